@@ -1,0 +1,31 @@
+// Text files the DOS way of SETUP, BULLMAKE and PHRASER: a line ends at CR,
+// an LF right behind the CR belongs to the line end, a lone LF is an
+// ordinary character, a Ctrl-Z ends the text, and a line read into a string
+// of capacity 255 keeps its first 255 characters (the rest of the line is
+// skipped). Text written by the programs ends its lines with CR LF.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_files.h"
+
+struct TextReader {
+  DosFile file;
+  std::string buffer;
+  size_t position = 0;
+  bool endOfText = false;  // no byte left, or the next byte is Ctrl-Z
+};
+
+// Opens an existing text file for reading (errors as io_check.h says).
+int openTextReader(TextReader& reader, std::string_view dosPath);
+// Reads the next line (without its line end); at the end of the text it
+// gives an empty line, as the DOS run-time library does.
+std::string readTextLine(TextReader& reader, size_t capacity = 255);
+// No byte left, or the next byte is Ctrl-Z.
+bool endOfText(TextReader& reader);
+int closeTextReader(TextReader& reader);
+
+// Writes text and CR LF.
+int writeTextLine(DosFile& file, std::string_view text);

@@ -1,0 +1,108 @@
+// DOS file services on the host. Every operation returns a DOS error number
+// (0 for success); under I/O checking (io_check.h) a failure stops the
+// program with the run-time error report instead of returning.
+//
+// DOS rules are kept here rather than left to the host: a read-only file
+// (owner may not write) cannot be opened for writing or deleted, for every
+// user including root; a directory cannot be opened as a file; a file that
+// is created takes the name as spelled unless an entry of that name exists
+// case-blind, which is then replaced.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr uint8_t ATTR_READ_ONLY = 0x01;
+constexpr uint8_t ATTR_HIDDEN = 0x02;
+constexpr uint8_t ATTR_SYSTEM = 0x04;
+constexpr uint8_t ATTR_VOLUME = 0x08;
+constexpr uint8_t ATTR_DIRECTORY = 0x10;
+constexpr uint8_t ATTR_ARCHIVE = 0x20;
+
+enum class OpenAccess { ReadOnly, WriteOnly, ReadWrite };
+
+struct DosFile {
+  int fd = -1;
+  std::string hostPath;
+  OpenAccess access = OpenAccess::ReadOnly;
+  // C library text mode: reads turn CR LF into LF and stop at Ctrl-Z,
+  // writes turn LF into CR LF.
+  bool textMode = false;
+  bool sawCtrlZ = false;
+  bool isOpen() const { return fd >= 0; }
+};
+
+// A DOS date and time stamp in the packed form of the file services.
+struct DosFileTime {
+  uint16_t date = 0;  // (year-1980)<<9 | month<<5 | day
+  uint16_t time = 0;  // hour<<11 | minute<<5 | second/2
+};
+
+int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access);
+// Creates or truncates, opened for reading and writing.
+int dosCreate(DosFile& file, std::string_view dosPath);
+// Opens for appending, creating the file when missing.
+int dosOpenAppend(DosFile& file, std::string_view dosPath);
+int dosClose(DosFile& file);
+
+// Reads up to size bytes; fewer at the end of the file is no error.
+int dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead);
+// Writes all bytes; a full disk gives 101 with bytesWritten telling how far
+// it got.
+int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritten);
+int dosSeek(DosFile& file, int64_t offset);
+int dosTell(DosFile& file, int64_t& offset);
+int dosFileSize(DosFile& file, int64_t& size);
+// Cuts the file at the current position.
+int dosTruncate(DosFile& file);
+
+// Text mode line read, as the C library's fgets: up to maxChars characters,
+// through the first LF (kept). Returns false at the end of the text with
+// nothing read.
+bool dosReadTextLine(DosFile& file, std::string& line, size_t maxChars);
+// Text mode write: LF becomes CR LF.
+int dosWriteText(DosFile& file, std::string_view text);
+
+int dosDelete(std::string_view dosPath);
+int dosRename(std::string_view fromDosPath, std::string_view toDosPath);
+int dosMakeDirectory(std::string_view dosPath);
+
+int dosGetFileTime(DosFile& file, DosFileTime& stamp);
+int dosSetFileTime(DosFile& file, DosFileTime stamp);
+
+// Attributes of an existing file or directory.
+int dosGetAttributes(std::string_view dosPath, uint8_t& attributes);
+
+struct DosDirEntry {
+  std::string name;  // as the host spells it
+  uint8_t attributes = 0;
+  int64_t size = 0;
+  DosFileTime stamp;
+};
+
+struct DosFindState {
+  std::string hostDirectory;
+  std::string pattern;  // the name part, DOS wildcards
+  uint8_t attributeMask = 0;
+  std::vector<std::string> names;  // directory listing, byte order
+  size_t next = 0;
+};
+
+// DOS wildcard match of a name against a pattern, case-blind: "*" and "?"
+// in the name and the extension separately, as DOS does ("*.MSG",
+// "*.*", "1?.MSG").
+bool dosWildcardMatch(std::string_view pattern, std::string_view name);
+
+// Find first / find next. An entry is reported when it is an ordinary
+// file or when each of its hidden, system and directory attributes is
+// admitted by the mask. Returns 18 when no (further) entry matches.
+int dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindState& state,
+                 DosDirEntry& entry);
+int dosFindNext(DosFindState& state, DosDirEntry& entry);
+
+// Free bytes on a drive (0 current, 1 A:, 2 B:, ...); -1 for a drive that
+// is not mapped.
+int64_t dosFreeBytes(int driveNumber);

@@ -1,0 +1,39 @@
+// DOS paths on the host: drive letters map to host directories, the current
+// drive and directory are derived from the host's working directory, both
+// separators are accepted, and names are looked up without regard to case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The current drive letter (upper case), or 0 when the working directory
+// lies under no mapped drive.
+char currentDrive();
+
+// The current directory as DOS reports it ("C:\BBS", "C:\"); stops the
+// program with a message naming TALVENOR_DRIVES when the working directory
+// lies under no mapped drive.
+std::string currentDosDirectory();
+
+// The current directory of a drive without the drive ("\BBS" or "\"): for
+// the current drive the working directory, for any other drive its root.
+// Empty when the drive is not mapped.
+std::string currentDirectoryOfDrive(char drive);
+
+bool isDriveMapped(char drive);
+
+// Host directory of a drive's root, without trailing slash ("" for /).
+std::string driveHostRoot(char drive);
+
+enum class PathUse {
+  Existing,  // every component must exist
+  Create,    // the last component may be missing: it is spelled as given
+             // (lower case under TALVENOR_NAMES=lower), unless an entry
+             // matches case-blind, which is then used
+};
+
+// Resolves a DOS path to a host path. Each component is looked up exactly,
+// then case-blind (first match in byte order). Returns a DOS error: 0, 2 for
+// a missing last component, 3 for a missing directory on the way or an
+// unmapped drive.
+int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath);

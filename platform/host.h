@@ -1,0 +1,48 @@
+// The one seam between the programs and the machine they run on. A program
+// is set up from the environment (TALVENOR_DRIVES, TALVENOR_NAMES,
+// TALVENOR_CLOCK, TALVENOR_SCREEN_DUMP and whether standard input and output
+// are terminals); a test sets it up directly, with a scratch directory on a
+// mapped drive, a fixed clock, scripted keys, a captured transcript, a
+// free-space figure or a disk that fills up.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+struct DriveMapping {
+  char letter;           // upper case
+  std::string hostRoot;  // absolute host directory, no trailing slash ("" for /)
+};
+
+struct HostSetup {
+  std::vector<DriveMapping> drives;  // empty: C: is the host root
+  bool lowerCaseNames = false;       // TALVENOR_NAMES=lower
+  std::optional<DosDateTime> fixedClock;
+  std::string screenDumpPath;  // TALVENOR_SCREEN_DUMP
+
+  bool outputIsTerminal = false;
+  bool inputIsTerminal = false;
+
+  // Tests: keys come from here instead of standard input.
+  std::optional<std::string> keyScript;
+  // Tests: the transcript is appended here instead of written to stdout.
+  std::string* transcriptCapture = nullptr;
+  // Tests: what the free-space query reports, in bytes, for every drive.
+  std::optional<int64_t> freeBytes;
+  // Tests: writes fail with a full disk once this many bytes have been
+  // written in the run (counting all files); negative means never.
+  int64_t diskFullAfterBytes = -1;
+};
+
+// Parses a TALVENOR_DRIVES value ("C=/srv/dos/c;D=/mnt/files"); entries that
+// are not of the form letter=directory are ignored.
+std::vector<DriveMapping> parseDriveMap(const std::string& text);
+
+HostSetup hostSetupFromEnvironment();
+void configureHost(const HostSetup& setup);
+const HostSetup& hostSetup();
+HostSetup& mutableHostSetup();

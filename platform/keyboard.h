@@ -1,0 +1,40 @@
+// The keyboard. On a terminal: raw input without echo, the escape sequences
+// of the cursor and editing keys arriving as PC extended keys (0, then the
+// scan code). Otherwise the bytes of standard input (or of the test's key
+// script) are the keys: CR, LF and CR LF are each one Enter (13), ESC "["
+// sequences are decoded as on a terminal, any other ESC is Esc (27).
+//
+// When input ends while a program waits for a key, the program stops with a
+// message on standard error and exit code 255: a DOS program would wait
+// forever, a script must not hang.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESC = 27;
+constexpr int KEY_BACKSPACE = 8;
+constexpr int SCAN_HOME = 0x47;
+constexpr int SCAN_UP = 0x48;
+constexpr int SCAN_LEFT = 0x4B;
+constexpr int SCAN_RIGHT = 0x4D;
+constexpr int SCAN_END = 0x4F;
+constexpr int SCAN_DOWN = 0x50;
+constexpr int SCAN_INSERT = 0x52;
+constexpr int SCAN_DELETE = 0x53;
+constexpr int SCAN_CTRL_LEFT = 0x73;
+constexpr int SCAN_CTRL_RIGHT = 0x74;
+constexpr int SCAN_CTRL_END = 0x75;
+
+// The next key character, 0-255 (an extended key gives 0 and then its scan
+// code on the next call). Flushes the screen first.
+int readKey();
+
+// Line input as a DOS line read: echoes the characters, Backspace takes
+// back the last one, Enter ends it and moves the cursor to the start of the
+// next row. At most maxChars characters are kept.
+std::string readLine(size_t maxChars = 255);
+
+// Puts the terminal back as it was (program exit).
+void restoreKeyboard();
