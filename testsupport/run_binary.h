@@ -1,0 +1,29 @@
+// Runs a built program the way a sysop does: in a directory, with keys on
+// standard input and settings in the environment, and collects what it
+// printed and its exit code.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct BinaryRun {
+  std::string program;  // "phraser", "dovrecal", ... (from the build's bin/)
+  std::vector<std::string> args;
+  std::string directory;  // working directory
+  std::string stdinText;  // keys
+  // Added to (or replacing) the environment. TALVENOR_CLOCK is fixed at
+  // "1996-02-05 13:45:30.50" unless given here.
+  std::vector<std::pair<std::string, std::string>> env;
+};
+
+struct BinaryResult {
+  int exitCode = -1;
+  std::string out;  // standard output (the transcript)
+  std::string err;  // standard error
+};
+
+BinaryResult runBinary(const BinaryRun& run);
+
+// Path of a built program.
+std::string binaryPath(const std::string& program);
