@@ -58,7 +58,8 @@ TEST(DovrecalDeletionFile, AFileOfRejectedLinesLoadsNothing) {
 TEST(DovrecalDeletionFile, LoadingStopsAfterFiftyRules) {
   Installation bbs;
   std::string lines = "BAD FROM\n";
-  for (int i = 1; i <= 60; ++i) lines += "AREA" + std::to_string(i) + " FROM Name" + std::to_string(i) + "\n";
+  for (int i = 1; i <= 60; ++i)
+    lines += "AREA" + std::to_string(i) + " FROM Name" + std::to_string(i) + "\n";
   bbs.write("DOVRECAL.DEL", lines);
   BinaryResult result = bbs.run({"TOSS", "-D"});
   std::string text = afterAddress(result.out);

@@ -77,7 +77,7 @@ TEST_P(LogLevelLinesTest, LogsWhatTheLevelAsksFor) {
   Installation bbs;
   makeDirectories(bbs.file("ECHO"));
   makeDirectories(bbs.file("GROUP"));
-  bbs.setAreas({Area{}, Area{"OFF", "NONE\\", 0}, Area{"LOCAL", "GROUP\\", 2}});
+  bbs.setAreas({Area{}, makeArea("OFF", "NONE\\", 0), makeArea("LOCAL", "GROUP\\", 2)});
   bbs.write("DOVRECAL.CFG", "POST_PROCESS true\n");
   ASSERT_EQ(0, bbs.run({"TOSS", "RESET", "-V" + GetParam().level}).exitCode);
   EXPECT_EQ(RUN_LINE + GetParam().log, bbs.read("DOVRECAL.LOG"));
@@ -85,22 +85,21 @@ TEST_P(LogLevelLinesTest, LogsWhatTheLevelAsksFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, LogLevelLinesTest,
-    ::testing::Values(LevelLog{"0", LOG_TOSS +
-                                        "13:45:30  Reset - Totals: 2 hi-water marks reset\r\n"
-                                        "13:45:30  Execute: true\r\n"},
-                      LevelLog{"1", LOG_TOSS +
-                                        "13:45:30  Reset - GENERAL: Message #1\r\n"
-                                        "13:45:30  Reset - LOCAL: Message #0\r\n"
-                                        "13:45:30  Reset - Totals: 2 hi-water marks reset\r\n"
-                                        "13:45:30  Execute: true\r\n"},
-                      LevelLog{"2",
-                               "13:45:30  Inbound - GENERAL: 0 of 0 messages\r\n"
-                               "13:45:30  Inbound - LOCAL: 0 of 0 messages\r\n" +
-                                   LOG_TOSS +
-                                   "13:45:30  Reset - GENERAL: Message #1\r\n"
-                                   "13:45:30  Reset - LOCAL: Message #0\r\n"
-                                   "13:45:30  Reset - Totals: 2 hi-water marks reset\r\n"
-                                   "13:45:30  Execute: true\r\n"}));
+    ::testing::Values(
+        LevelLog{"0", LOG_TOSS + "13:45:30  Reset - Totals: 2 hi-water marks reset\r\n"
+                                 "13:45:30  Execute: true\r\n"},
+        LevelLog{"1", LOG_TOSS + "13:45:30  Reset - GENERAL: Message #1\r\n"
+                                 "13:45:30  Reset - LOCAL: Message #0\r\n"
+                                 "13:45:30  Reset - Totals: 2 hi-water marks reset\r\n"
+                                 "13:45:30  Execute: true\r\n"},
+        LevelLog{"2",
+                 "13:45:30  Inbound - GENERAL: 0 of 0 messages\r\n"
+                 "13:45:30  Inbound - LOCAL: 0 of 0 messages\r\n" +
+                     LOG_TOSS +
+                     "13:45:30  Reset - GENERAL: Message #1\r\n"
+                     "13:45:30  Reset - LOCAL: Message #0\r\n"
+                     "13:45:30  Reset - Totals: 2 hi-water marks reset\r\n"
+                     "13:45:30  Execute: true\r\n"}));
 
 TEST(DovrecalLog, QuietModeLogsTheAreasAsUsual) {
   Installation bbs;

@@ -43,12 +43,13 @@ TEST_P(UsageTest, PrintsTheUsageTextAndEndsWithExitCodeOne) {
   EXPECT_FALSE(bbs.exists("DOVRECAL.LOG"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, UsageTest,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"-Q"},
-                      std::vector<std::string>{"-Q", "/V2"}, std::vector<std::string>{"?"},
-                      std::vector<std::string>{"?help", "TOSS"},
-                      std::vector<std::string>{"-B", "?", "TOSS"}));
+INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"-Q"},
+                                           std::vector<std::string>{"-Q", "/V2"},
+                                           std::vector<std::string>{"?"},
+                                           std::vector<std::string>{"?help", "TOSS"},
+                                           std::vector<std::string>{"-B", "?", "TOSS"}));
 
 TEST(DovrecalCommandLine, QuestionMarkOptionIsAnInvalidLetterNotTheUsage) {
   Installation bbs;
@@ -115,10 +116,9 @@ TEST(DovrecalCommandLine, OptionsAfterFunctionWordsAreStillOptions) {
   Installation bbs;
   BinaryResult result = bbs.run({"TOSS", "-Q", "SCAN"});
   EXPECT_EQ(0, result.exitCode);
-  EXPECT_EQ(
-      "\nTossing inbound messages...\n" + TOSS_TOTALS +
-          "\nScanning for outbound messages...\nOutbound totals: 0 of 0 scanned messages\n",
-      afterAddress(result.out));
+  EXPECT_EQ("\nTossing inbound messages...\n" + TOSS_TOTALS +
+                "\nScanning for outbound messages...\nOutbound totals: 0 of 0 scanned messages\n",
+            afterAddress(result.out));
 }
 
 struct RunOrder {
@@ -178,7 +178,8 @@ TEST_P(FatalErrorTest, EndsWithTheErrorLineExitCodeOneAndNoLog) {
 INSTANTIATE_TEST_SUITE_P(
     StartUp, FatalErrorTest,
     ::testing::Values(
-        FatalCase{"NoStatusFile", [](Installation& b) { std::remove(b.file("STATUS.DAT").c_str()); },
+        FatalCase{"NoStatusFile",
+                  [](Installation& b) { std::remove(b.file("STATUS.DAT").c_str()); },
                   "STATUS.DAT not found"},
         FatalCase{"StatusFileIsADirectory",
                   [](Installation& b) {
@@ -258,7 +259,9 @@ TEST(DovrecalDataFiles, AShortStatusFileGivesEmptyPathsAndTheDataFilesAreLookedF
 
 TEST(DovrecalDataFiles, ColourCodesInTheStatusPathsAreRemoved) {
   Installation bbs;
-  writeFileBytes(bbs.file("STATUS.DAT"), statusFile("\x03" "1DA^2TA\\", "MSGS\\"));
+  writeFileBytes(bbs.file("STATUS.DAT"), statusFile("\x03"
+                                                    "1DA^2TA\\",
+                                                    "MSGS\\"));
   BinaryResult result = bbs.run({"TOSS"});
   EXPECT_EQ(0, result.exitCode) << result.out;
 }
@@ -269,8 +272,8 @@ TEST(DovrecalDataFiles, StatusFileIsFoundOnThePathUnderAnySpelling) {
   makeDirectories(bbs.file("bin"));
   // The DATA path is relative to the working directory, where DOVRECAL runs.
   writeFileBytes(bbs.file("bin/status.dat"), statusFile("DATA\\", "MSGS\\"));
-  BinaryResult result =
-      bbs.run({"TOSS"}, {{"PATH", bbs.file("nowhere") + "::" + bbs.file("bin") + ":/usr/bin:/bin"}});
+  BinaryResult result = bbs.run(
+      {"TOSS"}, {{"PATH", bbs.file("nowhere") + "::" + bbs.file("bin") + ":/usr/bin:/bin"}});
   EXPECT_EQ(0, result.exitCode) << result.out;
 }
 
@@ -391,7 +394,7 @@ TEST(DovrecalConfiguration, ALineLongerThanAReadIsTakenInPieces) {
 TEST(DovrecalConfiguration, TopStarAdmitsXBaseAreas) {
   Installation bbs;
   makeDirectories(bbs.file("XB"));
-  bbs.setAreas({Area{"XBASE", "XB\\", 2, 0x10}});
+  bbs.setAreas({makeArea("XBASE", "XB\\", 2, 0x10)});
   bbs.write("DOVRECAL.CFG", "TOP_STAR\n");
   BinaryResult with = bbs.run({"TOSS", "-L"});
   EXPECT_NE(std::string::npos, stripped(with.out).find("Area: XBASE     Type: XMail"));

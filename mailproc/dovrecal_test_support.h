@@ -57,6 +57,16 @@ struct Area {
   int16_t zone = 0, net = 0, node = 0;
 };
 
+inline Area makeArea(const std::string& fileName, const std::string& holdingPath, int16_t type,
+                     uint8_t areaFlags = 0x0F) {
+  Area area;
+  area.fileName = fileName;
+  area.holdingPath = holdingPath;
+  area.type = type;
+  area.areaFlags = areaFlags;
+  return area;
+}
+
 // A BoardRecord of 256 bytes: fileName PString 8 at 41, holdingPath
 // PString 40 at 54, textFlags 182, areaFlags 183, areaType at 188,
 // originText PString 50 at 190, areaZone/Net/Node at 245/247/249.
@@ -143,7 +153,8 @@ inline std::string afterAddress(const std::string& transcript) {
   std::string text = stripped(transcript);
   const std::string marker = "Network address: 1:234/56.7\n";
   size_t at = text.find(marker);
-  return at == std::string::npos ? "<no address line in>\n" + text : text.substr(at + marker.size());
+  return at == std::string::npos ? "<no address line in>\n" + text
+                                 : text.substr(at + marker.size());
 }
 
 // The 4000 bytes of text video memory: the character and the attribute of
