@@ -406,3 +406,31 @@ TEST(DovrecalConfiguration, TopStarAdmitsXBaseAreas) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dovrecal_test;
+
+TEST(DovrecalSearchPath, PathDirectoriesAreReachedThroughTheMappedDrives) {
+  Installation bbs;
+  makeDirectories(bbs.file("etc"));
+  bbs.write("etc/DOVRECAL.CFG", "QUIET\n");
+  // /usr/bin and /bin lie under no drive and are passed over; etc is
+  // found as C:\etc\.
+  BinaryResult result = bbs.run(
+      {"TOSS", "-L"},
+      {{"TALVENOR_DRIVES", "C=" + bbs.path()}, {"PATH", "/usr/bin:" + bbs.file("etc") + ":/bin"}});
+  EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+  EXPECT_NE(std::string::npos, result.out.find("Tossing inbound messages..."));
+}
+
+TEST(DovrecalSearchPath, TheCurrentDirectoryComesFirst) {
+  Installation bbs;
+  makeDirectories(bbs.file("etc"));
+  bbs.write("etc/DOVRECAL.CFG", "QUIET\n");
+  bbs.write("dovrecal.cfg", "; nothing here\n");
+  BinaryResult result = bbs.run({"TOSS", "-L"}, {{"PATH", bbs.file("etc")}});
+  EXPECT_EQ(std::string::npos, result.out.find("Tossing inbound messages..."));
+}
+
+}  // namespace
