@@ -165,6 +165,11 @@ struct SelectionCase {
   bool selected;
 };
 
+void PrintTo(const SelectionCase& c, std::ostream* os) {
+  *os << "type " << c.type << " flags " << int(c.flags) << (c.echoOnly ? " -E" : "")
+      << (c.xmailOnly ? " -G" : "") << (c.xbase ? " -T" : "");
+}
+
 class AreaSelectionTest : public AreaWalkTest,
                           public ::testing::WithParamInterface<SelectionCase> {};
 
@@ -288,6 +293,12 @@ struct MarkCase {
   const char* content;  // nullptr: no file
   int16_t mark;
 };
+
+void PrintTo(const MarkCase& c, std::ostream* os) {
+  *os << "type " << c.type
+      << (c.content ? " file of " + std::to_string(std::string(c.content).size()) + " bytes"
+                    : " no file");
+}
 
 class LoadMarkTest : public AreaWalkTest, public ::testing::WithParamInterface<MarkCase> {};
 

@@ -13,6 +13,12 @@ using namespace dovrecal_test;
 const std::string RUN_LINE = "\r\n--------  Mon 05 Feb 1996\r\n";
 const std::string LOG_TOSS = "13:45:30  Inbound - Totals: 0 of 0 messages tossed\r\n";
 
+std::string joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+  return "[" + text + "]";
+}
+
 TEST(DovrecalLog, ARunAppendsItsRunLineAndItsLinesWithCrLf) {
   Installation bbs;
   ASSERT_EQ(0, bbs.run({"TOSS"}).exitCode);
@@ -71,6 +77,10 @@ struct LevelLog {
   std::string log;
 };
 
+void PrintTo(const LevelLog& c, std::ostream* os) {
+  *os << "-V" << c.level;
+}
+
 class LogLevelLinesTest : public ::testing::TestWithParam<LevelLog> {};
 
 TEST_P(LogLevelLinesTest, LogsWhatTheLevelAsksFor) {
@@ -126,6 +136,10 @@ struct CommandCase {
   std::vector<std::string> args;
   std::string order;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << joined(c.args);
+}
 
 class CommandOrderTest : public ::testing::TestWithParam<CommandCase> {};
 

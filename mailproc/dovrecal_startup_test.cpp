@@ -30,13 +30,27 @@ const std::string USAGE =
 
 const std::string TOSS_TOTALS = "Inbound totals: 0 of 0 messages tossed\n";
 
+std::string joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+  return "[" + text + "]";
+}
+
 // --- The usage text -------------------------------------------------------
 
-class UsageTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct UsageCase {
+  std::vector<std::string> args;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << joined(c.args);
+}
+
+class UsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageTest, PrintsTheUsageTextAndEndsWithExitCodeOne) {
   Installation bbs;
-  BinaryResult result = bbs.run(GetParam());
+  BinaryResult result = bbs.run(GetParam().args);
   EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ(BANNER + USAGE, stripped(result.out));
   EXPECT_EQ("", result.err);
@@ -65,6 +79,10 @@ struct InvalidOption {
   std::vector<std::string> args;
   std::string err;
 };
+
+void PrintTo(const InvalidOption& c, std::ostream* os) {
+  *os << joined(c.args);
+}
 
 class InvalidOptionTest : public ::testing::TestWithParam<InvalidOption> {};
 
@@ -126,6 +144,10 @@ struct RunOrder {
   std::string log;  // the totals lines in the order the functions ran
 };
 
+void PrintTo(const RunOrder& c, std::ostream* os) {
+  *os << joined(c.args);
+}
+
 class RunOrderTest : public ::testing::TestWithParam<RunOrder> {};
 
 TEST_P(RunOrderTest, FunctionsRunInTheirFixedOrderOnceEach) {
@@ -156,6 +178,10 @@ struct FatalCase {
   void (*prepare)(Installation& bbs);
   std::string message;
 };
+
+void PrintTo(const FatalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FatalErrorTest : public ::testing::TestWithParam<FatalCase> {};
 
@@ -334,6 +360,10 @@ struct LevelCase {
   std::string config;
   bool areaLogged;  // the area line of an area where nothing happened: level 2 only
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << joined(c.args) << " " << ::testing::PrintToString(c.config);
+}
 
 class LogLevelTest : public ::testing::TestWithParam<LevelCase> {};
 

@@ -11,6 +11,10 @@ struct ColourCase {
   std::string plain;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.stored);
+}
+
 class ColourCodeTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourCodeTest, DropsEachCodeWithItsDigit) {
