@@ -22,7 +22,7 @@ constexpr uint8_t DARK_SHADE = 0xB2;
 // upper half. Each casts a shade shadow one cell right and one row down.
 constexpr int GLYPH_ROWS = 8;
 const char* const LETTERS[][GLYPH_ROWS] = {
-    {"#######", "wwm#mww", "  ###  ", "  ###  ", "  ###  ", "  ###  ", "  ###  ", "  ###  "},
+    {"#######", "ww###ww", "  ###  ", "  ###  ", "  ###  ", "  ###  ", "  ###  ", "  ###  "},
     {"       ", "       ", " m####m", "     ##", " m#####", "##   ##", "##   ##", "w#####w"},
     {"###", " ##", " ##", " ##", " ##", " ##", " ##", "m##m"},
     {"       ", "       ", "##   ##", "##   ##", "##   ##", "w## ##w", " w###w ", "  w#w  "},

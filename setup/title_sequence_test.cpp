@@ -106,6 +106,7 @@ TEST_F(PaletteTest, SavePaletteReadsTheWholeDacFromEntryZero) {
 
 TEST_F(PaletteTest, FadeToBlackEndsBlackAndFadeFromColourEndsOnTheSavedPalette) {
   savePalette();
+  trace.clear();
   std::array<uint8_t, PALETTE_BYTES> text;
   std::copy(savedPalette, savedPalette + PALETTE_BYTES, text.begin());
   fadeToBlack(0);
