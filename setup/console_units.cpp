@@ -125,13 +125,11 @@ std::string expandPath(std::string_view path) {
 
   std::string full;
   if (rest.empty() || !isSeparator(rest[0])) {
-    std::string directory = currentDirectoryOfDrive(drive);
     // A drive that is not mapped has no current directory; DOS would name
     // its root.
-    if (directory.empty() || directory == "\\")
-      full = "\\";
-    else
-      full = directory + "\\";
+    std::string directory = currentDirectoryOfDrive(drive);
+    if (directory != "\\") full.append(directory);
+    full.push_back('\\');
   }
   full += rest;
 
