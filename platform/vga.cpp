@@ -135,8 +135,10 @@ void refreshPalette() {
   if (!drawing()) return;
   if (vga.mode == VIDEO_MODE_GRAPHICS)
     drawGraphicsOnTerminal(vga.frameBuffer.data(), vga.dac.data());
-  else
+  else {
+    flushScreen();
     drawTextOnTerminal(textVideoMemory(), vga.dac.data());
+  }
 }
 
 }  // namespace
@@ -163,9 +165,13 @@ void setVideoMode(uint8_t mode) {
   }
   vga.mode = VIDEO_MODE_TEXT;
   loadTextPalette();
+  // The BIOS clears the text screen to light grey on black and homes the
+  // cursor; the program's own text attribute is its own business.
   uint8_t attribute = textAttribute();
   if (drawing()) clearTerminalForText();
-  resetScreen();
+  setTextAttribute(0x07);
+  setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  clearWindow();
   setTextAttribute(attribute);
 }
 
@@ -225,6 +231,7 @@ uint8_t* vgaFrameBuffer() {
 void frameBufferChanged() {
   if (vga.mode != VIDEO_MODE_GRAPHICS || !drawing()) return;
   vga.paletteChanged = false;
+  flushScreen();
   drawGraphicsOnTerminal(vga.frameBuffer.data(), vga.dac.data());
 }
 

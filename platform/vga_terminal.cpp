@@ -117,7 +117,11 @@ struct ColourRun {
 void drawGraphicsOnTerminal(const uint8_t* frameBuffer, const uint8_t* dac) {
   int columns = 0, rows = 0;
   terminalSize(columns, rows);
-  std::string out = "\x1b[?25l";
+  // The cursor and colours are saved and given back, so that the text
+  // screen's renderer finds the terminal as it left it.
+  std::string out =
+      "\x1b"
+      "7\x1b[?25l";
   out.reserve(static_cast<size_t>(columns) * rows * 24);
   ColourRun colours;
   for (int row = 0; row < rows; ++row) {
@@ -130,11 +134,16 @@ void drawGraphicsOnTerminal(const uint8_t* frameBuffer, const uint8_t* dac) {
       out += "\xe2\x96\x80";  // upper half block
     }
   }
+  out +=
+      "\x1b"
+      "8";
   writeAll(out);
 }
 
 void drawTextOnTerminal(const uint8_t* textMemory, const uint8_t* dac) {
-  std::string out = "\x1b[s\x1b[?25l";
+  std::string out =
+      "\x1b"
+      "7\x1b[?25l";
   ColourRun colours;
   // Rows beyond the terminal are not drawn: writing into its last column of
   // its last row must not scroll it.
@@ -150,10 +159,16 @@ void drawTextOnTerminal(const uint8_t* textMemory, const uint8_t* dac) {
       appendUtf8(out, cell[0] == 0 ? 0x20 : CP437_UNICODE[cell[0]]);
     }
   }
-  out += "\x1b[0m\x1b[u\x1b[?25h";
+  out +=
+      "\x1b"
+      "8\x1b[?25h";
   writeAll(out);
 }
 
 void clearTerminalForText() {
-  writeAll("\x1b[0m\x1b[2J\x1b[H\x1b[?25h");
+  // Erasing in the default colours leaves the cursor where it was.
+  writeAll(
+      "\x1b"
+      "7\x1b[0m\x1b[2J\x1b"
+      "8\x1b[?25h");
 }

@@ -13,7 +13,9 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-Rgb entry(int i) { return {dacTable()[3 * i], dacTable()[3 * i + 1], dacTable()[3 * i + 2]}; }
+Rgb entry(int i) {
+  return {dacTable()[3 * i], dacTable()[3 * i + 1], dacTable()[3 * i + 2]};
+}
 
 class VgaTest : public ::testing::Test {
  protected:

@@ -38,7 +38,8 @@ char readChoice(std::string_view wanted) {
       readKey();
       continue;
     }
-    if (wanted.find(static_cast<char>(key)) != std::string_view::npos) return static_cast<char>(key);
+    if (wanted.find(static_cast<char>(key)) != std::string_view::npos)
+      return static_cast<char>(key);
   }
 }
 
@@ -118,7 +119,7 @@ char mainMenu() {
 bool mainConfigExists() {
   IoCheckOff unchecked;
   RecordFile records;
-  if (openRecordFile(records, MAIN_CONFIG_FILE, SYSTEM_CONFIG_RECORD_BYTES) != 0) return false;
+  if (openRecordFile(records, MAIN_CONFIG_FILE, 5721) != 0) return false;
   closeRecordFile(records);
   return true;
 }

@@ -34,7 +34,9 @@ class PaletteTest : public ::testing::Test {
     }
     return values;
   }
-  std::vector<int> saved() const { return std::vector<int>(savedPalette, savedPalette + PALETTE_BYTES); }
+  std::vector<int> saved() const {
+    return std::vector<int>(savedPalette, savedPalette + PALETTE_BYTES);
+  }
 
   std::vector<PortWrite> trace;
 };
@@ -141,8 +143,12 @@ class FlameTest : public ::testing::Test {
   }
 };
 
-int zeros() { return 0; }
-int ones() { return 1; }
+int zeros() {
+  return 0;
+}
+int ones() {
+  return 1;
+}
 
 TEST_F(FlameTest, ACoolFrameStaysBlack) {
   computeFlameFrame(frame.data(), zeros);
