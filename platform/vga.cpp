@@ -3,12 +3,15 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/host.h"
 #include "platform/screen.h"
 #include "platform/vga_terminal.h"
 
 namespace {
+
+constexpr int DISPLAY_FRAME_MICROSECONDS = 14286;  // 70 Hz
 
 struct DacPort {
   uint8_t index = 0;
@@ -124,7 +127,7 @@ bool retraceNow() {
   // 70 display frames a second, the last tenth of each in retrace.
   using namespace std::chrono;
   auto us = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-  return us % 14286 >= 12857;
+  return us % DISPLAY_FRAME_MICROSECONDS >= DISPLAY_FRAME_MICROSECONDS * 9 / 10;
 }
 
 // The display is refreshed once a frame: a palette change shows at the
@@ -230,6 +233,14 @@ uint8_t* vgaFrameBuffer() {
 
 void frameBufferChanged() {
   if (vga.mode != VIDEO_MODE_GRAPHICS || !drawing()) return;
+  // The card shows a new picture once per display frame (70 a second in
+  // mode 13h): a program that computes frames faster than that is seen at
+  // that rate, every picture shown, rather than as its last picture only.
+  using namespace std::chrono;
+  static steady_clock::time_point lastShown;
+  auto due = lastShown + microseconds(DISPLAY_FRAME_MICROSECONDS);
+  if (steady_clock::now() < due) std::this_thread::sleep_until(due);
+  lastShown = steady_clock::now();
   vga.paletteChanged = false;
   flushScreen();
   drawGraphicsOnTerminal(vga.frameBuffer.data(), vga.dac.data());
