@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "datafiles/record_file.h"
+#include "datafiles/system_config.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
@@ -119,7 +120,7 @@ char mainMenu() {
 bool mainConfigExists() {
   IoCheckOff unchecked;
   RecordFile records;
-  if (openRecordFile(records, MAIN_CONFIG_FILE, 5721) != 0) return false;
+  if (openRecordFile(records, MAIN_CONFIG_FILE, SYSTEM_CONFIG_SIZE) != 0) return false;
   closeRecordFile(records);
   return true;
 }
