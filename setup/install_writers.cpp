@@ -1,42 +1,69 @@
-// WIP stand-in until the data file writers land: files of the right sizes.
 #include "setup/install_writers.h"
 
-#include <string>
-#include <vector>
-
-#include "datafiles/record_file.h"
+#include "datafiles/boards.h"
+#include "datafiles/day_stats.h"
+#include "datafiles/events.h"
+#include "datafiles/file_areas.h"
+#include "datafiles/last_callers.h"
+#include "datafiles/macro_list.h"
+#include "datafiles/modem.h"
+#include "datafiles/names_list.h"
+#include "datafiles/network.h"
+#include "datafiles/short_message.h"
+#include "datafiles/string_dat.h"
+#include "datafiles/system_config.h"
+#include "datafiles/users.h"
+#include "datafiles/voting.h"
+#include "platform/clock.h"
+#include "setup/install_paths.h"
 
 namespace {
-void zeros(const char* name, size_t recordSize, int records) {
-  RecordFile f;
-  createRecordFile(f, name, recordSize);
-  std::vector<uint8_t> r(recordSize, 0);
-  for (int i = 0; i < records; ++i) writeRecord(f, r.data());
-  closeRecordFile(f);
+
+// The network record is made from the main configuration, and the message
+// area copies its origin text and colours from the network record.
+SystemConfigRecord mainConfig;
+NetworkRecord network;
+
+void writeNetwork() {
+  network = writeNetworkRecord(mainConfig);
 }
+void writeUsers() {
+  writeDefaultUsers(dosNow());
+}
+void writeBoards() {
+  writeDefaultBoards(pathTable[MSGS_PATH], network);
+}
+void writeFileAreas() {
+  writeDefaultAreas(pathTable[START_PATH]);
+}
+void writeMiscList() {
+  writeEmptyDirFile("misc");
+}
+void writeShortMessageNow() {
+  writeShortMessage(dosNow());
+}
+
 }  // namespace
 
 void writeMainConfig() {
-  zeros("TALVENOR.DAT", 5721, 1);
+  InstallPaths paths;
+  paths.data = pathTable[DATA_PATH];
+  paths.msgs = pathTable[MSGS_PATH];
+  paths.menus = pathTable[MENUS_PATH];
+  paths.tfiles = pathTable[TFILES_PATH];
+  paths.ansi = pathTable[ANSI_PATH];
+  paths.trap = pathTable[TRAP_PATH];
+  paths.temp = pathTable[TEMP_PATH];
+  paths.swap = pathTable[SWAP_PATH];
+  mainConfig = writeSystemConfig(paths, dosNow());
 }
+
 void writeStringFile() {
-  zeros("string.dat", 236, 1);
+  writeStringDat();
 }
 
 const std::array<InstallWriter, INSTALL_WRITER_COUNT> INSTALL_WRITERS = {
-    writeMainConfig,
-    [] { zeros("modem.dat", 246, 1); },
-    writeStringFile,
-    [] { zeros("fidonet.dat", 2048, 1); },
-    [] { zeros("user.lst", 811, 2); },
-    [] { zeros("names.lst", 39, 2); },
-    [] { zeros("macro.lst", 964, 1); },
-    [] { zeros("boards.dat", 256, 1); },
-    [] { zeros("uploads.dat", 237, 2); },
-    [] { zeros("zlog.dat", 45, 2); },
-    [] { zeros("events.dat", 63, 2); },
-    [] { zeros("laston.dat", 72, 10); },
-    [] { zeros("voting.dat", 512, 20); },
-    [] { zeros("shortmsg.dat", 163, 1); },
-    [] { zeros("misc.DIR", 146, 1); },
+    writeMainConfig, writeModemDat,    writeStringFile, writeNetwork,         writeUsers,
+    writeNamesList,  writeMacroList,   writeBoards,     writeFileAreas,       writeDefaultDayStats,
+    writeEventsDat,  writeLastCallers, writeVotingDat,  writeShortMessageNow, writeMiscList,
 };

@@ -50,6 +50,16 @@ void writeChoice(char choice, int colour) {
   writeLine();
 }
 
+// The whole screen becomes the window, cleared. The old window goes first,
+// so that the row the cursor stands in (an answered question) reaches the
+// transcript before the cursor leaves it; on the screen the result is the
+// same.
+void clearWholeScreen() {
+  clearWindow();
+  setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  clearWindow();
+}
+
 void showTitle() {
   clearWindow();
   setForegroundColour(12);
@@ -126,8 +136,7 @@ bool mainConfigExists() {
 }
 
 void warnOfExistingConfig() {
-  setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
-  clearWindow();
+  clearWholeScreen();
   writeLine();
   setForegroundColour(9);
   writeText("- WARNING -");
@@ -181,8 +190,7 @@ void install() {
   showDefaultPaths();
   writeLine("However, you can change these right now before the install begins.");
   if (askYesNo("Do you want to enter the BBS sub-directory names? [No] ")) promptForPaths();
-  setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
-  clearWindow();
+  clearWholeScreen();
   install();
 
   fadeOutScreen();
