@@ -441,3 +441,37 @@ TEST_F(SetupRun, SubMenuQuitWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SetupRun, TypedPathsOfANewSystemAreCreatedAndStoredWithOneBackslash) {
+  makeDirectories(scratch.file("d"));
+  // Yes to the path question; DATA typed with its backslash doubled, MSGS
+  // on another drive without one, MENUS relative; the rest kept with Enter.
+  std::string keys = "1y";
+  keys += "C:\\BBS\\DATA\\\\\r";
+  keys += "D:\\MSGS\r";
+  keys += "menus\r";
+  keys += std::string(5, '\r');
+  BinaryRun setup;
+  setup.program = "setup";
+  setup.directory = home();
+  setup.stdinText = keys;
+  setup.env = {{"TALVENOR_DRIVES", "C=" + scratch.path() + ";D=" + scratch.file("d")}};
+  BinaryResult result = runBinary(setup);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  expectLinesInOrder(result.out,
+                     {"\u00bb GFILES path (\"C:\\BBS\\DATA\")", "\u00bb MSGS path (\"D:\\MSGS\")",
+                      "\u00bb MENUS path (\"C:\\BBS\\MENUS\")"});
+  Bytes config = readFileBytes(at("TALVENOR.DAT"));
+  EXPECT_EQ(pascalString(config, 0), "C:\\BBS\\DATA\\");
+  EXPECT_EQ(pascalString(config, 320), "D:\\MSGS\\");
+  EXPECT_EQ(pascalString(config, 160), "menus\\");
+  EXPECT_TRUE(fs::is_directory(scratch.file("d/MSGS")));
+  // Made under its expanded, upper-case name, as DOS would.
+  EXPECT_TRUE(fs::is_directory(at("MENUS")));
+  // The message area holds its mail in the MSGS directory as stored.
+  EXPECT_EQ(pascalString(readFileBytes(at("DATA/boards.dat")), 54), "D:\\MSGS\\");
+}
+
+}  // namespace
