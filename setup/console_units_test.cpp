@@ -147,8 +147,10 @@ TEST(WriteBullet, WritesTheBulletSignInLightBlueAndTheTextInWhite) {
 TEST(WriteBullet, KeepsTheFirst255Characters) {
   SetupTestHost host;
   host.run([] { writeBullet(std::string(254, 'a') + "bcd"); });
-  EXPECT_EQ(BULLET + " " + std::string(254, 'a') + "b", host.transcript.substr(0, 258));
-  EXPECT_EQ(std::string::npos, host.transcript.find('c'));
+  std::string unwrapped;
+  for (char ch : host.transcript)
+    if (ch != '\n') unwrapped += ch;
+  EXPECT_EQ(BULLET + " " + std::string(254, 'a') + "b", unwrapped);
 }
 
 TEST(WriteSectionHeading, DrawsTheTitleInARuleUpToColumn79) {

@@ -276,3 +276,16 @@ TEST(EditFieldHere, StartsAtTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditField, TakesTheTerminalSequencesOfTheEditingKeys) {
+  SetupTestHost host;
+  std::string text = "C:\\BBS\\DATA";
+  // End, Ctrl+Left, Ins, "NEW", Home, Del, Enter
+  host.run([&] { editField(FIELD_X, FIELD_Y, text, 20); },
+           "\x1b[F\x1b[1;5D\x1b[2~NEW\x1b[H\x1b[3~\r");
+  EXPECT_EQ(":\\BBS\\NEWDATA", text);
+}
+
+}  // namespace

@@ -189,9 +189,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"missing destination directory",
                                 [](const SetupTestHost& host) { writeSource(host, "modem.dat"); },
                                 "modem.dat", "C:\\BBS\\NOWHERE\\"},
-                    FailureCase{"a drive that is not mapped",
-                                [](const SetupTestHost& host) { writeSource(host, "modem.dat"); },
-                                "modem.dat", "E:\\DATA\\"},
                     FailureCase{"read-only destination of that name",
                                 [](const SetupTestHost& host) {
                                   writeSource(host, "events.dat");
@@ -257,6 +254,13 @@ TEST_F(Moves, TheInsufficientSpaceLineRingsTheBell) {
   host.run([] { moveFile("a.dat", DATA); });
   // The bell is not part of the transcript; the cells show the text.
   EXPECT_EQ("Move failed: Insufficient space!!", screenText(3, 2, 33));
+}
+
+TEST_F(Moves, ADriveThatIsNotMappedHasNoSpace) {
+  writeFileText(host.startFile("modem.dat"), "source");
+  ASSERT_EQ(0, host.run([] { moveFile("modem.dat", "E:\\DATA\\"); }));
+  EXPECT_EQ(progressLine("modem.dat", "E:\\DATA\\") + NO_SPACE, host.transcript);
+  EXPECT_EQ("source", readFileText(host.startFile("modem.dat")));
 }
 
 TEST_F(Moves, CopyFileReportsNoSpaceBeforeCreatingTheDestination) {
