@@ -1,5 +1,6 @@
 #include "bullmake/bulletin_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -20,16 +21,18 @@ std::string numberText(int64_t value, int width) { return alignedText(std::to_st
 
 namespace {
 
+constexpr int MAX_REAL_DECIMALS = 40;
+
 // The exact decimal expansion of a non-negative finite value, cut to
 // decimals digits after the point and rounded half up. The C library
 // prints the exact binary value, so twenty more digits than needed show
 // whether the cut falls on a half.
 std::string roundedMagnitude(double magnitude, int decimals) {
-  int extra = 20;
-  int length = std::snprintf(nullptr, 0, "%.*f", decimals + extra, magnitude);
-  std::string digits(static_cast<size_t>(length) + 1, '\0');
-  std::snprintf(digits.data(), digits.size(), "%.*f", decimals + extra, magnitude);
-  digits.resize(static_cast<size_t>(length));
+  constexpr int extra = 20;
+  // The largest double has 309 digits before the point.
+  char buffer[320 + MAX_REAL_DECIMALS + extra];
+  int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals + extra, magnitude);
+  std::string digits(buffer, static_cast<size_t>(length));
   bool roundUp = digits[digits.size() - static_cast<size_t>(extra)] >= '5';
   digits.resize(digits.size() - static_cast<size_t>(extra));
   if (decimals == 0) digits.pop_back();  // the point
@@ -55,7 +58,8 @@ std::string roundedMagnitude(double magnitude, int decimals) {
 std::string realText(double value, int width, int decimals) {
   if (std::isnan(value)) return alignedText("NAN", width);
   if (std::isinf(value)) return alignedText(value < 0 ? "-INF" : "INF", width);
-  std::string digits = roundedMagnitude(std::fabs(value), decimals < 0 ? 0 : decimals);
+  std::string digits =
+      roundedMagnitude(std::fabs(value), std::clamp(decimals, 0, MAX_REAL_DECIMALS));
   bool zero = digits.find_first_not_of("0.") == std::string::npos;
   if (value < 0 && !zero) digits.insert(digits.begin(), '-');
   return alignedText(digits, width);
