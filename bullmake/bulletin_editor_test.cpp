@@ -126,7 +126,8 @@ TEST_F(EditorTest, AddKeepsTheFirstEightyCharactersOfTheHeader) {
 TEST_F(EditorTest, ChangeWithEmptyAnswersRewritesTheOldContentsWithTheFileNameUpperCased) {
   BinaryResult result = edit("C" "2\r" "\r" "\r" "\r" "Q");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-  EXPECT_EQ(recordOf(2), bulletin("All Files", "FL", "BULLET2.MSG", 0));
+  // The stored count 0 went into the table as 20; a file list ignores it.
+  EXPECT_EQ(recordOf(2), bulletin("All Files", "FL", "BULLET2.MSG", 20));
   EXPECT_EQ(configBytes().substr(0, 166 * 2), before.substr(0, 166 * 2));
   EXPECT_EQ(configBytes().substr(166 * 3), before.substr(166 * 3));
 }
@@ -206,7 +207,7 @@ TEST_F(EditorTest, AListLongerThanTwelveEntriesIsShownAndEditedWhole) {
   EXPECT_NE(result.out.find("15       FL           BULLET15.MSG  Entry 15"), std::string::npos);
   Bytes config = configBytes();
   ASSERT_EQ(config.size(), 166u * 16);
-  EXPECT_EQ(config.substr(166 * 14, 166), bulletin("Fourteen", "FL", "BULLET14.MSG", 0));
+  EXPECT_EQ(config.substr(166 * 14, 166), bulletin("Fourteen", "FL", "BULLET14.MSG", 20));
   EXPECT_EQ(config.substr(166 * 15, 166), bulletin("Sixteen", "YS", "BULLETX.MSG", 0));
 }
 

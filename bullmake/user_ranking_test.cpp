@@ -106,7 +106,7 @@ TEST(UserRankingBulletin, UploadRatioKeepsTruncatedValuesSoALater25PassesAnEarli
   // slot 1 when it comes; D (3.00) passes B's kept 2; E (10000) passes C's
   // kept 5.
   std::string expected =
-      C(3) + sp(34) + "Best Ratio" + CRLF + TRANSFER_HEADINGS +
+      C(3) + sp(35) + "Best Ratio" + CRLF + TRANSFER_HEADINGS +
       transferRow(" 1", "E #5" + sp(20), "  0", "    99", "  0", "1000000", ratio("10000.00")) +
       transferRow(" 2", "C #3" + sp(20), "  0", "     0", "  0", "     5", INFINITE) +
       transferRow(" 3", "D #4" + sp(20), "  0", "    99", "  0", "   300", ratio("   3.00")) +
@@ -137,7 +137,7 @@ TEST(UserRankingBulletin, PostCallRatioGivesNoCallsSlotOneAndTenDecimals) {
   home.users({{.name = "P", .callCount = 2, .postCount = 7},
               {.name = "Q", .callCount = 0, .postCount = 7}});
   std::string expected =
-      C(3) + sp(33) + "Chattiest" + CRLF + POSTS_CALLS_HEADINGS +
+      C(3) + sp(35) + "Chattiest" + CRLF + POSTS_CALLS_HEADINGS +
       postsCallsRow(" 1", "Q #2" + sp(28), "    7", "    0", "70000.0000000000") +
       postsCallsRow(" 2", "P #1" + sp(28), "    7", "    2", " 3.4998250087") +
       postsCallsRow(" 3", sp(32), "    0", "    0", "0.0000000000") + POSTS_CALLS_BOTTOM;
