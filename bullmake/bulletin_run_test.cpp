@@ -127,7 +127,7 @@ TEST(StartMenu, ShowsItsItemsAndEnterEndsWithoutDoingAnything) {
   EXPECT_NE(result.out.find(" [B] Bulletins - Create Bulletins"), std::string::npos);
   EXPECT_NE(result.out.find(" [C] Config - Configure Program"), std::string::npos);
   EXPECT_NE(result.out.find(" [Q] Quit"), std::string::npos);
-  EXPECT_NE(result.out.find(" Selection: "), std::string::npos);
+  EXPECT_NE(result.out.find(" Selection:"), std::string::npos);
   EXPECT_FALSE(home.hasBulletin("D.MSG"));
 }
 
