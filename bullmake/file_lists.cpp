@@ -6,6 +6,7 @@
 
 #include "bullmake/bulletin_file.h"
 #include "bullmake/bulletin_run.h"
+#include "bullmake/record_scan.h"
 #include "datafiles/bytes.h"
 #include "datafiles/file_areas.h"
 #include "datafiles/record_file.h"
@@ -50,12 +51,11 @@ template <typename Visit>
 void forEachListedFile(const uint8_t* area, Visit visit) {
   RecordFile list;
   openRecordFile(list, listFilePath(area), DIR_FILE_RECORD_SIZE, OpenAccess::ReadOnly);
-  std::array<uint8_t, DIR_FILE_RECORD_SIZE> record;
-  readRecord(list, record.data());  // record 0, a placeholder
-  while (!atEndOfRecords(list)) {
-    readRecord(list, record.data());
-    visit(listedFileOf(record.data()));
-  }
+  std::array<uint8_t, DIR_FILE_RECORD_SIZE> first;
+  readRecord(list, first.data());  // record 0, a placeholder
+  RecordScan scan;
+  startRecordScan(scan, list);
+  while (const uint8_t* record = nextScannedRecord(scan)) visit(listedFileOf(record));
   closeRecordFile(list);
 }
 

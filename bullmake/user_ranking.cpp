@@ -6,6 +6,7 @@
 
 #include "bullmake/bulletin_file.h"
 #include "bullmake/bulletin_run.h"
+#include "bullmake/record_scan.h"
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
 #include "datafiles/user_file.h"
@@ -27,9 +28,11 @@ struct UserFigures {
   bool excluded = false;
 };
 
-UserFigures figuresOf(const uint8_t* record) {
+// The ranking reads the counters of every user and the name only of those
+// it lists.
+UserFigures figuresOf(const uint8_t* record, bool withName = true) {
   UserFigures user;
-  user.name = getPString(record, USER_NAME_OFFSET, USER_NAME_CAPACITY);
+  if (withName) user.name = getPString(record, USER_NAME_OFFSET, USER_NAME_CAPACITY);
   user.excluded = getByte(record, USER_EXCLUDED_OFFSET) != 0;
   user.uploadKb = getLong(record, USER_UPLOAD_KB_OFFSET);
   user.downloadKb = getLong(record, USER_DOWNLOAD_KB_OFFSET);
@@ -123,14 +126,15 @@ void insertAt(int slot, int userCount, uint32_t userNumber, int32_t value) {
 
 void rankUsers(RecordFile& users, Measure measure, int userCount) {
   for (int i = 1; i <= userCount; ++i) rankTable[i] = RankSlot{};
-  std::array<uint8_t, USER_RECORD_SIZE> record;
-  readRecord(users, record.data());  // record 0, a placeholder
+  std::array<uint8_t, USER_RECORD_SIZE> first;
+  readRecord(users, first.data());  // record 0, a placeholder
+  RecordScan scan;
+  startRecordScan(scan, users);
   uint32_t userNumber = 0;
-  while (!atEndOfRecords(users)) {
-    readRecord(users, record.data());
+  while (const uint8_t* record = nextScannedRecord(scan)) {
     ++userNumber;
-    UserFigures user = figuresOf(record.data());
-    if (user.excluded) continue;
+    if (getByte(record, USER_EXCLUDED_OFFSET) != 0) continue;
+    UserFigures user = figuresOf(record, false);
     double value = measureOf(measure, user);
     for (int i = 1; i <= userCount; ++i) {
       if (placedBefore(measure, user, value, rankTable[i].value)) {
@@ -282,13 +286,14 @@ void writeUserList(const std::string& fileName, const std::string& header) {
 
   RecordFile users;
   openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly);
-  std::array<uint8_t, USER_RECORD_SIZE> record;
-  readRecord(users, record.data());  // record 0, a placeholder
+  std::array<uint8_t, USER_RECORD_SIZE> first;
+  readRecord(users, first.data());  // record 0, a placeholder
+  RecordScan scan;
+  startRecordScan(scan, users);
   uint32_t userNumber = 0;
-  while (!atEndOfRecords(users)) {
-    readRecord(users, record.data());
+  while (const uint8_t* record = nextScannedRecord(scan)) {
     ++userNumber;
-    UserFigures user = figuresOf(record.data());
+    UserFigures user = figuresOf(record);
     std::string row = colourCode(4) + BOX_VERTICAL + " " + colourCode(5) +
                       numberText(userNumber, 4) + colourCode(4) + " " + BOX_VERTICAL + " " +
                       colourCode(7) + user.name;
