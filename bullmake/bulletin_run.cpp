@@ -43,9 +43,9 @@ BulletinPaths& bulletinPaths() {
 }
 
 void loadSystemPaths() {
-  SystemConfig config = readSystemConfig();
-  bulletinPaths().dataPath = config.dataPath;
-  bulletinPaths().ansiPath = config.ansiPath;
+  SystemConfigRecord config = readSystemConfig();
+  bulletinPaths().dataPath = configDataPath(config);
+  bulletinPaths().ansiPath = configAnsiPath(config);
 }
 
 void createBulletins() {
