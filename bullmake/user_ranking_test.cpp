@@ -225,3 +225,20 @@ TEST(UserRankingBulletin, RankingsOfOneRunDoNotInfluenceEachOther) {
   EXPECT_NE(posts.find(rowStart(" 1", "B #2" + sp(28))), std::string::npos);
   EXPECT_NE(posts.find(rowStart(" 2", "A #1" + sp(28))), std::string::npos);
 }
+
+TEST(UserRankingBulletin, ADamagedCounterOfMinusOneDividesByNothingAndRanksWithZero) {
+  BbsHome home;
+  home.users({{.name = "A", .uploadKb = 50, .downloadKb = -1},
+              {.name = "B", .uploadKb = 3, .downloadKb = 1}});
+  std::string text = runOne(home, "Best Ratio", "RF", 2);
+  EXPECT_NE(text.find(transferRow(" 1", "B #2" + sp(20), "  0", "     1", "  0", "     3",
+                                  ratio("   1.50"))),
+            std::string::npos);
+  EXPECT_NE(text.find(transferRow(" 2", "A #1" + sp(20), "  0", "    -1", "  0", "    50",
+                                  ratio("   0.00"))),
+            std::string::npos);
+  home.users({{.name = "P", .callCount = -1, .postCount = 9}, {.name = "Q", .callCount = 1}});
+  text = runOne(home, "Chattiest", "RM", 2);
+  EXPECT_NE(text.find(postsCallsRow(" 1", "P #1" + sp(28), "    9", "   -1", "-9.0009000900")),
+            std::string::npos);
+}
