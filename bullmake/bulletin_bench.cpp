@@ -31,7 +31,8 @@ int nextRandom(int limit) {
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void buildHome(const fs::path& home, int users, int areas, int filesPerArea) {
@@ -73,7 +74,8 @@ void buildHome(const fs::path& home, int users, int areas, int filesPerArea) {
   const char* ranked[] = {"DK", "UK", "RF", "DN", "UN", "RM", "MP", "MC"};
   int n = 1;
   for (const char* type : ranked) {
-    list.push_back(bulletin(std::string("Top ") + type, type, "B" + std::to_string(n++) + ".MSG", 20));
+    list.push_back(
+        bulletin(std::string("Top ") + type, type, "B" + std::to_string(n++) + ".MSG", 20));
   }
   list.push_back(bulletin("All users", "CN", "USERS.MSG", 0));
   list.push_back(bulletin("All files", "FL", "FILES.MSG", 0));
@@ -112,10 +114,11 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::directory_iterator(home / "ANSI")) written += entry.file_size();
   std::printf("bullmake B: %d users, %d areas x %d files, 13 bulletins\n", users, areas,
               filesPerArea);
-  std::printf("  exit %d, wall %.3f s, user %.3f s, sys %.3f s, max RSS %ld KB, %ju bytes written\n",
-              WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds,
-              usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
-              usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6, usage.ru_maxrss, written);
+  std::printf(
+      "  exit %d, wall %.3f s, user %.3f s, sys %.3f s, max RSS %ld KB, %ju bytes written\n",
+      WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds,
+      usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
+      usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6, usage.ru_maxrss, written);
   fs::remove_all(home);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

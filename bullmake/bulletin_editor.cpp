@@ -62,9 +62,9 @@ int readCharacterKey() {
 }
 
 constexpr std::array<std::string_view, 11> SORT_TYPE_HELP = {
-    "DK - Download KB",       "UK - Upload KB",        "DN - Download Number",
-    "UN - Upload Number",     "RF - Upload/Download",  "RM - Post/Call",
-    "MP - Messages Posted",   "MC - Message/ Calls ",  "FL - List Of All Files",
+    "DK - Download KB",          "UK - Upload KB",       "DN - Download Number",
+    "UN - Upload Number",        "RF - Upload/Download", "RM - Post/Call",
+    "MP - Messages Posted",      "MC - Message/ Calls ", "FL - List Of All Files",
     "TD - Top Downloaded Files", "YS - Yesterdays Stats"};
 
 // The count question of the kinds that take one. Returns false when the
@@ -83,7 +83,9 @@ bool askUserCount(int16_t& count) {
 
 // An entry number from the operator, refused unless it names a listed
 // entry: it never reaches the table or the file otherwise.
-bool isListedEntry(int entry) { return entry >= 1 && entry < recordCount; }
+bool isListedEntry(int entry) {
+  return entry >= 1 && entry < recordCount;
+}
 
 void refuseEntry(int entry) {
   pendingNotice = "There is no bulletin " + std::to_string(entry) + "; nothing was changed.";
@@ -108,8 +110,7 @@ int readNumberAnswer() {
   if (line[i] == '+' || line[i] == '-') negative = line[i++] == '-';
   size_t digitsStart = i;
   int64_t value = 0;
-  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) &&
-         value <= 32768) {
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) && value <= 32768) {
     value = value * 10 + (line[i++] - '0');
   }
   bool wellFormed = i > digitsStart && (i == line.size() || blank(i));
@@ -144,7 +145,8 @@ void showBulletinList() {
     if (slot.header.size() > EDITOR_HEADER_LIMIT) slot.header.resize(EDITOR_HEADER_LIMIT);
     if (slot.sortType.size() > EDITOR_SORT_TYPE_LIMIT) slot.sortType.resize(EDITOR_SORT_TYPE_LIMIT);
     if (slot.fileName.size() > EDITOR_FILE_NAME_LIMIT) slot.fileName.resize(EDITOR_FILE_NAME_LIMIT);
-    if (slot.userCount < 1 || slot.userCount > MAX_BULLETIN_ROWS) slot.userCount = MAX_BULLETIN_ROWS;
+    if (slot.userCount < 1 || slot.userCount > MAX_BULLETIN_ROWS)
+      slot.userCount = MAX_BULLETIN_ROWS;
     editorTable.push_back(std::move(slot));
   }
   closeRecordFile(list);

@@ -11,7 +11,9 @@ using namespace bullmake_test;
 
 namespace {
 
-Bytes record0() { return bulletin("placeholder", "", "", 0); }
+Bytes record0() {
+  return bulletin("placeholder", "", "", 0);
+}
 
 // Records 0 to 3: a ranking, a file list and the statistics (with a stored
 // count of 99, shown as 20).
@@ -56,15 +58,21 @@ TEST_F(EditorTest, ListShowsEntriesFromRecordOneWithCountsOnlyForKindsThatTakeOn
 }
 
 TEST_F(EditorTest, StoredCountOutsideOneToTwentyIsShownAsTwenty) {
-  home.bulletins({record0(), bulletin("Zero", "DK", "B1.MSG", 0),
-                  bulletin("Many", "TD", "B2.MSG", 99)});
+  home.bulletins(
+      {record0(), bulletin("Zero", "DK", "B1.MSG", 0), bulletin("Many", "TD", "B2.MSG", 99)});
   BinaryResult result = edit("Q");
   EXPECT_NE(result.out.find("1        DK    20     B1.MSG  Zero"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("2        TD    20     B2.MSG  Many"), std::string::npos);
 }
 
 TEST_F(EditorTest, AddWritesANewRecordAtTheEnd) {
-  BinaryResult result = edit("A" "New Header\r" "1\r" "dk" "5\r" "Q");
+  BinaryResult result = edit(
+      "A"
+      "New Header\r"
+      "1\r"
+      "dk"
+      "5\r"
+      "Q");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(configBytes(), before + bulletin("New Header", "DK", "BULLET1.MSG", 5));
   EXPECT_NE(result.out.find("Possible Sort types..."), std::string::npos);
@@ -77,24 +85,42 @@ TEST_F(EditorTest, AddBuildsTheFileNameFromTheCodeKeys) {
   struct Case {
     std::string keys;
     std::string fileName;
-  } cases[] = {{"1\r", "BULLET1.MSG"}, {"ab", "BULLETAB.MSG"}, {"\r", "BULLET.MSG"},
-               {"z\r", "BULLETZ.MSG"}};
+  } cases[] = {
+      {"1\r", "BULLET1.MSG"}, {"ab", "BULLETAB.MSG"}, {"\r", "BULLET.MSG"}, {"z\r", "BULLETZ.MSG"}};
   for (const Case& c : cases) {
     home.bulletins({record0()});
-    ASSERT_EQ(edit("A" "Head\r" + c.keys + "fl" "Q").exitCode, 0) << c.fileName;
+    ASSERT_EQ(edit("A"
+                   "Head\r" +
+                   c.keys +
+                   "fl"
+                   "Q")
+                  .exitCode,
+              0)
+        << c.fileName;
     // A kind without a count stores the fresh slot's count, 0.
     EXPECT_EQ(recordOf(1), bulletin("Head", "FL", c.fileName, 0)) << c.fileName;
   }
 }
 
 TEST_F(EditorTest, AddAsksAgainForAnInvalidSortTypeAndAcceptsTheUnlistedOnes) {
-  BinaryResult result = edit("A" "Head\r" "1\r" "xy" "cn" "Q");
+  BinaryResult result = edit(
+      "A"
+      "Head\r"
+      "1\r"
+      "xy"
+      "cn"
+      "Q");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(occurrences(result.out, "Possible Sort types..."), 2u);
   EXPECT_EQ(recordOf(4), bulletin("Head", "CN", "BULLET1.MSG", 0));
   for (const char* kind : {"cc", "ch"}) {
     home.bulletins({record0()});
-    ASSERT_EQ(edit(std::string("A" "Head\r" "1\r") + kind + "Q").exitCode, 0);
+    ASSERT_EQ(edit(std::string("A"
+                               "Head\r"
+                               "1\r") +
+                   kind + "Q")
+                  .exitCode,
+              0);
     std::string upper = kind;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(ch));
     EXPECT_EQ(recordOf(1), bulletin("Head", upper, "BULLET1.MSG", 0)) << kind;
@@ -102,7 +128,15 @@ TEST_F(EditorTest, AddAsksAgainForAnInvalidSortTypeAndAcceptsTheUnlistedOnes) {
 }
 
 TEST_F(EditorTest, AddAsksAgainForACountOutsideOneToTwenty) {
-  BinaryResult result = edit("A" "Head\r" "2\r" "td" "25\r" "-3\r" "20\r" "Q");
+  BinaryResult result = edit(
+      "A"
+      "Head\r"
+      "2\r"
+      "td"
+      "25\r"
+      "-3\r"
+      "20\r"
+      "Q");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(occurrences(result.out, "Enter Number Of Users To List (1-20):"), 3u);
   EXPECT_EQ(recordOf(4), bulletin("Head", "TD", "BULLET2.MSG", 20));
@@ -111,7 +145,11 @@ TEST_F(EditorTest, AddAsksAgainForACountOutsideOneToTwenty) {
 TEST_F(EditorTest, AddIsAbandonedByAnEmptySortTypeOrACountOfZero) {
   for (std::string abandon : {std::string("\r"), std::string(" \r"), std::string("  "),
                               std::string("dk0\r"), std::string("dk\r")}) {
-    BinaryResult result = edit("A" "Head\r" "1\r" + abandon + "Q");
+    BinaryResult result = edit(
+        "A"
+        "Head\r"
+        "1\r" +
+        abandon + "Q");
     EXPECT_EQ(result.exitCode, 0) << abandon;
     EXPECT_EQ(configBytes(), before) << abandon;
   }
@@ -119,12 +157,24 @@ TEST_F(EditorTest, AddIsAbandonedByAnEmptySortTypeOrACountOfZero) {
 
 TEST_F(EditorTest, AddKeepsTheFirstEightyCharactersOfTheHeader) {
   std::string header = rep('h', 120);
-  ASSERT_EQ(edit("A" + header + "\r" "1\r" "ys" "Q").exitCode, 0);
+  ASSERT_EQ(edit("A" + header +
+                 "\r"
+                 "1\r"
+                 "ys"
+                 "Q")
+                .exitCode,
+            0);
   EXPECT_EQ(recordOf(4), bulletin(rep('h', 80), "YS", "BULLET1.MSG", 0));
 }
 
 TEST_F(EditorTest, ChangeWithEmptyAnswersRewritesTheOldContentsWithTheFileNameUpperCased) {
-  BinaryResult result = edit("C" "2\r" "\r" "\r" "\r" "Q");
+  BinaryResult result = edit(
+      "C"
+      "2\r"
+      "\r"
+      "\r"
+      "\r"
+      "Q");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   // The stored count 0 went into the table as 20; a file list ignores it.
   EXPECT_EQ(recordOf(2), bulletin("All Files", "FL", "BULLET2.MSG", 20));
@@ -133,28 +183,61 @@ TEST_F(EditorTest, ChangeWithEmptyAnswersRewritesTheOldContentsWithTheFileNameUp
 }
 
 TEST_F(EditorTest, ChangeOfAKindWithACountAsksForTheCountAgain) {
-  BinaryResult result = edit("C" "1\r" "\r" "\r" "\r" "15\r" "Q");
+  BinaryResult result = edit(
+      "C"
+      "1\r"
+      "\r"
+      "\r"
+      "\r"
+      "15\r"
+      "Q");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(recordOf(1), bulletin("Top Downloaders", "DK", "BULLET1.MSG", 15));
   // A stored count outside 1 to 20 went into the table as 20 and stays so.
-  ASSERT_EQ(edit("C" "3\r" "\r" "\r" "\r" "Q").exitCode, 0);
+  ASSERT_EQ(edit("C"
+                 "3\r"
+                 "\r"
+                 "\r"
+                 "\r"
+                 "Q")
+                .exitCode,
+            0);
   EXPECT_EQ(recordOf(3), bulletin("Stats", "YS", "BULLETA.MSG", 20));
 }
 
 TEST_F(EditorTest, ChangeReplacesHeaderFileNameAndSortType) {
-  BinaryResult result = edit("C" "2\r" "Busy posters\r" "p\r" "xx" "mp" "3\r" "Q");
+  BinaryResult result = edit(
+      "C"
+      "2\r"
+      "Busy posters\r"
+      "p\r"
+      "xx"
+      "mp"
+      "3\r"
+      "Q");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(occurrences(result.out, "Enter Sort Type:"), 2u);
   EXPECT_EQ(recordOf(2), bulletin("Busy posters", "MP", "BULLETP.MSG", 3));
 }
 
 TEST_F(EditorTest, ChangeIsAbandonedByACountOfZero) {
-  ASSERT_EQ(edit("C" "1\r" "New\r" "9\r" "\r" "0\r" "Q").exitCode, 0);
+  ASSERT_EQ(edit("C"
+                 "1\r"
+                 "New\r"
+                 "9\r"
+                 "\r"
+                 "0\r"
+                 "Q")
+                .exitCode,
+            0);
   EXPECT_EQ(configBytes(), before);
 }
 
 TEST_F(EditorTest, DeleteKeepsRecordZeroAndTheOthersInOrder) {
-  BinaryResult result = edit("D" "1\r" "Q");
+  BinaryResult result = edit(
+      "D"
+      "1\r"
+      "Q");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(configBytes(), before.substr(0, 166) + before.substr(166 * 2));
   EXPECT_FALSE(fileExists(home.dir.file("config.tmp")));
@@ -162,9 +245,9 @@ TEST_F(EditorTest, DeleteKeepsRecordZeroAndTheOthersInOrder) {
 }
 
 TEST_F(EditorTest, AnEntryNumberThatIsNotListedIsRefusedAndNothingChanges) {
-  for (std::string keys : {std::string("D9\r"), std::string("D0\r"), std::string("D-1\r"),
-                           std::string("D\r"), std::string("C4\r"), std::string("C0\r"),
-                           std::string("C-2\r")}) {
+  for (std::string keys :
+       {std::string("D9\r"), std::string("D0\r"), std::string("D-1\r"), std::string("D\r"),
+        std::string("C4\r"), std::string("C0\r"), std::string("C-2\r")}) {
     BinaryResult result = edit(keys + "Q");
     EXPECT_EQ(result.exitCode, 0) << keys;
     EXPECT_EQ(configBytes(), before) << keys;
@@ -175,8 +258,17 @@ TEST_F(EditorTest, AnEntryNumberThatIsNotListedIsRefusedAndNothingChanges) {
 
 TEST_F(EditorTest, ANonNumericAnswerStopsWithRuntimeError106) {
   for (std::string keys : {std::string("Cabc\r"), std::string("D12x\r"),
-                           std::string("A" "Head\r" "1\r" "dk" "five\r"),
-                           std::string("C" "1\r" "\r" "\r" "\r" "99999\r")}) {
+                           std::string("A"
+                                       "Head\r"
+                                       "1\r"
+                                       "dk"
+                                       "five\r"),
+                           std::string("C"
+                                       "1\r"
+                                       "\r"
+                                       "\r"
+                                       "\r"
+                                       "99999\r")}) {
     BinaryResult result = edit(keys + "Q");
     EXPECT_EQ(result.exitCode, 106) << keys;
     EXPECT_NE(result.out.find("Runtime error 106 at "), std::string::npos) << keys;
@@ -185,7 +277,11 @@ TEST_F(EditorTest, ANonNumericAnswerStopsWithRuntimeError106) {
 }
 
 TEST_F(EditorTest, NumberAnswersMayHaveBlanksAroundThemAndTextBehindABlank) {
-  ASSERT_EQ(edit("D" "  2 and more\r" "Q").exitCode, 0);
+  ASSERT_EQ(edit("D"
+                 "  2 and more\r"
+                 "Q")
+                .exitCode,
+            0);
   EXPECT_EQ(configBytes(), before.substr(0, 166 * 2) + before.substr(166 * 3));
 }
 
@@ -198,11 +294,23 @@ TEST_F(EditorTest, OtherKeysAtTheCommandPromptAreIgnored) {
 TEST_F(EditorTest, AListLongerThanTwelveEntriesIsShownAndEditedWhole) {
   std::vector<Bytes> records{record0()};
   for (int k = 1; k <= 15; ++k) {
-    records.push_back(bulletin("Entry " + std::to_string(k), "FL",
-                               "BULLET" + std::to_string(k) + ".MSG", 0));
+    records.push_back(
+        bulletin("Entry " + std::to_string(k), "FL", "BULLET" + std::to_string(k) + ".MSG", 0));
   }
   home.bulletins(records);
-  BinaryResult result = edit("C" "14\r" "Fourteen\r" "\r" "\r" "D" "15\r" "A" "Sixteen\r" "x\r" "ys" "Q");
+  BinaryResult result = edit(
+      "C"
+      "14\r"
+      "Fourteen\r"
+      "\r"
+      "\r"
+      "D"
+      "15\r"
+      "A"
+      "Sixteen\r"
+      "x\r"
+      "ys"
+      "Q");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("15       FL           BULLET15.MSG  Entry 15"), std::string::npos);
   Bytes config = configBytes();

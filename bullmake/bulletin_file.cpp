@@ -17,7 +17,9 @@ std::string alignedText(std::string_view text, int width) {
   return result;
 }
 
-std::string numberText(int64_t value, int width) { return alignedText(std::to_string(value), width); }
+std::string numberText(int64_t value, int width) {
+  return alignedText(std::to_string(value), width);
+}
 
 namespace {
 

@@ -24,7 +24,7 @@ void encodeBulletinRecord(const BulletinEntry& entry, uint8_t* record) {
 
 int sortTypeClass(std::string_view sortType) {
   static constexpr std::array<std::string_view, 9> withCount = {"DK", "UK", "DN", "UN", "RF",
-                                                                 "RM", "MP", "MC", "TD"};
+                                                                "RM", "MP", "MC", "TD"};
   static constexpr std::array<std::string_view, 5> plain = {"FL", "YS", "CC", "CH", "CN"};
   if (std::find(withCount.begin(), withCount.end(), sortType) != withCount.end()) {
     return SORT_TYPE_WITH_COUNT;

@@ -14,9 +14,15 @@
 namespace bullmake_test {
 
 // C(n): the colour code of the bulletin files.
-inline std::string C(int n) { return std::string{'\x03', static_cast<char>(n)}; }
-inline std::string rep(char c, int n) { return std::string(static_cast<size_t>(n), c); }
-inline std::string sp(int n) { return rep(' ', n); }
+inline std::string C(int n) {
+  return std::string{'\x03', static_cast<char>(n)};
+}
+inline std::string rep(char c, int n) {
+  return std::string(static_cast<size_t>(n), c);
+}
+inline std::string sp(int n) {
+  return rep(' ', n);
+}
 inline const std::string V = "\xB3";  // vertical bar
 inline const std::string CRLF = "\r\n";
 
@@ -93,8 +99,8 @@ inline Bytes fileArea(const std::string& areaName, const std::string& listName) 
 
 // *.DIR record, 146 bytes: fileName PString 12 at 0, description at 13
 // (62 characters at most), downloadCount 76, sizeBlocks 79 (16-bit).
-inline Bytes dirFile(const std::string& fileName, const std::string& description,
-                     int downloadCount, int sizeBlocks) {
+inline Bytes dirFile(const std::string& fileName, const std::string& description, int downloadCount,
+                     int sizeBlocks) {
   Bytes record(146, 0);
   putText(record, 0, 12, fileName);
   putText(record, 13, 62, description);
@@ -116,10 +122,10 @@ struct DayStats {
 inline Bytes dayStats(const DayStats& day) {
   Bytes record(45, 0);
   putText(record, 0, 8, day.date);
-  int counters[] = {day.callers300,   day.callers1200,    day.callers2400, day.callers4800,
-                    day.callers9600,  day.totalMinutes,   day.totalCalls,  day.newUsers,
-                    day.publicPosts,  day.privateEmails,  day.feedbackCount,
-                    day.criticalErrors, day.uploads,      day.downloads};
+  int counters[] = {day.callers300,  day.callers1200,   day.callers2400,   day.callers4800,
+                    day.callers9600, day.totalMinutes,  day.totalCalls,    day.newUsers,
+                    day.publicPosts, day.privateEmails, day.feedbackCount, day.criticalErrors,
+                    day.uploads,     day.downloads};
   for (size_t i = 0; i < 14; ++i) put16(record, 9 + 2 * i, counters[i]);
   put32(record, 37, day.uploadKb);
   put32(record, 41, day.downloadKb);
@@ -172,6 +178,8 @@ class BbsHome {
 
 // A placeholder record 0 of config.DAT: an empty sort type, skipped by the
 // run.
-inline Bytes placeholder() { return bulletin("", "", "", 0); }
+inline Bytes placeholder() {
+  return bulletin("", "", "", 0);
+}
 
 }  // namespace bullmake_test

@@ -25,18 +25,19 @@ struct ListedFile {
 
 ListedFile listedFileOf(const uint8_t* record) {
   ListedFile file;
-  file.fileName = getPString(record, DIR_FILE_NAME_OFFSET, DIR_FILE_NAME_CAPACITY);
-  file.description = getPString(record, DIR_DESCRIPTION_OFFSET, DIR_DESCRIPTION_CAPACITY);
-  file.downloadCount = getInteger(record, DIR_DOWNLOAD_COUNT_OFFSET);
-  file.sizeBlocks = getInteger(record, DIR_SIZE_BLOCKS_OFFSET);
+  file.fileName = getPString(record, DIR_FILE_NAME, DIR_FILE_NAME_CAPACITY);
+  file.description = getPString(record, DIR_DESCRIPTION, DIR_DESCRIPTION_CAPACITY);
+  file.downloadCount = getInteger(record, DIR_DOWNLOAD_COUNT);
+  file.sizeBlocks = getInteger(record, DIR_SIZE_BLOCKS);
   return file;
 }
 
-std::string areaFilePath() { return bulletinPaths().dataPath + FILE_AREA_FILE_NAME; }
+std::string areaFilePath() {
+  return bulletinPaths().dataPath + "uploads.dat";
+}
 
 std::string listFilePath(const uint8_t* area) {
-  return bulletinPaths().dataPath +
-         getPString(area, AREA_LIST_NAME_OFFSET, AREA_LIST_NAME_CAPACITY) + ".DIR";
+  return bulletinPaths().dataPath + getPString(area, FA_LIST_NAME, FA_LIST_NAME_CAPACITY) + ".DIR";
 }
 
 // Blocks of 128 bytes as whole kilobytes, half away from zero.
@@ -69,11 +70,10 @@ std::array<TopFileSlot, MAX_TOP_FILES + 1> topFiles;
 constexpr size_t TOP_FILE_LINE_LIMIT = 100;
 
 std::string topFileLine(const ListedFile& file) {
-  std::string line = colourCode(4) + BOX_VERTICAL + colourCode(3) + file.fileName +
-                     colourCode(4) + BOX_VERTICAL + colourCode(5) +
-                     numberText(file.downloadCount, 5) + colourCode(4) + BOX_VERTICAL +
-                     colourCode(2) + filledTo(file.description, 58) + colourCode(4) +
-                     BOX_VERTICAL;
+  std::string line = colourCode(4) + BOX_VERTICAL + colourCode(3) + file.fileName + colourCode(4) +
+                     BOX_VERTICAL + colourCode(5) + numberText(file.downloadCount, 5) +
+                     colourCode(4) + BOX_VERTICAL + colourCode(2) + filledTo(file.description, 58) +
+                     colourCode(4) + BOX_VERTICAL;
   if (line.size() > TOP_FILE_LINE_LIMIT) line.resize(TOP_FILE_LINE_LIMIT);
   return line;
 }
@@ -103,18 +103,17 @@ void writeFileList(const std::string& fileName, const std::string& header) {
     readRecord(areas, area.data());
     writeBulletinLine(bulletin);
     writeBulletinLine(bulletin,
-                      colourCode(5) + getPString(area.data(), AREA_NAME_OFFSET, AREA_NAME_CAPACITY));
-    writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT,
-                                                        {12, 4, 55}));
+                      colourCode(5) + getPString(area.data(), FA_AREA_NAME, FA_AREA_NAME_CAPACITY));
+    writeBulletinLine(
+        bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 4, 55}));
     // A missing list file stops the run; what was written until then stays.
     flushBulletinFile(bulletin);
     forEachListedFile(area.data(), [&](const ListedFile& file) {
-      writeBulletinLine(bulletin, colourCode(4) + BOX_VERTICAL + colourCode(5) + file.fileName +
-                                      colourCode(4) + BOX_VERTICAL + colourCode(2) +
-                                      numberText(kilobytesOf(file.sizeBlocks), 4) +
-                                      colourCode(4) + BOX_VERTICAL + colourCode(3) +
-                                      filledTo(file.description + " ", 55) + colourCode(4) +
-                                      BOX_VERTICAL);
+      writeBulletinLine(
+          bulletin, colourCode(4) + BOX_VERTICAL + colourCode(5) + file.fileName + colourCode(4) +
+                        BOX_VERTICAL + colourCode(2) + numberText(kilobytesOf(file.sizeBlocks), 4) +
+                        colourCode(4) + BOX_VERTICAL + colourCode(3) +
+                        filledTo(file.description + " ", 55) + colourCode(4) + BOX_VERTICAL);
     });
     writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
                                                         BOX_BOTTOM_RIGHT, {12, 4, 55}));
@@ -139,13 +138,13 @@ void writeTopDownloads(const std::string& fileName, const std::string& header, i
     forEachListedFile(area.data(), rankTopFile);
   }
   writeBulletinLine(bulletin, colourCode(4) + " File Name    D-L's   Description");
-  writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT,
-                                                      {12, 5, 58}));
+  writeBulletinLine(
+      bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 5, 58}));
   for (int i = 1; i <= userCount && i <= MAX_TOP_FILES; ++i) {
     writeBulletinLine(bulletin, topFiles[i].line);
   }
-  writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
-                                                      BOX_BOTTOM_RIGHT, {12, 5, 58}));
+  writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT,
+                                                      {12, 5, 58}));
   closeBulletinFile(bulletin);
   closeRecordFile(areas);
 }

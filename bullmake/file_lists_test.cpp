@@ -72,9 +72,9 @@ TEST(FileListBulletin, EmptyAreaFileGivesOnlyTheHeader) {
 TEST(TopDownloadsBulletin, RanksAcrossAreasEqualCountsInTheOrderMetAndLeavesEmptyRows) {
   BbsHome home;
   home.data("uploads.dat", joined({fileArea("First", "AREA1"), fileArea("Second", "AREA2")}));
-  home.data("AREA1.DIR", dirList({dirFile("ONE.ZIP", "One", 7, 10),
-                                  dirFile("ZERO.ZIP", "Never fetched", 0, 10),
-                                  dirFile("BIG.ZIP", "Big", 100, 10)}));
+  home.data("AREA1.DIR",
+            dirList({dirFile("ONE.ZIP", "One", 7, 10), dirFile("ZERO.ZIP", "Never fetched", 0, 10),
+                     dirFile("BIG.ZIP", "Big", 100, 10)}));
   home.data("AREA2.DIR", dirList({dirFile("TWO.ZIP", "Two", 7, 10),
                                   dirFile("NEG.ZIP", "Damaged count", -3, 10)}));
   home.bulletins({placeholder(), bulletin("Most wanted", "TD", "BULLETT.MSG", 5)});
@@ -94,8 +94,8 @@ TEST(TopDownloadsBulletin, KeepsTheTwentyMostDownloadedOfManyFiles) {
   }
   home.data("uploads.dat", fileArea("Only", "ONLY"));
   home.data("ONLY.DIR", dirList(files));
-  home.bulletins({placeholder(), bulletin("Top", "TD", "T20.MSG", 20),
-                  bulletin("Top", "TD", "T3.MSG", 3)});
+  home.bulletins(
+      {placeholder(), bulletin("Top", "TD", "T20.MSG", 20), bulletin("Top", "TD", "T3.MSG", 3)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   std::string rows;
   for (int count = 22; count >= 3; --count) {
@@ -113,7 +113,8 @@ TEST(TopDownloadsBulletin, EmptyAreaFileGivesTheBoxWithEmptyLines) {
   home.data("uploads.dat", Bytes());
   home.bulletins({placeholder(), bulletin("Top", "TD", "T.MSG", 2)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
-  EXPECT_EQ(home.bulletinText("T.MSG"), C(3) + "Top" + CRLF + TD_HEADINGS + CRLF + CRLF + TD_BOTTOM);
+  EXPECT_EQ(home.bulletinText("T.MSG"),
+            C(3) + "Top" + CRLF + TD_HEADINGS + CRLF + CRLF + TD_BOTTOM);
 }
 
 TEST(FileListBulletin, MissingListFileStopsTheRunAndLeavesWhatWasWritten) {

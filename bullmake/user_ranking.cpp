@@ -9,7 +9,7 @@
 #include "bullmake/record_scan.h"
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
-#include "datafiles/user_file.h"
+#include "datafiles/users.h"
 #include "platform/screen.h"
 
 namespace {
@@ -32,14 +32,14 @@ struct UserFigures {
 // it lists.
 UserFigures figuresOf(const uint8_t* record, bool withName = true) {
   UserFigures user;
-  if (withName) user.name = getPString(record, USER_NAME_OFFSET, USER_NAME_CAPACITY);
-  user.excluded = getByte(record, USER_EXCLUDED_OFFSET) != 0;
-  user.uploadKb = getLong(record, USER_UPLOAD_KB_OFFSET);
-  user.downloadKb = getLong(record, USER_DOWNLOAD_KB_OFFSET);
-  user.uploadCount = getInteger(record, USER_UPLOAD_COUNT_OFFSET);
-  user.downloadCount = getInteger(record, USER_DOWNLOAD_COUNT_OFFSET);
-  user.callCount = getInteger(record, USER_CALL_COUNT_OFFSET);
-  user.postCount = getInteger(record, USER_POST_COUNT_OFFSET);
+  if (withName) user.name = getPString(record, USER_NAME, USER_NAME_CAPACITY);
+  user.excluded = getByte(record, USER_EXCLUDED) != 0;
+  user.uploadKb = getLong(record, USER_UPLOAD_KB);
+  user.downloadKb = getLong(record, USER_DOWNLOAD_KB);
+  user.uploadCount = getInteger(record, USER_UPLOAD_COUNT);
+  user.downloadCount = getInteger(record, USER_DOWNLOAD_COUNT);
+  user.callCount = getInteger(record, USER_CALL_COUNT);
+  user.postCount = getInteger(record, USER_POST_COUNT);
   return user;
 }
 
@@ -81,14 +81,22 @@ double ratioOf(double numerator, double denominator) {
 
 double measureOf(Measure measure, const UserFigures& user) {
   switch (measure) {
-    case Measure::DownloadKb: return user.downloadKb;
-    case Measure::DownloadCount: return user.downloadCount;
-    case Measure::UploadKb: return user.uploadKb;
-    case Measure::UploadCount: return user.uploadCount;
-    case Measure::UploadRatio: return ratioOf(user.uploadKb, user.downloadKb);
-    case Measure::PostCount: return user.postCount;
-    case Measure::PostRatio: return ratioOf(user.postCount, user.callCount);
-    case Measure::CallCount: return user.callCount;
+    case Measure::DownloadKb:
+      return user.downloadKb;
+    case Measure::DownloadCount:
+      return user.downloadCount;
+    case Measure::UploadKb:
+      return user.uploadKb;
+    case Measure::UploadCount:
+      return user.uploadCount;
+    case Measure::UploadRatio:
+      return ratioOf(user.uploadKb, user.downloadKb);
+    case Measure::PostCount:
+      return user.postCount;
+    case Measure::PostRatio:
+      return ratioOf(user.postCount, user.callCount);
+    case Measure::CallCount:
+      return user.callCount;
   }
   return 0;
 }
@@ -133,7 +141,7 @@ void rankUsers(RecordFile& users, Measure measure, int userCount) {
   uint32_t userNumber = 0;
   while (const uint8_t* record = nextScannedRecord(scan)) {
     ++userNumber;
-    if (getByte(record, USER_EXCLUDED_OFFSET) != 0) continue;
+    if (getByte(record, USER_EXCLUDED) != 0) continue;
     UserFigures user = figuresOf(record, false);
     double value = measureOf(measure, user);
     for (int i = 1; i <= userCount; ++i) {
@@ -182,8 +190,8 @@ std::string postCallRatio(const UserFigures& user) {
 void writeHeadings(BulletinFile& bulletin, TableForm form) {
   switch (form) {
     case TableForm::Transfers:
-      writeBulletinLine(bulletin,
-                        colourCode(3) + "                                   Down-Loads      Up-Loads");
+      writeBulletinLine(
+          bulletin, colourCode(3) + "                                   Down-Loads      Up-Loads");
       writeBulletinLine(bulletin, colourCode(3) +
                                       "  ##   User Name                 Num      KB    Num      KB "
                                       "   Ratio");
@@ -191,13 +199,15 @@ void writeHeadings(BulletinFile& bulletin, TableForm form) {
                                                           {4, 25, 5, 8, 5, 8, 9}));
       break;
     case TableForm::Posts:
-      writeBulletinLine(bulletin, colourCode(3) + "  ##   User Name                         Posts  ");
       writeBulletinLine(bulletin,
-                        colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {4, 33, 7}));
+                        colourCode(3) + "  ##   User Name                         Posts  ");
+      writeBulletinLine(
+          bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {4, 33, 7}));
       break;
     case TableForm::PostsAndCalls:
-      writeBulletinLine(bulletin, colourCode(3) +
-                                      "  ##   User Name                         Posts   Calls    Ratio");
+      writeBulletinLine(
+          bulletin,
+          colourCode(3) + "  ##   User Name                         Posts   Calls    Ratio");
       writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT,
                                                           {4, 33, 7, 7, 16}));
       break;
@@ -207,8 +217,9 @@ void writeHeadings(BulletinFile& bulletin, TableForm form) {
 void writeBottom(BulletinFile& bulletin, TableForm form) {
   switch (form) {
     case TableForm::Transfers:
-      writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
-                                                          BOX_BOTTOM_RIGHT, {4, 25, 5, 8, 5, 8, 9}));
+      writeBulletinLine(bulletin,
+                        colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT,
+                                                {4, 25, 5, 8, 5, 8, 9}));
       break;
     case TableForm::Posts:
       writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
@@ -224,7 +235,8 @@ void writeBottom(BulletinFile& bulletin, TableForm form) {
 std::string rankingRow(TableForm form, int slot, const UserFigures& user, uint32_t userNumber) {
   switch (form) {
     case TableForm::Transfers:
-      return rowStart(slot, user, userNumber, 39) + firstCell(2, numberText(user.downloadCount, 3)) +
+      return rowStart(slot, user, userNumber, 39) +
+             firstCell(2, numberText(user.downloadCount, 3)) +
              nextCell(2, numberText(user.downloadKb, 6)) +
              nextCell(1, numberText(user.uploadCount, 3)) +
              nextCell(1, numberText(user.uploadKb, 6)) + nextCell(3, transferRatio(user));
@@ -239,7 +251,9 @@ std::string rankingRow(TableForm form, int slot, const UserFigures& user, uint32
   return {};
 }
 
-std::string userFilePath() { return bulletinPaths().dataPath + USER_FILE_NAME; }
+std::string userFilePath() {
+  return bulletinPaths().dataPath + "USER.LST";
+}
 
 }  // namespace
 
@@ -302,7 +316,7 @@ void writeUserList(const std::string& fileName, const std::string& header) {
     writeBulletinLine(bulletin, row);
   }
   closeRecordFile(users);
-  writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
-                                                      BOX_BOTTOM_RIGHT, {6, 31, 5}));
+  writeBulletinLine(
+      bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {6, 31, 5}));
   closeBulletinFile(bulletin);
 }

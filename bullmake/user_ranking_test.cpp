@@ -51,7 +51,9 @@ std::string transferRow(const std::string& slot, const std::string& name, const 
 }
 
 const std::string INFINITE = "   \xEC" + C(4) + "    " + V;
-std::string ratio(const std::string& text) { return text + C(4) + " " + V; }
+std::string ratio(const std::string& text) {
+  return text + C(4) + " " + V;
+}
 
 std::string emptyTransferRow(const std::string& slot) {
   return transferRow(slot, sp(24), "  0", "     0", "  0", "     0", INFINITE);
@@ -80,12 +82,11 @@ std::string runOne(BbsHome& home, const std::string& header, const std::string& 
 
 TEST(UserRankingBulletin, DownloadKbRanksTiesInRecordOrderSkipsExcludedAndFillsEmptySlots) {
   BbsHome home;
-  home.users({{.name = "ALICE", .uploadKb = 100, .downloadKb = 500, .uploadCount = 2,
-               .downloadCount = 10},
-              {.name = "BOB", .downloadKb = 500, .downloadCount = 4},
-              {.name = "CAROL", .downloadKb = 9999, .excluded = true},
-              {.name = "DAVE", .uploadKb = 300, .downloadKb = 20, .uploadCount = 1,
-               .downloadCount = 1}});
+  home.users(
+      {{.name = "ALICE", .uploadKb = 100, .downloadKb = 500, .uploadCount = 2, .downloadCount = 10},
+       {.name = "BOB", .downloadKb = 500, .downloadCount = 4},
+       {.name = "CAROL", .downloadKb = 9999, .excluded = true},
+       {.name = "DAVE", .uploadKb = 300, .downloadKb = 20, .uploadCount = 1, .downloadCount = 1}});
   std::string expected =
       C(3) + sp(32) + "Top Downloaders" + CRLF + TRANSFER_HEADINGS +
       transferRow(" 1", "ALICE #1" + sp(16), " 10", "   500", "  2", "   100", ratio("   0.20")) +
@@ -118,10 +119,9 @@ TEST(UserRankingBulletin, UploadRatioKeepsTruncatedValuesSoALater25PassesAnEarli
 
 TEST(UserRankingBulletin, CountersOfUploadsAndDownloadsRankByTheirOwnField) {
   BbsHome home;
-  home.users({{.name = "A", .uploadKb = 10, .downloadKb = 1, .uploadCount = 3,
-               .downloadCount = 9},
-              {.name = "B", .uploadKb = 20, .downloadKb = 2, .uploadCount = 5,
-               .downloadCount = 1}});
+  home.users(
+      {{.name = "A", .uploadKb = 10, .downloadKb = 1, .uploadCount = 3, .downloadCount = 9},
+       {.name = "B", .uploadKb = 20, .downloadKb = 2, .uploadCount = 5, .downloadCount = 1}});
   auto firstRowName = [&](const std::string& type) {
     std::string text = runOne(home, "X", type, 1);
     return text.substr(text.find(C(7)) + 2, 4);
@@ -148,11 +148,10 @@ TEST(UserRankingBulletin, CallsUseThePostsAndCallsForm) {
   BbsHome home;
   home.users({{.name = "P", .callCount = 2, .postCount = 7},
               {.name = "Q", .callCount = 40, .postCount = 0}});
-  std::string expected =
-      C(3) + sp(37) + "Calls" + CRLF + POSTS_CALLS_HEADINGS +
-      postsCallsRow(" 1", "Q #2" + sp(28), "    0", "   40", "0.0000000000") +
-      postsCallsRow(" 2", "P #1" + sp(28), "    7", "    2", " 3.4998250087") +
-      POSTS_CALLS_BOTTOM;
+  std::string expected = C(3) + sp(37) + "Calls" + CRLF + POSTS_CALLS_HEADINGS +
+                         postsCallsRow(" 1", "Q #2" + sp(28), "    0", "   40", "0.0000000000") +
+                         postsCallsRow(" 2", "P #1" + sp(28), "    7", "    2", " 3.4998250087") +
+                         POSTS_CALLS_BOTTOM;
   EXPECT_EQ(runOne(home, "Calls", "MC", 2), expected);
 }
 
@@ -198,9 +197,8 @@ TEST(UserListBulletin, ListsEveryUserAfterRecordZeroExcludedOnesToo) {
            C(2) + calls + C(4) + " " + V + CRLF;
   };
   std::string expected = C(3) + sp(37) + "Users" + CRLF + C(3) +
-                         "       User Name And Number             Calls" + CRLF +
-                         top({6, 31, 5}) + row("   1", "ALICE" + sp(25), "  5") +
-                         row("   2", "BOB" + sp(27), "123") +
+                         "       User Name And Number             Calls" + CRLF + top({6, 31, 5}) +
+                         row("   1", "ALICE" + sp(25), "  5") + row("   2", "BOB" + sp(27), "123") +
                          row("   3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "1000") +
                          bottom({6, 31, 5});
   EXPECT_EQ(runOne(home, "Users", "CN", 0), expected);
@@ -210,16 +208,16 @@ TEST(UserListBulletin, UserFileWithOnlyRecordZeroGivesTheBoxWithoutRows) {
   BbsHome home;
   home.users({});
   std::string expected = C(3) + sp(37) + "Users" + CRLF + C(3) +
-                         "       User Name And Number             Calls" + CRLF +
-                         top({6, 31, 5}) + bottom({6, 31, 5});
+                         "       User Name And Number             Calls" + CRLF + top({6, 31, 5}) +
+                         bottom({6, 31, 5});
   EXPECT_EQ(runOne(home, "Users", "CN", 0), expected);
 }
 
 TEST(UserRankingBulletin, RankingsOfOneRunDoNotInfluenceEachOther) {
   BbsHome home;
   home.users({{.name = "A", .downloadKb = 5}, {.name = "B", .postCount = 3}});
-  home.bulletins({placeholder(), bulletin("X", "DK", "ONE.MSG", 2),
-                  bulletin("X", "MP", "TWO.MSG", 2)});
+  home.bulletins(
+      {placeholder(), bulletin("X", "DK", "ONE.MSG", 2), bulletin("X", "MP", "TWO.MSG", 2)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   std::string posts = home.bulletinText("TWO.MSG");
   EXPECT_NE(posts.find(rowStart(" 1", "B #2" + sp(28))), std::string::npos);

@@ -29,9 +29,9 @@ std::string number(const uint8_t* day, size_t offset) {
 // The calls that none of the five speed fields counts, in the 16-bit
 // arithmetic of the log's counters.
 int16_t fastCallers(const uint8_t* day) {
-  uint16_t rest = getWord(day, DAY_TOTAL_CALLS_OFFSET);
-  for (size_t offset : {DAY_CALLERS_300_OFFSET, DAY_CALLERS_1200_OFFSET, DAY_CALLERS_2400_OFFSET,
-                        DAY_CALLERS_4800_OFFSET, DAY_CALLERS_9600_OFFSET}) {
+  uint16_t rest = getWord(day, DS_TOTAL_CALLS);
+  for (size_t offset :
+       {DS_CALLERS_300, DS_CALLERS_1200, DS_CALLERS_2400, DS_CALLERS_4800, DS_CALLERS_9600}) {
     rest = static_cast<uint16_t>(rest - getWord(day, offset));
   }
   return static_cast<int16_t>(rest);
@@ -49,7 +49,7 @@ void writeYesterdayStats(const std::string& fileName, const std::string& header)
   writeText("...");
   std::array<uint8_t, DAY_STATS_RECORD_SIZE> day;
   RecordFile log;
-  openRecordFile(log, bulletinPaths().dataPath + DAY_STATS_FILE_NAME, DAY_STATS_RECORD_SIZE,
+  openRecordFile(log, bulletinPaths().dataPath + "zlog.dat", DAY_STATS_RECORD_SIZE,
                  OpenAccess::ReadOnly);
   readRecord(log, day.data());
 
@@ -59,31 +59,29 @@ void writeYesterdayStats(const std::string& fileName, const std::string& header)
   writeBulletinLine(bulletin, colourCode(3) + colourCode(4) +
                                   boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {22, 16}));
   const uint8_t* d = day.data();
-  double usage = getInteger(d, DAY_TOTAL_MINUTES_OFFSET) / 1440.0 * 100.0;
+  double usage = getInteger(d, DS_TOTAL_MINUTES) / 1440.0 * 100.0;
   writeRow(bulletin, "Date                  ",
-           alignedText(getPString(d, DAY_DATE_OFFSET, DAY_DATE_CAPACITY), VALUE_WIDTH));
+           alignedText(getPString(d, DS_DAY_DATE, DS_DAY_DATE_CAPACITY), VALUE_WIDTH));
   writeRow(bulletin, "Callers               ", std::string(VALUE_WIDTH, ' '));
-  writeRow(bulletin, "300                   ", number(d, DAY_CALLERS_300_OFFSET));
-  writeRow(bulletin, "1200                  ", number(d, DAY_CALLERS_1200_OFFSET));
-  writeRow(bulletin, "2400                  ", number(d, DAY_CALLERS_2400_OFFSET));
-  writeRow(bulletin, "4800                  ", number(d, DAY_CALLERS_4800_OFFSET));
-  writeRow(bulletin, "9600                  ", number(d, DAY_CALLERS_9600_OFFSET));
+  writeRow(bulletin, "300                   ", number(d, DS_CALLERS_300));
+  writeRow(bulletin, "1200                  ", number(d, DS_CALLERS_1200));
+  writeRow(bulletin, "2400                  ", number(d, DS_CALLERS_2400));
+  writeRow(bulletin, "4800                  ", number(d, DS_CALLERS_4800));
+  writeRow(bulletin, "9600                  ", number(d, DS_CALLERS_9600));
   writeRow(bulletin, "19200                 ", numberText(fastCallers(d), VALUE_WIDTH));
-  writeRow(bulletin, "Total Minutes         ", number(d, DAY_TOTAL_MINUTES_OFFSET));
-  writeRow(bulletin, "Total Calls           ", number(d, DAY_TOTAL_CALLS_OFFSET));
+  writeRow(bulletin, "Total Minutes         ", number(d, DS_TOTAL_MINUTES));
+  writeRow(bulletin, "Total Calls           ", number(d, DS_TOTAL_CALLS));
   writeRow(bulletin, "Total Useage          ", realText(usage, 12, 3) + " %");
-  writeRow(bulletin, "New Users             ", number(d, DAY_NEW_USERS_OFFSET));
-  writeRow(bulletin, "Public Posts          ", number(d, DAY_PUBLIC_POSTS_OFFSET));
-  writeRow(bulletin, "Private Emails        ", number(d, DAY_PRIVATE_EMAILS_OFFSET));
-  writeRow(bulletin, "Total Feedback        ", number(d, DAY_FEEDBACK_COUNT_OFFSET));
-  writeRow(bulletin, "Total Critical Errors ", number(d, DAY_CRITICAL_ERRORS_OFFSET));
+  writeRow(bulletin, "New Users             ", number(d, DS_NEW_USERS));
+  writeRow(bulletin, "Public Posts          ", number(d, DS_PUBLIC_POSTS));
+  writeRow(bulletin, "Private Emails        ", number(d, DS_PRIVATE_EMAILS));
+  writeRow(bulletin, "Total Feedback        ", number(d, DS_FEEDBACK_COUNT));
+  writeRow(bulletin, "Total Critical Errors ", number(d, DS_CRITICAL_ERRORS));
   writeRow(bulletin, "File Transfers        ", std::string(VALUE_WIDTH, ' '));
-  writeRow(bulletin, "Uploads               ",
-           transfers(d, DAY_UPLOADS_OFFSET, DAY_UPLOAD_KB_OFFSET));
-  writeRow(bulletin, "Downloads             ",
-           transfers(d, DAY_DOWNLOADS_OFFSET, DAY_DOWNLOAD_KB_OFFSET));
-  writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
-                                                      BOX_BOTTOM_RIGHT, {22, 16}));
+  writeRow(bulletin, "Uploads               ", transfers(d, DS_UPLOADS, DS_UPLOAD_KB));
+  writeRow(bulletin, "Downloads             ", transfers(d, DS_DOWNLOADS, DS_DOWNLOAD_KB));
+  writeBulletinLine(
+      bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {22, 16}));
   writeBulletinLine(bulletin);
   closeBulletinFile(bulletin);
   closeRecordFile(log);

@@ -32,10 +32,22 @@ std::string valueOf(const std::string& text, const std::string& label) {
 }  // namespace
 
 TEST(YesterdayStatsBulletin, WritesTheNineteenRowsOfRecordZero) {
-  DayStats day{.date = "02/04/96", .callers300 = 1, .callers1200 = 2, .callers2400 = 3,
-               .callers4800 = 4, .callers9600 = 2, .totalMinutes = 720, .totalCalls = 10,
-               .newUsers = 3, .publicPosts = 25, .privateEmails = 4, .feedbackCount = 1,
-               .criticalErrors = 0, .uploads = 5, .downloads = 12, .uploadKb = 123456789,
+  DayStats day{.date = "02/04/96",
+               .callers300 = 1,
+               .callers1200 = 2,
+               .callers2400 = 3,
+               .callers4800 = 4,
+               .callers9600 = 2,
+               .totalMinutes = 720,
+               .totalCalls = 10,
+               .newUsers = 3,
+               .publicPosts = 25,
+               .privateEmails = 4,
+               .feedbackCount = 1,
+               .criticalErrors = 0,
+               .uploads = 5,
+               .downloads = 12,
+               .uploadKb = 123456789,
                .downloadKb = 2048};
   std::string expected =
       C(3) + "Yesterday" + CRLF + C(3) + C(4) + "\xDA" + rep('\xC4', 22) + "\xC2" +
@@ -43,14 +55,11 @@ TEST(YesterdayStatsBulletin, WritesTheNineteenRowsOfRecordZero) {
       row("Callers               ", sp(14)) + row("300                   ", sp(13) + "1") +
       row("1200                  ", sp(13) + "2") + row("2400                  ", sp(13) + "3") +
       row("4800                  ", sp(13) + "4") + row("9600                  ", sp(13) + "2") +
-      row("19200                 ", sp(12) + "-2") +
-      row("Total Minutes         ", sp(11) + "720") +
+      row("19200                 ", sp(12) + "-2") + row("Total Minutes         ", sp(11) + "720") +
       row("Total Calls           ", sp(12) + "10") +
       row("Total Useage          ", "      50.000 %") +
-      row("New Users             ", sp(13) + "3") +
-      row("Public Posts          ", sp(12) + "25") +
-      row("Private Emails        ", sp(13) + "4") +
-      row("Total Feedback        ", sp(13) + "1") +
+      row("New Users             ", sp(13) + "3") + row("Public Posts          ", sp(12) + "25") +
+      row("Private Emails        ", sp(13) + "4") + row("Total Feedback        ", sp(13) + "1") +
       row("Total Critical Errors ", sp(13) + "0") + row("File Transfers        ", sp(14)) +
       row("Uploads               ", "  5123456789 KB") +
       row("Downloads             ", " 12    2048 KB") + C(4) + "\xC0" + rep('\xC4', 22) + "\xC1" +
