@@ -4,6 +4,9 @@
 // that the cost grows linearly with the data.
 //
 //   bulletin_bench [users] [areas] [files per area]   (65535 100 1000)
+//   bulletin_bench --home DIR [users] [areas] [files per area]
+//       only builds the home in DIR, to time `bullmake B` there by hand
+//       (cd DIR && /usr/bin/time -v bullmake B)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,9 +90,19 @@ void buildHome(const fs::path& home, int users, int areas, int filesPerArea) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int users = argc > 1 ? std::atoi(argv[1]) : 65535;
-  int areas = argc > 2 ? std::atoi(argv[2]) : 100;
-  int filesPerArea = argc > 3 ? std::atoi(argv[3]) : 1000;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string keptHome;
+  if (args.size() >= 2 && args[0] == "--home") {
+    keptHome = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  int users = args.size() > 0 ? std::atoi(args[0].c_str()) : 65535;
+  int areas = args.size() > 1 ? std::atoi(args[1].c_str()) : 100;
+  int filesPerArea = args.size() > 2 ? std::atoi(args[2].c_str()) : 1000;
+  if (!keptHome.empty()) {
+    buildHome(keptHome, users, areas, filesPerArea);
+    return 0;
+  }
   fs::path program = fs::absolute(fs::path(argv[0])).parent_path() / "bullmake";
 
   std::string pattern = (fs::temp_directory_path() / "bullmake-bench-XXXXXX").string();
