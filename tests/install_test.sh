@@ -8,6 +8,5 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for program in setup dovrecal bullmake phraser; do
   test -x "$prefix/bin/$program" || { echo "missing bin/$program"; exit 1; }
   test -s "$prefix/share/man/man1/$program.1" || { echo "missing man1/$program.1"; exit 1; }
-  man -l "$prefix/share/man/man1/$program.1" >/dev/null 2>&1 || command -v man >/dev/null || true
 done
 echo "install: 4 programs and 4 manual pages"
