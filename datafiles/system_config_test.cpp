@@ -1,6 +1,9 @@
 #include "datafiles/system_config.h"
 
+#include <sys/stat.h>
+
 #include "datafiles/data_file_test_support.h"
+#include "datafiles/string_dat.h"
 #include "platform/program.h"
 
 namespace {
@@ -248,6 +251,40 @@ TEST_F(SystemConfig, StatusFileIsReadForItsFirst5666BytesAndMayBeShorter) {
 TEST_F(SystemConfig, AMissingStatusFileIsReportedNotFatal) {
   SystemConfigRecord record;
   EXPECT_EQ(LoadResult::NotFound, readStatusFile("STATUS.DAT", record));
+}
+
+}  // namespace
+
+namespace {
+
+int writeStringsThenConfig(const std::vector<std::string>&) {
+  writeStringDat();
+  writeSystemConfig(installPaths(), fixedClock());
+  ADD_FAILURE() << "a failed write under checking must not return";
+  return 0;
+}
+
+TEST_F(SystemConfig, AFullDiskStopsTheWriterAndWhatWasWrittenStays) {
+  std::string transcript;
+  HostSetup setup;
+  setup.transcriptCapture = &transcript;
+  setup.diskFullAfterBytes = 236 + 1000;
+  EXPECT_EQ(101, runProgramWith(setup, {}, writeStringsThenConfig));
+  EXPECT_EQ(0u, transcript.find("Runtime error 101 at ")) << transcript;
+  EXPECT_EQ(236u, fileBytes("string.dat").size());
+  EXPECT_EQ(recordBytes(buildDefaultSystemConfig(installPaths(), fixedClock())).substr(0, 1000),
+            fileBytes("TALVENOR.DAT"));
+}
+
+TEST_F(SystemConfig, AReadOnlyFileStopsTheWriterWithError5) {
+  writeFileBytes(scratch.file("TALVENOR.DAT"), Bytes(10, 1));
+  chmod(scratch.file("TALVENOR.DAT").c_str(), 0444);
+  std::string transcript;
+  HostSetup setup;
+  setup.transcriptCapture = &transcript;
+  EXPECT_EQ(5, runProgramWith(setup, {}, writeStringsThenConfig));
+  EXPECT_EQ(0u, transcript.find("Runtime error 005 at ")) << transcript;
+  EXPECT_EQ(Bytes(10, 1), fileBytes("TALVENOR.DAT"));
 }
 
 }  // namespace
