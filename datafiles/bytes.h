@@ -19,8 +19,12 @@
 
 using Bytes = std::basic_string<uint8_t>;
 
-inline uint8_t getByte(const uint8_t* record, size_t offset) { return record[offset]; }
-inline void putByte(uint8_t* record, size_t offset, uint8_t value) { record[offset] = value; }
+inline uint8_t getByte(const uint8_t* record, size_t offset) {
+  return record[offset];
+}
+inline void putByte(uint8_t* record, size_t offset, uint8_t value) {
+  record[offset] = value;
+}
 
 inline uint16_t getWord(const uint8_t* record, size_t offset) {
   return static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8));
@@ -52,7 +56,9 @@ inline void putLong(uint8_t* record, size_t offset, int32_t value) {
   putUnsignedLong(record, offset, static_cast<uint32_t>(value));
 }
 
-inline bool getBoolean(const uint8_t* record, size_t offset) { return record[offset] != 0; }
+inline bool getBoolean(const uint8_t* record, size_t offset) {
+  return record[offset] != 0;
+}
 inline void putBoolean(uint8_t* record, size_t offset, bool value) {
   record[offset] = value ? 1 : 0;
 }

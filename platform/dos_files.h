@@ -28,10 +28,10 @@ struct DosFile {
   int fd = -1;
   std::string hostPath;
   OpenAccess access = OpenAccess::ReadOnly;
-  // C library text mode: reads turn CR LF into LF and stop at Ctrl-Z,
-  // writes turn LF into CR LF.
-  bool textMode = false;
   bool sawCtrlZ = false;
+  // Read-ahead of text mode line reads (dosReadTextLine); a seek drops it.
+  std::string textBuffer;
+  size_t textPosition = 0;
   bool isOpen() const { return fd >= 0; }
 };
 
@@ -106,3 +106,6 @@ int dosFindNext(DosFindState& state, DosDirEntry& entry);
 // Free bytes on a drive (0 current, 1 A:, 2 B:, ...); -1 for a drive that
 // is not mapped.
 int64_t dosFreeBytes(int driveNumber);
+
+// Starts the count behind HostSetup::diskFullAfterBytes afresh (program start).
+void resetDiskFullCounter();

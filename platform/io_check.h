@@ -24,8 +24,8 @@ class IoCheckOff {
 // output) the DOS program's own line; on standard error one more line that
 // names the operation, the host path and the host's error text, for the
 // sysop reading a cron mail.
-[[noreturn]] void runtimeError(int dosError, std::string_view operation,
-                               std::string_view hostPath, std::string_view hostMessage);
+[[noreturn]] void runtimeError(int dosError, std::string_view operation, std::string_view hostPath,
+                               std::string_view hostMessage);
 
 // The common tail of every file operation that failed: stops the program
 // under checking, otherwise returns dosError.

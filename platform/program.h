@@ -18,6 +18,10 @@ struct ProgramExit {
 
 [[noreturn]] void exitProgram(int code);
 
+// The running program's name (argv[0] without its directory), for messages
+// on standard error.
+const std::string& programName();
+
 using ProgramBody = int (*)(const std::vector<std::string>& args);
 
 // args excludes the program name.
@@ -25,5 +29,4 @@ int runProgram(int argc, char** argv, ProgramBody body);
 
 // The same with an explicit host set-up, for in-process tests; returns the
 // exit code.
-int runProgramWith(const HostSetup& setup, const std::vector<std::string>& args,
-                   ProgramBody body);
+int runProgramWith(const HostSetup& setup, const std::vector<std::string>& args, ProgramBody body);

@@ -5,11 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #ifndef TALVENOR_BIN_DIR
 #define TALVENOR_BIN_DIR "build/bin"
@@ -49,13 +49,21 @@ void pump(int inFd, const std::string& input, int outFd, std::string& out, int e
     }
     if (outIndex >= 0 && fds[outIndex].revents) {
       ssize_t n = read(outFd, buffer, sizeof buffer);
-      if (n > 0) out.append(buffer, static_cast<size_t>(n));
-      else { close(outFd); outFd = -1; }
+      if (n > 0)
+        out.append(buffer, static_cast<size_t>(n));
+      else {
+        close(outFd);
+        outFd = -1;
+      }
     }
     if (errIndex >= 0 && fds[errIndex].revents) {
       ssize_t n = read(errFd, buffer, sizeof buffer);
-      if (n > 0) err.append(buffer, static_cast<size_t>(n));
-      else { close(errFd); errFd = -1; }
+      if (n > 0)
+        err.append(buffer, static_cast<size_t>(n));
+      else {
+        close(errFd);
+        errFd = -1;
+      }
     }
   }
   if (inFd >= 0) close(inFd);

@@ -33,7 +33,8 @@ std::string ScratchDir::file(std::string_view relative) const {
 void writeFileBytes(const std::string& hostPath, const Bytes& bytes) {
   std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + hostPath);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void writeFileText(const std::string& hostPath, std::string_view text) {
@@ -47,14 +48,18 @@ Bytes readFileBytes(const std::string& hostPath) {
   return bytesOf(text);
 }
 
-std::string readFileText(const std::string& hostPath) { return textOf(readFileBytes(hostPath)); }
+std::string readFileText(const std::string& hostPath) {
+  return textOf(readFileBytes(hostPath));
+}
 
 bool fileExists(const std::string& hostPath) {
   std::error_code ignored;
   return fs::exists(hostPath, ignored);
 }
 
-void makeDirectories(const std::string& hostPath) { fs::create_directories(hostPath); }
+void makeDirectories(const std::string& hostPath) {
+  fs::create_directories(hostPath);
+}
 
 WorkingDirectory::WorkingDirectory(const std::string& hostPath)
     : previous_(fs::current_path().string()) {

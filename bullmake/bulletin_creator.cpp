@@ -1,0 +1,2 @@
+#include "bullmake/bulletin_creator.h"
+int runBulletinCreator(const std::vector<std::string>&) { return 0; }

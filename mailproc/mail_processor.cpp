@@ -1,0 +1,2 @@
+#include "mailproc/mail_processor.h"
+int runMailProcessor(const std::vector<std::string>&) { return 0; }

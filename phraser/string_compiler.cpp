@@ -1,0 +1,59 @@
+#include "phraser/string_compiler.h"
+
+#include <cstdio>
+#include <string>
+
+#include "datafiles/strings_dat.h"
+#include "datafiles/text_file.h"
+#include "platform/io_check.h"
+#include "platform/program.h"
+#include "platform/screen.h"
+
+namespace {
+
+// Exit code when STRINGS.TXT holds more strings than the table can number.
+constexpr int EXIT_TOO_MANY_STRINGS = 1;
+
+[[noreturn]] void stopAtTableLimit() {
+  std::string message = "Too many strings: STRINGS.DAT holds at most " +
+                        std::to_string(MAX_STRING_NUMBER + 1) + ", lines from " +
+                        std::to_string(MAX_STRING_NUMBER + 2) + " on were not compiled.";
+  writeLine(message);
+  flushScreen();
+  std::fprintf(stderr, "%s: %s\n", programName().c_str(), message.c_str());
+  exitProgram(EXIT_TOO_MANY_STRINGS);
+}
+
+}  // namespace
+
+int runStringCompiler(const std::vector<std::string>&) {
+  clearWindow();
+  writeLine("Talvenor String Compiler Version 1.00");
+  writeText(std::string(80, '\xC4'));
+
+  TextReader input;
+  int openError;
+  {
+    IoCheckOff unchecked;
+    openError = openTextReader(input, "STRINGS.TXT");
+  }
+  if (openError) {
+    writeLine("STRINGS.TXT is missing, please create this file and run again");
+    return 0;
+  }
+
+  // One record buffer for the whole run: a short string leaves the tail of
+  // a longer one behind it, as the table has always been written.
+  uint8_t record[STRING_TABLE_RECORD_SIZE] = {};
+  int stringNumber = 0;
+  do {
+    if (stringNumber > MAX_STRING_NUMBER) stopAtTableLimit();
+    std::string line = readTextLine(input, STRING_TABLE_TEXT_CAPACITY);
+    writeLine(line);
+    putStringTableText(record, line);
+    writeStringRecord(stringNumber, record);
+    ++stringNumber;
+  } while (!endOfText(input));
+  closeTextReader(input);
+  return 0;
+}

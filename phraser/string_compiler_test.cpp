@@ -1,0 +1,153 @@
+#include "phraser/string_compiler.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/host.h"
+#include "platform/program.h"
+#include "testsupport/run_binary.h"
+#include "testsupport/scratch.h"
+
+namespace {
+
+constexpr size_t RECORD = 256;
+
+class PhraserTest : public ::testing::Test {
+ protected:
+  BinaryResult compile(std::string_view stringsTxt) {
+    writeFileText(scratch.file("STRINGS.TXT"), stringsTxt);
+    return runBinary({"phraser", {}, scratch.path(), "", {}});
+  }
+  Bytes table() { return readFileBytes(scratch.file("STRINGS.DAT")); }
+  // The significant part of record n: its length byte and characters.
+  std::string text(const Bytes& file, size_t n) {
+    return std::string(reinterpret_cast<const char*>(file.data()) + n * RECORD + 1,
+                       file[n * RECORD]);
+  }
+  ScratchDir scratch;
+};
+
+TEST_F(PhraserTest, EachLineBecomesTheRecordOfItsNumber) {
+  auto run = compile("|15Welcome|07\r\n  two  \r\n\r\nlast");
+  EXPECT_EQ(0, run.exitCode);
+  Bytes file = table();
+  ASSERT_EQ(4 * RECORD, file.size());
+  EXPECT_EQ("|15Welcome|07", text(file, 0));
+  EXPECT_EQ("  two  ", text(file, 1));
+  EXPECT_EQ("", text(file, 2));
+  EXPECT_EQ("last", text(file, 3));
+}
+
+TEST_F(PhraserTest, TheBannerRuleAndEveryLineAppearInTheTranscript) {
+  auto run = compile("|08\xC4\xC4 Menu\r\nSecond");
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule += "\u2500";
+  EXPECT_EQ("Talvenor String Compiler Version 1.00\n" + rule + "\n|08\u2500\u2500 Menu\nSecond\n",
+            run.out);
+}
+
+TEST_F(PhraserTest, AShortStringLeavesTheTailOfTheLongerOneBeforeIt) {
+  compile("ABCDEFGH\r\nxy\r\n");
+  Bytes file = table();
+  ASSERT_EQ(2 * RECORD, file.size());
+  EXPECT_EQ(Bytes({2, 'x', 'y', 'C', 'D', 'E', 'F', 'G', 'H', 0}), file.substr(RECORD, 10));
+}
+
+TEST_F(PhraserTest, LineEndsFollowTheDosTextRules) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> strings;
+  } cases[] = {
+      {"empty file", "", {""}},
+      {"final line end adds nothing", "a\r\nb\r\n", {"a", "b"}},
+      {"a lone LF is a character", "A\nB\r\n", {"A\nB"}},
+      {"a lone CR ends the line", "A\rB", {"A", "B"}},
+      {"Ctrl-Z ends the text mid-line", std::string("one\r\ntw\x1Ao\r\nthree"), {"one", "tw"}},
+  };
+  for (const auto& c : cases) {
+    compile(c.input);
+    Bytes file = table();
+    ASSERT_EQ(c.strings.size() * RECORD, file.size()) << c.name;
+    for (size_t i = 0; i < c.strings.size(); ++i) EXPECT_EQ(c.strings[i], text(file, i)) << c.name;
+    std::remove(scratch.file("STRINGS.DAT").c_str());
+  }
+}
+
+TEST_F(PhraserTest, ALongLineKeepsItsFirst255Characters) {
+  compile(std::string(300, 'x') + "\r\nnext\r\n");
+  Bytes file = table();
+  ASSERT_EQ(2 * RECORD, file.size());
+  EXPECT_EQ(std::string(255, 'x'), text(file, 0));
+  EXPECT_EQ("next", text(file, 1));
+}
+
+TEST_F(PhraserTest, AnOlderLongerTableKeepsItsRecordsBehindTheNewLastString) {
+  Bytes old(10 * RECORD, 0);
+  for (size_t n = 0; n < 10; ++n) old[n * RECORD] = 1, old[n * RECORD + 1] = uint8_t('0' + n);
+  writeFileBytes(scratch.file("STRINGS.DAT"), old);
+  compile("a\r\nb\r\nc\r\n");
+  Bytes file = table();
+  ASSERT_EQ(10 * RECORD, file.size());
+  EXPECT_EQ("c", text(file, 2));
+  EXPECT_EQ("3", text(file, 3));
+  EXPECT_EQ("9", text(file, 9));
+}
+
+TEST_F(PhraserTest, AMissingInputIsReportedAndTouchesNothing) {
+  auto run = runBinary({"phraser", {}, scratch.path(), "", {}});
+  EXPECT_EQ(0, run.exitCode);
+  EXPECT_NE(std::string::npos,
+            run.out.find("STRINGS.TXT is missing, please create this file and run again\n"));
+  EXPECT_FALSE(fileExists(scratch.file("STRINGS.DAT")));
+}
+
+TEST_F(PhraserTest, AnInputSpelledInLowerCaseIsFound) {
+  writeFileText(scratch.file("strings.txt"), "found");
+  runBinary({"phraser", {}, scratch.path(), "", {}});
+  EXPECT_EQ("found", text(table(), 0));
+}
+
+TEST_F(PhraserTest, AReadOnlyTableStopsWithRuntimeError5) {
+  writeFileBytes(scratch.file("STRINGS.DAT"), Bytes(RECORD, 0));
+  chmod(scratch.file("STRINGS.DAT").c_str(), 0444);
+  auto run = compile("x");
+  EXPECT_EQ(5, run.exitCode);
+  EXPECT_NE(std::string::npos, run.out.find("\nRuntime error 005 at ")) << run.out;
+  EXPECT_NE(std::string::npos, run.err.find(scratch.file("STRINGS.DAT"))) << run.err;
+}
+
+TEST_F(PhraserTest, AFullDiskStopsWithRuntimeError101AndKeepsTheRecordsBefore) {
+  writeFileText(scratch.file("STRINGS.TXT"), "one\r\ntwo\r\nthree\r\n");
+  WorkingDirectory cwd(scratch.path());
+  std::string transcript;
+  HostSetup setup;
+  setup.drives = {{'C', scratch.path()}};
+  setup.transcriptCapture = &transcript;
+  setup.diskFullAfterBytes = 2 * RECORD + 10;
+  EXPECT_EQ(101, runProgramWith(setup, {}, runStringCompiler));
+  EXPECT_NE(std::string::npos, transcript.find("three\nRuntime error 101 at ")) << transcript;
+  Bytes file = table();
+  ASSERT_EQ(2 * RECORD + 10, file.size());
+  EXPECT_EQ("two", text(file, 1));
+}
+
+TEST_F(PhraserTest, PastTheLastStringNumberItStopsWithoutWritingFurther) {
+  std::string input;
+  for (int i = 0; i < 32770; ++i) input += std::to_string(i) + "\r\n";
+  auto run = compile(input);
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_NE(std::string::npos, run.err.find("at most 32768")) << run.err;
+  Bytes file = table();
+  ASSERT_EQ(32768 * RECORD, file.size());
+  EXPECT_EQ("32767", text(file, 32767));
+}
+
+TEST_F(PhraserTest, ExactlyTheLastStringNumberIsStillCompiled) {
+  std::string input;
+  for (int i = 0; i < 32768; ++i) input += "s\r\n";
+  EXPECT_EQ(0, compile(input).exitCode);
+  EXPECT_EQ(32768 * RECORD, table().size());
+}
+
+}  // namespace

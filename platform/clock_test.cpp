@@ -1,0 +1,35 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/host.h"
+
+TEST(Clock, TheClockSettingFixesTheTimeWithItsWeekday) {
+  auto fixed = parseClockSetting("1996-02-05 13:45:30.50");
+  ASSERT_TRUE(fixed);
+  EXPECT_EQ(1996, fixed->year);
+  EXPECT_EQ(2, fixed->month);
+  EXPECT_EQ(5, fixed->day);
+  EXPECT_EQ(1, fixed->weekday);  // a Monday
+  EXPECT_EQ(13, fixed->hour);
+  EXPECT_EQ(45, fixed->minute);
+  EXPECT_EQ(30, fixed->second);
+  EXPECT_EQ(50, fixed->hundredths);
+
+  HostSetup setup;
+  setup.fixedClock = fixed;
+  configureHost(setup);
+  EXPECT_EQ(50, dosNow().hundredths);
+  EXPECT_EQ(13, dosNow().hour);
+  configureHost(HostSetup{});
+}
+
+TEST(Clock, SecondsWithoutHundredthsAndBadSettings) {
+  auto whole = parseClockSetting("2000-01-01 00:00:00");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(0, whole->hundredths);
+  EXPECT_EQ(6, whole->weekday);  // a Saturday
+  for (const char* bad :
+       {"", "yesterday", "1996-13-01 00:00:00", "1996-02-05 24:00:00", "1996-02-05 13:45"})
+    EXPECT_FALSE(parseClockSetting(bad)) << bad;
+}

@@ -1,0 +1,428 @@
+#include "platform/dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dos_errors.h"
+#include "platform/drives.h"
+#include "platform/host.h"
+#include "platform/io_check.h"
+
+namespace {
+
+int64_t bytesWrittenInRun = 0;
+
+int fail(int dosError, std::string_view operation, const std::string& hostPath, int hostErrno) {
+  return ioFailure(dosError, operation, hostPath, hostErrno ? std::strerror(hostErrno) : "");
+}
+
+int failHost(std::string_view operation, const std::string& hostPath, int hostErrno) {
+  return fail(dosErrorFromHostError(hostErrno), operation, hostPath, hostErrno);
+}
+
+bool ownerMayNotWrite(const struct stat& info) {
+  return (info.st_mode & S_IWUSR) == 0;
+}
+
+int openResolved(DosFile& file, const std::string& hostPath, int flags, OpenAccess access,
+                 std::string_view operation) {
+  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return failHost(operation, hostPath, errno);
+  file = DosFile{};
+  file.fd = fd;
+  file.hostPath = hostPath;
+  file.access = access;
+  return DOS_OK;
+}
+
+uint8_t attributesOf(const std::string& name, const struct stat& info) {
+  uint8_t attributes = 0;
+  if (S_ISDIR(info.st_mode)) {
+    attributes |= ATTR_DIRECTORY;
+  } else {
+    attributes |= ATTR_ARCHIVE;
+  }
+  if (ownerMayNotWrite(info)) attributes |= ATTR_READ_ONLY;
+  if (!name.empty() && name[0] == '.') attributes |= ATTR_HIDDEN;
+  return attributes;
+}
+
+DosFileTime stampOf(time_t seconds) {
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  DosFileTime stamp;
+  int year = std::clamp(local.tm_year + 1900, 1980, 2107);
+  stamp.date =
+      static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  stamp.time =
+      static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  return stamp;
+}
+
+time_t secondsOf(DosFileTime stamp) {
+  std::tm local{};
+  local.tm_year = (stamp.date >> 9) + 80;
+  local.tm_mon = ((stamp.date >> 5) & 0x0F) - 1;
+  local.tm_mday = stamp.date & 0x1F;
+  local.tm_hour = stamp.time >> 11;
+  local.tm_min = (stamp.time >> 5) & 0x3F;
+  local.tm_sec = (stamp.time & 0x1F) * 2;
+  local.tm_isdst = -1;
+  return mktime(&local);
+}
+
+bool wildcardPart(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0;
+  while (p < pattern.size()) {
+    char c = pattern[p];
+    if (c == '*') return true;
+    if (c == '?') {
+      // A question mark also matches the end of the name, as on DOS.
+      if (n < name.size()) ++n;
+      ++p;
+      continue;
+    }
+    if (n >= name.size() || std::toupper(static_cast<unsigned char>(c)) !=
+                                std::toupper(static_cast<unsigned char>(name[n])))
+      return false;
+    ++p;
+    ++n;
+  }
+  return n == name.size();
+}
+
+int nextMatch(DosFindState& state, DosDirEntry& entry) {
+  while (state.next < state.names.size()) {
+    const std::string& name = state.names[state.next++];
+    if (!dosWildcardMatch(state.pattern, name)) continue;
+    std::string hostPath = state.hostDirectory + "/" + name;
+    struct stat info;
+    if (stat(hostPath.c_str(), &info) != 0) continue;
+    uint8_t attributes = attributesOf(name, info);
+    uint8_t special = attributes & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
+    if ((special & ~state.attributeMask) != 0) continue;
+    entry.name = name;
+    entry.attributes = attributes;
+    entry.size = S_ISDIR(info.st_mode) ? 0 : static_cast<int64_t>(info.st_size);
+    entry.stamp = stampOf(info.st_mtime);
+    return DOS_OK;
+  }
+  return DOS_NO_MORE_FILES;
+}
+
+}  // namespace
+
+int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
+  std::string hostPath;
+  int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
+  if (error) return fail(error, "open", hostPath, error == DOS_FILE_NOT_FOUND ? ENOENT : ENOTDIR);
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) return failHost("open", hostPath, errno);
+  if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "open", hostPath, EISDIR);
+  if (access != OpenAccess::ReadOnly && ownerMayNotWrite(info))
+    return fail(DOS_ACCESS_DENIED, "open for writing (read-only file)", hostPath, EACCES);
+  int flags = access == OpenAccess::ReadOnly    ? O_RDONLY
+              : access == OpenAccess::WriteOnly ? O_WRONLY
+                                                : O_RDWR;
+  return openResolved(file, hostPath, flags, access, "open");
+}
+
+int dosCreate(DosFile& file, std::string_view dosPath) {
+  std::string hostPath;
+  int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
+  if (error) return fail(error, "create", hostPath, ENOENT);
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "create", hostPath, EISDIR);
+    if (ownerMayNotWrite(info))
+      return fail(DOS_ACCESS_DENIED, "create (read-only file)", hostPath, EACCES);
+  }
+  return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+}
+
+int dosOpenAppend(DosFile& file, std::string_view dosPath) {
+  std::string hostPath;
+  int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
+  if (error) return fail(error, "open for appending", hostPath, ENOENT);
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode))
+      return fail(DOS_ACCESS_DENIED, "open for appending", hostPath, EISDIR);
+    if (ownerMayNotWrite(info))
+      return fail(DOS_ACCESS_DENIED, "open for appending (read-only file)", hostPath, EACCES);
+  }
+  return openResolved(file, hostPath, O_WRONLY | O_CREAT | O_APPEND, OpenAccess::WriteOnly,
+                      "open for appending");
+}
+
+int dosClose(DosFile& file) {
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "close", file.hostPath, 0);
+  int result = ::close(file.fd);
+  int savedErrno = errno;
+  file.fd = -1;
+  file.textBuffer.clear();
+  file.textPosition = 0;
+  if (result != 0) return failHost("close", file.hostPath, savedErrno);
+  return DOS_OK;
+}
+
+int dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead) {
+  bytesRead = 0;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "read", file.hostPath, 0);
+  if (file.access == OpenAccess::WriteOnly)
+    return fail(DOS_ACCESS_DENIED, "read", file.hostPath, EBADF);
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (bytesRead < size) {
+    ssize_t n = ::read(file.fd, out + bytesRead, size - bytesRead);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failHost("read", file.hostPath, errno);
+    }
+    if (n == 0) break;
+    bytesRead += static_cast<size_t>(n);
+  }
+  return DOS_OK;
+}
+
+int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritten) {
+  bytesWritten = 0;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "write", file.hostPath, 0);
+  if (file.access == OpenAccess::ReadOnly)
+    return fail(DOS_ACCESS_DENIED, "write", file.hostPath, EBADF);
+  size_t allowed = size;
+  int64_t limit = hostSetup().diskFullAfterBytes;
+  if (limit >= 0) {
+    int64_t room = std::max<int64_t>(0, limit - bytesWrittenInRun);
+    allowed = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(size)));
+  }
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  while (bytesWritten < allowed) {
+    ssize_t n = ::write(file.fd, in + bytesWritten, allowed - bytesWritten);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+      return failHost("write", file.hostPath, errno);
+    }
+    bytesWritten += static_cast<size_t>(n);
+  }
+  bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+  if (bytesWritten < size) return fail(DOS_DISK_FULL, "write", file.hostPath, ENOSPC);
+  return DOS_OK;
+}
+
+int dosSeek(DosFile& file, int64_t offset) {
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "seek", file.hostPath, 0);
+  file.textBuffer.clear();
+  file.textPosition = 0;
+  if (offset < 0 || ::lseek(file.fd, offset, SEEK_SET) < 0)
+    return failHost("seek", file.hostPath, offset < 0 ? EINVAL : errno);
+  return DOS_OK;
+}
+
+int dosTell(DosFile& file, int64_t& offset) {
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "seek", file.hostPath, 0);
+  off_t position = ::lseek(file.fd, 0, SEEK_CUR);
+  if (position < 0) return failHost("seek", file.hostPath, errno);
+  offset = position - static_cast<int64_t>(file.textBuffer.size() - file.textPosition);
+  return DOS_OK;
+}
+
+int dosFileSize(DosFile& file, int64_t& size) {
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "file size", file.hostPath, 0);
+  struct stat info;
+  if (fstat(file.fd, &info) != 0) return failHost("file size", file.hostPath, errno);
+  size = info.st_size;
+  return DOS_OK;
+}
+
+int dosTruncate(DosFile& file) {
+  int64_t position = 0;
+  if (int error = dosTell(file, position)) return error;
+  if (ftruncate(file.fd, position) != 0) return failHost("truncate", file.hostPath, errno);
+  return DOS_OK;
+}
+
+bool dosReadTextLine(DosFile& file, std::string& line, size_t maxChars) {
+  line.clear();
+  if (!file.isOpen() || file.sawCtrlZ) return false;
+  auto nextByte = [&file]() -> int {
+    if (file.textPosition >= file.textBuffer.size()) {
+      file.textBuffer.resize(4096);
+      file.textPosition = 0;
+      ssize_t n;
+      do {
+        n = ::read(file.fd, file.textBuffer.data(), file.textBuffer.size());
+      } while (n < 0 && errno == EINTR);
+      file.textBuffer.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      if (n <= 0) return -1;
+    }
+    return static_cast<unsigned char>(file.textBuffer[file.textPosition++]);
+  };
+  auto peekByte = [&file, &nextByte]() -> int {
+    int c = nextByte();
+    if (c >= 0) --file.textPosition;
+    return c;
+  };
+  while (line.size() < maxChars) {
+    int c = nextByte();
+    if (c < 0) break;
+    if (c == 0x1A) {
+      file.sawCtrlZ = true;
+      break;
+    }
+    if (c == '\r' && peekByte() == '\n') c = nextByte();
+    line.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  return !line.empty();
+}
+
+int dosWriteText(DosFile& file, std::string_view text) {
+  std::string converted;
+  converted.reserve(text.size() + 16);
+  for (char c : text) {
+    if (c == '\n') converted.push_back('\r');
+    converted.push_back(c);
+  }
+  size_t written = 0;
+  return dosWrite(file, converted.data(), converted.size(), written);
+}
+
+int dosDelete(std::string_view dosPath) {
+  std::string hostPath;
+  int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
+  if (error) return fail(error, "delete", hostPath, ENOENT);
+  struct stat info;
+  if (lstat(hostPath.c_str(), &info) != 0) return failHost("delete", hostPath, errno);
+  if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "delete", hostPath, EISDIR);
+  if (ownerMayNotWrite(info))
+    return fail(DOS_ACCESS_DENIED, "delete (read-only file)", hostPath, EACCES);
+  if (::unlink(hostPath.c_str()) != 0) return failHost("delete", hostPath, errno);
+  return DOS_OK;
+}
+
+int dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
+  std::string fromHost, toHost;
+  int error = resolveDosPath(fromDosPath, PathUse::Existing, fromHost);
+  if (error) return fail(error, "rename", fromHost, ENOENT);
+  error = resolveDosPath(toDosPath, PathUse::Create, toHost);
+  if (error) return fail(error, "rename to", toHost, ENOENT);
+  struct stat info;
+  // DOS refuses to rename onto an existing name (unless it is the same
+  // entry spelled in another case).
+  if (lstat(toHost.c_str(), &info) == 0 && toHost != fromHost)
+    return fail(DOS_ACCESS_DENIED, "rename to", toHost, EEXIST);
+  if (::rename(fromHost.c_str(), toHost.c_str()) != 0) return failHost("rename", fromHost, errno);
+  return DOS_OK;
+}
+
+int dosMakeDirectory(std::string_view dosPath) {
+  std::string hostPath;
+  int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
+  if (error) return fail(error, "make directory", hostPath, ENOENT);
+  struct stat info;
+  if (lstat(hostPath.c_str(), &info) == 0)
+    return fail(DOS_ACCESS_DENIED, "make directory", hostPath, EEXIST);
+  if (::mkdir(hostPath.c_str(), 0777) != 0) {
+    int savedErrno = errno;
+    return fail(savedErrno == ENOENT ? DOS_PATH_NOT_FOUND : dosErrorFromHostError(savedErrno),
+                "make directory", hostPath, savedErrno);
+  }
+  return DOS_OK;
+}
+
+int dosGetFileTime(DosFile& file, DosFileTime& stamp) {
+  struct stat info;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "get file time", file.hostPath, 0);
+  if (fstat(file.fd, &info) != 0) return failHost("get file time", file.hostPath, errno);
+  stamp = stampOf(info.st_mtime);
+  return DOS_OK;
+}
+
+int dosSetFileTime(DosFile& file, DosFileTime stamp) {
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "set file time", file.hostPath, 0);
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = secondsOf(stamp);
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  if (futimens(file.fd, times) != 0) return failHost("set file time", file.hostPath, errno);
+  return DOS_OK;
+}
+
+int dosGetAttributes(std::string_view dosPath, uint8_t& attributes) {
+  std::string hostPath;
+  int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
+  if (error) return fail(error, "get attributes", hostPath, ENOENT);
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) return failHost("get attributes", hostPath, errno);
+  size_t slash = hostPath.rfind('/');
+  attributes = attributesOf(hostPath.substr(slash + 1), info);
+  return DOS_OK;
+}
+
+bool dosWildcardMatch(std::string_view pattern, std::string_view name) {
+  auto split = [](std::string_view text, std::string_view& base, std::string_view& extension) {
+    size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+      base = text;
+      extension = {};
+    } else {
+      base = text.substr(0, dot);
+      extension = text.substr(dot + 1);
+    }
+  };
+  std::string_view patternBase, patternExtension, nameBase, nameExtension;
+  split(pattern, patternBase, patternExtension);
+  split(name, nameBase, nameExtension);
+  return wildcardPart(patternBase, nameBase) && wildcardPart(patternExtension, nameExtension);
+}
+
+int dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindState& state,
+                 DosDirEntry& entry) {
+  state = DosFindState{};
+  size_t cut = dosPattern.find_last_of("\\/:");
+  std::string_view directoryPart =
+      cut == std::string_view::npos ? "" : dosPattern.substr(0, cut + 1);
+  state.pattern =
+      std::string(cut == std::string_view::npos ? dosPattern : dosPattern.substr(cut + 1));
+  state.attributeMask = attributeMask;
+  std::string directory = directoryPart.empty() ? "." : std::string(directoryPart);
+  int error = resolveDosPath(directory, PathUse::Existing, state.hostDirectory);
+  if (error) return fail(DOS_PATH_NOT_FOUND, "find first", state.hostDirectory, ENOENT);
+  DIR* dir = opendir(state.hostDirectory.c_str());
+  if (!dir) return fail(DOS_PATH_NOT_FOUND, "find first", state.hostDirectory, errno);
+  while (dirent* found = readdir(dir)) {
+    std::string name = found->d_name;
+    if (name != "." && name != "..") state.names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(state.names.begin(), state.names.end());
+  if (state.hostDirectory == "/") state.hostDirectory.clear();
+  return nextMatch(state, entry);
+}
+
+int dosFindNext(DosFindState& state, DosDirEntry& entry) {
+  return nextMatch(state, entry);
+}
+
+int64_t dosFreeBytes(int driveNumber) {
+  char drive = driveNumber == 0 ? currentDrive() : static_cast<char>('A' + driveNumber - 1);
+  if (drive == 0 || !isDriveMapped(drive)) return -1;
+  if (hostSetup().freeBytes) return *hostSetup().freeBytes;
+  std::string root = driveHostRoot(drive);
+  struct statvfs info;
+  if (statvfs(root.empty() ? "/" : root.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+}
+
+void resetDiskFullCounter() {
+  bytesWrittenInRun = 0;
+}

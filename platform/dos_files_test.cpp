@@ -1,0 +1,246 @@
+#include "platform/dos_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/dos_errors.h"
+#include "platform/drives.h"
+#include "platform/host.h"
+#include "platform/io_check.h"
+#include "platform/program.h"
+#include "testsupport/scratch.h"
+
+namespace {
+
+// A scratch directory mapped as drive C:, with the working directory at
+// C:\BBS.
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    makeDirectories(scratch.file("BBS"));
+    HostSetup setup;
+    setup.drives = {{'C', scratch.path()}};
+    configureHost(setup);
+    resetDiskFullCounter();
+    cwd = std::make_unique<WorkingDirectory>(scratch.file("BBS"));
+  }
+  void TearDown() override {
+    cwd.reset();
+    configureHost(HostSetup{});
+  }
+
+  int writeFile(std::string_view dosPath, std::string_view text) {
+    DosFile file;
+    if (int error = dosCreate(file, dosPath)) return error;
+    size_t written = 0;
+    int error = dosWrite(file, text.data(), text.size(), written);
+    dosClose(file);
+    return error;
+  }
+
+  ScratchDir scratch;
+  std::unique_ptr<WorkingDirectory> cwd;
+  IoCheckOff unchecked;
+};
+
+TEST_F(DosFilesTest, ReportsTheWorkingDirectoryInDosForm) {
+  EXPECT_EQ('C', currentDrive());
+  EXPECT_EQ("C:\\BBS", currentDosDirectory());
+  EXPECT_EQ("\\BBS", currentDirectoryOfDrive('C'));
+}
+
+TEST_F(DosFilesTest, TheDeepestMappedDriveHoldsTheWorkingDirectory) {
+  HostSetup setup;
+  setup.drives = {{'C', scratch.path()}, {'D', scratch.file("BBS")}};
+  configureHost(setup);
+  EXPECT_EQ("D:\\", currentDosDirectory());
+  EXPECT_EQ("\\", currentDirectoryOfDrive('C'));  // another drive: its root
+}
+
+TEST_F(DosFilesTest, ParsesTheDriveMapSetting) {
+  auto drives = parseDriveMap("c=/srv/dos/c;D=/mnt/files;bogus;E=relative");
+  ASSERT_EQ(2u, drives.size());
+  EXPECT_EQ('C', drives[0].letter);
+  EXPECT_EQ("/srv/dos/c", drives[0].hostRoot);
+  EXPECT_EQ('D', drives[1].letter);
+}
+
+TEST_F(DosFilesTest, WithoutADriveMapDriveCIsTheHostRoot) {
+  configureHost(HostSetup{});
+  std::string hostPath;
+  EXPECT_EQ(0, resolveDosPath("C:" + std::string(scratch.path()), PathUse::Existing, hostPath));
+  EXPECT_EQ('C', currentDrive());
+}
+
+TEST_F(DosFilesTest, ResolvesBothSeparatorsDrivesAndRelativePaths) {
+  makeDirectories(scratch.file("BBS/DATA"));
+  std::string hostPath;
+  struct Case {
+    const char* dosPath;
+    std::string host;
+  } cases[] = {
+      {"C:\\BBS\\DATA", scratch.file("BBS/DATA")}, {"C:/BBS/DATA", scratch.file("BBS/DATA")},
+      {"DATA", scratch.file("BBS/DATA")},          {"\\BBS\\DATA", scratch.file("BBS/DATA")},
+      {"C:DATA", scratch.file("BBS/DATA")},        {".\\DATA\\..\\DATA", scratch.file("BBS/DATA")},
+      {"c:\\bbs\\data", scratch.file("BBS/DATA")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(0, resolveDosPath(c.dosPath, PathUse::Existing, hostPath)) << c.dosPath;
+    EXPECT_EQ(c.host, hostPath) << c.dosPath;
+  }
+}
+
+TEST_F(DosFilesTest, LooksNamesUpCaseBlindExactMatchFirst) {
+  writeFileText(scratch.file("BBS/Boards.Dat"), "mixed");
+  writeFileText(scratch.file("BBS/boards.dat"), "lower");
+  DosFile file;
+  ASSERT_EQ(0, dosOpen(file, "boards.dat", OpenAccess::ReadOnly));
+  EXPECT_EQ(scratch.file("BBS/boards.dat"), file.hostPath);
+  dosClose(file);
+  // No exact match: the first case-blind match in byte order.
+  ASSERT_EQ(0, dosOpen(file, "BOARDS.DAT", OpenAccess::ReadOnly));
+  EXPECT_EQ(scratch.file("BBS/Boards.Dat"), file.hostPath);
+  dosClose(file);
+}
+
+TEST_F(DosFilesTest, CreationKeepsTheNameOfAnExistingEntry) {
+  writeFileText(scratch.file("BBS/user.lst"), "old contents");
+  ASSERT_EQ(0, writeFile("USER.LST", "new"));
+  EXPECT_EQ("new", readFileText(scratch.file("BBS/user.lst")));
+  EXPECT_FALSE(fileExists(scratch.file("BBS/USER.LST")));
+  // A new file takes the name as the program spells it.
+  ASSERT_EQ(0, writeFile("misc.DIR", ""));
+  EXPECT_TRUE(fileExists(scratch.file("BBS/misc.DIR")));
+}
+
+TEST_F(DosFilesTest, LowerCaseNamesSettingSpellsNewEntriesInLowerCase) {
+  mutableHostSetup().lowerCaseNames = true;
+  ASSERT_EQ(0, writeFile("12.MSG", "x"));
+  EXPECT_TRUE(fileExists(scratch.file("BBS/12.msg")));
+  ASSERT_EQ(0, dosMakeDirectory("ECHO"));
+  EXPECT_TRUE(fileExists(scratch.file("BBS/echo")));
+}
+
+TEST_F(DosFilesTest, ErrorNumbersFollowDos) {
+  DosFile file;
+  EXPECT_EQ(DOS_FILE_NOT_FOUND, dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "NODIR\\FILE.DAT", OpenAccess::ReadOnly));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, "NODIR\\FILE.DAT"));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "Q:\\FILE.DAT", OpenAccess::ReadOnly));
+  makeDirectories(scratch.file("BBS/SUB"));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, "SUB", OpenAccess::ReadOnly));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosDelete("SUB"));
+}
+
+// The layer keeps DOS's read-only rule itself, so it binds root too.
+TEST_F(DosFilesTest, ReadOnlyFilesRefuseWritingAndDeletionForEveryUser) {
+  writeFileText(scratch.file("BBS/TALVENOR.DAT"), "x");
+  chmod(scratch.file("BBS/TALVENOR.DAT").c_str(), 0444);
+  DosFile file;
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, "TALVENOR.DAT", OpenAccess::ReadWrite));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosCreate(file, "TALVENOR.DAT"));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosDelete("TALVENOR.DAT"));
+  EXPECT_EQ(0, dosOpen(file, "TALVENOR.DAT", OpenAccess::ReadOnly));
+  dosClose(file);
+  uint8_t attributes = 0;
+  ASSERT_EQ(0, dosGetAttributes("TALVENOR.DAT", attributes));
+  EXPECT_EQ(ATTR_READ_ONLY | ATTR_ARCHIVE, attributes);
+}
+
+TEST_F(DosFilesTest, AFullDiskFailsTheWriteWithError101) {
+  mutableHostSetup().diskFullAfterBytes = 10;
+  DosFile file;
+  ASSERT_EQ(0, dosCreate(file, "BIG.DAT"));
+  size_t written = 0;
+  EXPECT_EQ(DOS_DISK_FULL, dosWrite(file, "0123456789ABCDEF", 16, written));
+  EXPECT_EQ(10u, written);
+  dosClose(file);
+  EXPECT_EQ("0123456789", readFileText(scratch.file("BBS/BIG.DAT")));
+}
+
+TEST_F(DosFilesTest, MakeDirectoryFailsOnAnExistingNameAndAMissingParent) {
+  EXPECT_EQ(0, dosMakeDirectory("DATA"));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosMakeDirectory("data"));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosMakeDirectory("NEW\\DATA"));
+}
+
+TEST_F(DosFilesTest, RenameRefusesAnExistingTarget) {
+  ASSERT_EQ(0, writeFile("config.tmp", "new"));
+  ASSERT_EQ(0, writeFile("other.dat", "old"));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosRename("config.tmp", "OTHER.DAT"));
+  ASSERT_EQ(0, dosDelete("OTHER.DAT"));
+  EXPECT_EQ(0, dosRename("CONFIG.TMP", "config.DAT"));
+  EXPECT_EQ("new", readFileText(scratch.file("BBS/config.DAT")));
+}
+
+TEST_F(DosFilesTest, FileTimesRoundTripInDosForm) {
+  ASSERT_EQ(0, writeFile("A.DAT", "a"));
+  DosFile file;
+  ASSERT_EQ(0, dosOpen(file, "A.DAT", OpenAccess::ReadWrite));
+  DosFileTime stamp{static_cast<uint16_t>((16 << 9) | (2 << 5) | 5),
+                    static_cast<uint16_t>((13 << 11) | (45 << 5) | 15)};
+  ASSERT_EQ(0, dosSetFileTime(file, stamp));
+  DosFileTime back;
+  ASSERT_EQ(0, dosGetFileTime(file, back));
+  dosClose(file);
+  EXPECT_EQ(stamp.date, back.date);
+  EXPECT_EQ(stamp.time, back.time);
+}
+
+TEST_F(DosFilesTest, WildcardsMatchNameAndExtensionCaseBlind) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.MSG", "12.msg", true},    {"*.MSG", "12.MSGX", false}, {"*.*", "README", true},
+      {"*.DIR", "misc.DIR", true},  {"1?.MSG", "12.MSG", true},  {"1?.MSG", "1.MSG", true},
+      {"1?.MSG", "123.MSG", false}, {"*", "NOEXT", true},        {"*", "A.B", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.matches, dosWildcardMatch(c.pattern, c.name)) << c.pattern << " " << c.name;
+}
+
+TEST_F(DosFilesTest, FindFirstAdmitsHiddenAndDirectoriesOnlyThroughTheMask) {
+  writeFileText(scratch.file("BBS/B.MSG"), "");
+  writeFileText(scratch.file("BBS/a.msg"), "");
+  writeFileText(scratch.file("BBS/.hidden.msg"), "");
+  makeDirectories(scratch.file("BBS/X.MSG"));
+  auto names = [](uint8_t mask) {
+    std::string all;
+    DosFindState state;
+    DosDirEntry entry;
+    for (int error = dosFindFirst("*.MSG", mask, state, entry); error == 0;
+         error = dosFindNext(state, entry))
+      all += entry.name + " ";
+    return all;
+  };
+  EXPECT_EQ("B.MSG a.msg ", names(0));
+  EXPECT_EQ(".hidden.msg B.MSG X.MSG a.msg ", names(0x3F));
+}
+
+TEST_F(DosFilesTest, TextModeLinesTurnCrLfIntoLfAndStopAtCtrlZ) {
+  ASSERT_EQ(0, writeFile("DOVRECAL.CFG", "ONE\r\nTWO\rX\nTHREE\x1ALOST"));
+  DosFile file;
+  ASSERT_EQ(0, dosOpen(file, "DOVRECAL.CFG", OpenAccess::ReadOnly));
+  std::string line;
+  ASSERT_TRUE(dosReadTextLine(file, line, 127));
+  EXPECT_EQ("ONE\n", line);
+  ASSERT_TRUE(dosReadTextLine(file, line, 3));
+  EXPECT_EQ("TWO", line);  // cut into pieces of the read size
+  ASSERT_TRUE(dosReadTextLine(file, line, 127));
+  EXPECT_EQ("\rX\n", line);
+  ASSERT_TRUE(dosReadTextLine(file, line, 127));
+  EXPECT_EQ("THREE", line);
+  EXPECT_FALSE(dosReadTextLine(file, line, 127));
+  dosClose(file);
+}
+
+TEST_F(DosFilesTest, FreeSpaceComesFromTheTestFigureOrTheHost) {
+  EXPECT_GT(dosFreeBytes(0), 0);
+  mutableHostSetup().freeBytes = 4096;
+  EXPECT_EQ(4096, dosFreeBytes(3));  // C:
+  EXPECT_EQ(-1, dosFreeBytes(4));    // D: is not mapped
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include "platform/drives.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "platform/dos_errors.h"
+#include "platform/host.h"
+#include "platform/program.h"
+
+namespace {
+
+std::vector<DriveMapping> effectiveDrives() {
+  if (hostSetup().drives.empty()) return {DriveMapping{'C', ""}};
+  return hostSetup().drives;
+}
+
+std::string hostWorkingDirectory() {
+  char buffer[PATH_MAX];
+  if (!getcwd(buffer, sizeof buffer)) return "/";
+  std::string cwd = buffer;
+  char resolved[PATH_MAX];
+  if (realpath(cwd.c_str(), resolved)) cwd = resolved;
+  return cwd;
+}
+
+bool isUnder(const std::string& root, const std::string& path) {
+  if (root.empty()) return true;
+  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                          path[root.size()] == '/');
+}
+
+// The mapped drive holding the working directory (the deepest root), and
+// the working directory's components below that root.
+bool locateWorkingDirectory(char& drive, std::vector<std::string>& components) {
+  std::string cwd = hostWorkingDirectory();
+  size_t bestLength = 0;
+  bool found = false;
+  for (const auto& mapping : effectiveDrives()) {
+    if (isUnder(mapping.hostRoot, cwd) && (!found || mapping.hostRoot.size() > bestLength)) {
+      drive = mapping.letter;
+      bestLength = mapping.hostRoot.size();
+      found = true;
+    }
+  }
+  if (!found) return false;
+  components.clear();
+  std::string rest = cwd.substr(bestLength);
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    if (end > start) components.push_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  return true;
+}
+
+bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string joinHost(const std::string& root, const std::vector<std::string>& components) {
+  std::string path = root;
+  for (const auto& c : components) path += "/" + c;
+  return path.empty() ? "/" : path;
+}
+
+// Finds a directory entry by name: exactly first, then case-blind, the
+// first match in byte order.
+bool lookUpEntry(const std::string& directory, const std::string& name, std::string& found) {
+  struct stat info;
+  std::string exact = directory == "/" ? "/" + name : directory + "/" + name;
+  if (lstat(exact.c_str(), &info) == 0) {
+    found = name;
+    return true;
+  }
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return false;
+  bool any = false;
+  while (dirent* entry = readdir(dir)) {
+    std::string candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (sameNameIgnoringCase(candidate, name) && (!any || candidate < found)) {
+      found = candidate;
+      any = true;
+    }
+  }
+  closedir(dir);
+  return any;
+}
+
+bool isDirectory(const std::string& hostPath) {
+  struct stat info;
+  return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+char currentDrive() {
+  char drive = 0;
+  std::vector<std::string> components;
+  return locateWorkingDirectory(drive, components) ? drive : 0;
+}
+
+bool isDriveMapped(char drive) {
+  drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  for (const auto& mapping : effectiveDrives())
+    if (mapping.letter == drive) return true;
+  return false;
+}
+
+std::string driveHostRoot(char drive) {
+  drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  for (const auto& mapping : effectiveDrives())
+    if (mapping.letter == drive) return mapping.hostRoot;
+  return "";
+}
+
+std::string currentDirectoryOfDrive(char drive) {
+  drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  if (!isDriveMapped(drive)) return "";
+  char current = 0;
+  std::vector<std::string> components;
+  if (!locateWorkingDirectory(current, components) || current != drive) return "\\";
+  std::string text;
+  for (const auto& c : components) text += "\\" + c;
+  return text.empty() ? "\\" : text;
+}
+
+std::string currentDosDirectory() {
+  char drive = currentDrive();
+  if (drive == 0) {
+    std::string message = programName() + ": the working directory " + hostWorkingDirectory() +
+                          " lies under no drive of TALVENOR_DRIVES; map a drive that holds it, "
+                          "for example TALVENOR_DRIVES=\"C=/srv/bbs\"\n";
+    std::fputs(message.c_str(), stderr);
+    exitProgram(DOS_PATH_NOT_FOUND);
+  }
+  return std::string(1, drive) + ":" + currentDirectoryOfDrive(drive);
+}
+
+int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath) {
+  std::string_view rest = dosPath;
+  std::string root;
+  std::vector<std::string> components;
+  bool hasDrive =
+      rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
+  bool startsAtRoot;
+  if (hasDrive) {
+    char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    rest.remove_prefix(2);
+    if (!isDriveMapped(drive)) {
+      hostPath = std::string(dosPath);
+      return DOS_PATH_NOT_FOUND;
+    }
+    root = driveHostRoot(drive);
+    startsAtRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+    char current = 0;
+    std::vector<std::string> cwdComponents;
+    if (!startsAtRoot && locateWorkingDirectory(current, cwdComponents) && current == drive)
+      components = cwdComponents;
+  } else {
+    startsAtRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+    char current = 0;
+    std::vector<std::string> cwdComponents;
+    if (locateWorkingDirectory(current, cwdComponents)) {
+      root = driveHostRoot(current);
+      if (!startsAtRoot) components = cwdComponents;
+    } else if (startsAtRoot) {
+      hostPath = std::string(dosPath);
+      return DOS_PATH_NOT_FOUND;
+    } else {
+      // Outside every mapped drive a relative name still means the
+      // working directory.
+      root = hostWorkingDirectory();
+      if (root == "/") root = "";
+    }
+  }
+
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = rest.size();
+    parts.emplace_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  // The last non-empty part is the one that may be missing on creation.
+  size_t last = parts.size();
+  while (last > 0 && (parts[last - 1].empty() || parts[last - 1] == ".")) --last;
+
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!components.empty()) components.pop_back();
+      continue;
+    }
+    std::string directory = joinHost(root, components);
+    std::string found;
+    bool isLast = i + 1 == last;
+    if (lookUpEntry(directory, part, found)) {
+      components.push_back(found);
+      if (!isLast && !isDirectory(joinHost(root, components))) {
+        hostPath = joinHost(root, components);
+        return DOS_PATH_NOT_FOUND;
+      }
+      continue;
+    }
+    if (!isLast || !isDirectory(directory)) {
+      components.push_back(part);
+      hostPath = joinHost(root, components);
+      return DOS_PATH_NOT_FOUND;
+    }
+    std::string name = part;
+    if (use == PathUse::Create && hostSetup().lowerCaseNames) {
+      for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    components.push_back(name);
+    hostPath = joinHost(root, components);
+    return use == PathUse::Create ? DOS_OK : DOS_FILE_NOT_FOUND;
+  }
+  hostPath = joinHost(root, components);
+  return DOS_OK;
+}

@@ -1,0 +1,81 @@
+#include "platform/host.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+HostSetup current;
+
+// Drive roots are compared with the working directory as the kernel spells
+// it, so a root given through a symbolic link must be resolved too.
+std::string canonicalDirectory(const std::string& path) {
+  char resolved[PATH_MAX];
+  std::string result = realpath(path.c_str(), resolved) ? resolved : path;
+  while (!result.empty() && result.back() == '/') result.pop_back();
+  return result;
+}
+}  // namespace
+
+std::vector<DriveMapping> parseDriveMap(const std::string& text) {
+  std::vector<DriveMapping> drives;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string entry = text.substr(start, end - start);
+    if (entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) &&
+        entry[1] == '=' && entry[2] == '/') {
+      char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
+      DriveMapping mapping{letter, canonicalDirectory(entry.substr(2))};
+      bool replaced = false;
+      for (auto& existing : drives) {
+        if (existing.letter == letter) {
+          existing = mapping;
+          replaced = true;
+        }
+      }
+      if (!replaced) drives.push_back(mapping);
+    }
+    start = end + 1;
+  }
+  return drives;
+}
+
+HostSetup hostSetupFromEnvironment() {
+  HostSetup setup;
+  if (const char* drives = getenv("TALVENOR_DRIVES")) setup.drives = parseDriveMap(drives);
+  if (const char* names = getenv("TALVENOR_NAMES")) {
+    std::string value = names;
+    for (auto& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    setup.lowerCaseNames = value == "lower";
+  }
+  if (const char* clock = getenv("TALVENOR_CLOCK")) {
+    setup.fixedClock = parseClockSetting(clock);
+    if (!setup.fixedClock) {
+      std::fprintf(stderr,
+                   "TALVENOR_CLOCK=\"%s\" is not of the form YYYY-MM-DD hh:mm:ss[.cc]; "
+                   "the host clock is used\n",
+                   clock);
+    }
+  }
+  if (const char* dump = getenv("TALVENOR_SCREEN_DUMP")) setup.screenDumpPath = dump;
+  setup.outputIsTerminal = isatty(1);
+  setup.inputIsTerminal = isatty(0);
+  return setup;
+}
+
+void configureHost(const HostSetup& setup) {
+  current = setup;
+  for (auto& drive : current.drives) drive.hostRoot = canonicalDirectory(drive.hostRoot);
+}
+
+const HostSetup& hostSetup() {
+  return current;
+}
+HostSetup& mutableHostSetup() {
+  return current;
+}

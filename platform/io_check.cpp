@@ -1,0 +1,60 @@
+#include "platform/io_check.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/program.h"
+#include "platform/screen.h"
+
+namespace {
+bool checking = true;
+
+// A code location of the form XXXX:XXXX. The DOS program printed where in
+// its code the error struck; here each operation gets a fixed location of
+// its own, so that the line stays the same from run to run.
+std::string codeLocation(std::string_view operation) {
+  unsigned hash = 0x1505;
+  for (char c : operation) hash = hash * 33 + static_cast<unsigned char>(c);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", (hash >> 16) & 0x0FFF, hash & 0xFFFF);
+  return text;
+}
+}  // namespace
+
+bool ioCheckingEnabled() {
+  return checking;
+}
+
+IoCheckOff::IoCheckOff() : previous_(checking) {
+  checking = false;
+}
+IoCheckOff::~IoCheckOff() {
+  checking = previous_;
+}
+
+void runtimeError(int dosError, std::string_view operation, std::string_view hostPath,
+                  std::string_view hostMessage) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %s.", dosError,
+                codeLocation(operation).c_str());
+  if (whereX() != 1) writeText("\r\n");
+  writeLine(line);
+  std::string detail =
+      programName() + ": runtime error " + std::to_string(dosError) + ": " + std::string(operation);
+  if (!hostPath.empty()) detail += " " + std::string(hostPath);
+  if (!hostMessage.empty()) detail += ": " + std::string(hostMessage);
+  detail += "\n";
+  flushScreen();
+  if (write(2, detail.data(), detail.size()) < 0) {
+    // Nothing more can be said when standard error is gone.
+  }
+  exitProgram(dosError);
+}
+
+int ioFailure(int dosError, std::string_view operation, std::string_view hostPath,
+              std::string_view hostMessage) {
+  if (checking) runtimeError(dosError, operation, hostPath, hostMessage);
+  return dosError;
+}

@@ -1,0 +1,52 @@
+#include "platform/io_check.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_files.h"
+#include "platform/host.h"
+#include "platform/program.h"
+#include "testsupport/scratch.h"
+
+namespace {
+
+std::string* capturedTranscript;
+
+int openMissingFileChecked(const std::vector<std::string>&) {
+  DosFile file;
+  dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly);
+  ADD_FAILURE() << "a failed checked open must not return";
+  return 0;
+}
+
+int openMissingFileUnchecked(const std::vector<std::string>&) {
+  IoCheckOff unchecked;
+  DosFile file;
+  return dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly) == 2 ? 0 : 99;
+}
+
+TEST(IoCheck, AFailedOperationUnderCheckingStopsWithTheRuntimeErrorLine) {
+  ScratchDir scratch;
+  WorkingDirectory cwd(scratch.path());
+  std::string transcript;
+  HostSetup setup;
+  setup.drives = {{'C', scratch.path()}};
+  setup.transcriptCapture = &transcript;
+  capturedTranscript = &transcript;
+  EXPECT_EQ(2, runProgramWith(setup, {}, openMissingFileChecked));
+  EXPECT_TRUE(ioCheckingEnabled());
+  EXPECT_EQ(0u, transcript.find("Runtime error 002 at ")) << transcript;
+  EXPECT_EQ(".\n", transcript.substr(transcript.size() - 2));
+}
+
+TEST(IoCheck, WithCheckingOffTheErrorIsReturned) {
+  ScratchDir scratch;
+  WorkingDirectory cwd(scratch.path());
+  HostSetup setup;
+  std::string transcript;
+  setup.transcriptCapture = &transcript;
+  EXPECT_EQ(0, runProgramWith(setup, {}, openMissingFileUnchecked));
+  EXPECT_TRUE(ioCheckingEnabled());
+  EXPECT_EQ("", transcript);
+}
+
+}  // namespace

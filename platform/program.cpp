@@ -1,0 +1,63 @@
+#include "platform/program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace {
+std::string currentProgramName = "talvenor";
+
+void writeScreenDump(const std::string& path) {
+  if (path.empty()) return;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  const uint8_t* memory = textVideoMemory();
+  if (::write(fd, memory, TEXT_VIDEO_BYTES) != TEXT_VIDEO_BYTES) {
+    // A dump that cannot be written is only a missing test aid.
+  }
+  ::close(fd);
+}
+}  // namespace
+
+const std::string& programName() {
+  return currentProgramName;
+}
+
+void exitProgram(int code) {
+  throw ProgramExit{code};
+}
+
+int runProgramWith(const HostSetup& setup, const std::vector<std::string>& args, ProgramBody body) {
+  configureHost(setup);
+  resetDiskFullCounter();
+  resetScreen();
+  selectScreenRenderer(setup.outputIsTerminal ? ScreenRenderer::Terminal
+                                              : ScreenRenderer::Transcript);
+  int code = 0;
+  try {
+    code = body(args);
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  }
+  finishScreen();
+  writeScreenDump(hostSetup().screenDumpPath);
+  restoreKeyboard();
+  return code;
+}
+
+int runProgram(int argc, char** argv, ProgramBody body) {
+  if (argc > 0 && argv[0]) {
+    std::string name = argv[0];
+    size_t slash = name.rfind('/');
+    currentProgramName = slash == std::string::npos ? name : name.substr(slash + 1);
+  }
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  int code = runProgramWith(hostSetupFromEnvironment(), args, body);
+  std::fflush(nullptr);
+  return code;
+}
