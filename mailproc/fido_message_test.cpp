@@ -1,9 +1,15 @@
 #include "mailproc/fido_message.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/host.h"
+#include "platform/io_check.h"
+#include "testsupport/scratch.h"
 
 namespace {
 
@@ -128,6 +134,58 @@ TEST(FidoMessageTest, NewMarkMessageBytes) {
   expected += Bytes(body.begin(), body.end());
   expected.push_back(0);
   EXPECT_EQ(expected, markMessageFile(298, at(1996, 2, 5, 13, 45, 30)));
+}
+
+// A holding directory on drive C: and the clock at 5 February 1996, 13:45:30.
+class MarkMessageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    makeDirectories(scratch.file("ECHO"));
+    HostSetup setup;
+    setup.drives = {{'C', scratch.path()}};
+    setup.fixedClock = at(1996, 2, 5, 13, 45, 30);
+    configureHost(setup);
+  }
+  void TearDown() override { configureHost(HostSetup{}); }
+
+  ScratchDir scratch;
+};
+
+TEST_F(MarkMessageTest, CreatesTheHighWaterMessageWhenMissing) {
+  writeMarkMessage("C:\\ECHO\\", 1);
+  EXPECT_EQ(markMessageFile(1, at(1996, 2, 5, 13, 45, 30)),
+            readFileBytes(scratch.file("ECHO/1.MSG")));
+}
+
+TEST_F(MarkMessageTest, AnExistingOneKeepsEverythingButReplyTo) {
+  Bytes own(190, 0x41);
+  own += bytesOf("My own body\r");
+  own.push_back(0);
+  writeFileBytes(scratch.file("ECHO/1.msg"), own);
+  writeMarkMessage("C:\\ECHO\\", -2);
+  Bytes expected = own;
+  expected[184] = 0xFE;
+  expected[185] = 0xFF;
+  EXPECT_EQ(expected, readFileBytes(scratch.file("ECHO/1.msg")));
+  EXPECT_FALSE(fileExists(scratch.file("ECHO/1.MSG")));  // the case-blind match is updated
+}
+
+TEST_F(MarkMessageTest, AShortOneGetsAWholeHeader) {
+  writeFileBytes(scratch.file("ECHO/1.MSG"), bytesOf("abc"));
+  writeMarkMessage("C:\\ECHO\\", 7);
+  Bytes expected = bytesOf("abc");
+  expected.resize(190, 0);
+  expected[184] = 7;
+  EXPECT_EQ(expected, readFileBytes(scratch.file("ECHO/1.MSG")));
+}
+
+TEST_F(MarkMessageTest, AReadOnlyOneOrAMissingDirectoryIsLeftAlone) {
+  writeFileBytes(scratch.file("ECHO/1.MSG"), bytesOf("read only"));
+  chmod(scratch.file("ECHO/1.MSG").c_str(), 0444);
+  writeMarkMessage("C:\\ECHO\\", 7);
+  EXPECT_EQ(bytesOf("read only"), readFileBytes(scratch.file("ECHO/1.MSG")));
+  writeMarkMessage("C:\\NOWHERE\\", 7);
+  EXPECT_FALSE(fileExists(scratch.file("NOWHERE")));
 }
 
 }  // namespace
