@@ -11,15 +11,9 @@
 #include <string>
 
 #include "datafiles/bytes.h"
+#include "datafiles/network.h"
 #include "platform/dos_files.h"
 
-// A FidoNet address: zone, net, node, point, written "%d:%d/%d.%d".
-struct NetworkAddress {
-  int16_t zone = 0;
-  int16_t net = 0;
-  int16_t node = 0;
-  int16_t point = 0;
-};
 
 struct MailOptions {
   bool useBios = false;           // -B, USE_BIOS
