@@ -23,24 +23,19 @@
 #include <string_view>
 #include <vector>
 
-#include "mailproc/mail_options.h"
-
-constexpr size_t AREA_RECORD_SIZE = 256;
-
-constexpr int16_t AREA_TYPE_NONE = 0;
-constexpr int16_t AREA_TYPE_ECHOMAIL = 1;
-constexpr int16_t AREA_TYPE_XMAIL = 2;
+#include "datafiles/boards.h"
+#include "datafiles/network.h"
 
 struct AreaContext {
   // The record as read, written back whole by writeAreaBack.
-  uint8_t record[AREA_RECORD_SIZE] = {};
+  BoardRecord record;
   // Position in BOARDS.DAT, counting every record read, selected or not.
   int32_t recordIndex = 0;
   std::string holding;  // holding directory, a prefix (ends in "\" when set up right)
   std::string name;     // base file name, upper case: the area's name everywhere
   std::string origin;   // the area's origin text, else the network record's
   NetworkAddress address;
-  int16_t type = AREA_TYPE_NONE;
+  int16_t type = AREA_NONE;
   int16_t mark = 0;  // high-water mark
 };
 
@@ -49,8 +44,8 @@ struct AreaContext {
 void rewindAreas();
 // Reads the next record into context. False at the end of the file, and
 // after a read error (reported as "Error occurred while reading
-// BOARDS.DAT"). A last record shorter than 256 bytes is taken with its
-// missing bytes as zero.
+// BOARDS.DAT"). A last record shorter than 256 bytes is a damaged tail,
+// not an area: it ends the walk like the end of the file.
 bool readNextArea(AreaContext& context);
 // Writes the record back at its own position; a short write is reported
 // ("Error occurred while writing BOARDS.DAT") and the walk goes on.
@@ -66,7 +61,9 @@ int16_t startingMark(const AreaContext& context);
 
 struct HoldingMessage {
   std::string fileName;  // as the host spells it
-  int32_t number = 0;    // the leading decimal digits of the name, 0 when none
+  // The leading decimal digits of the name, 0 when there are none (kept
+  // from overflowing: a run of digits beyond 9 places counts as 999999999).
+  int32_t number = 0;
 };
 
 // holding + "*.MSG": ordinary files (read-only and archive ones included,

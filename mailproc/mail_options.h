@@ -10,10 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "datafiles/bytes.h"
+#include "datafiles/boards.h"
 #include "datafiles/network.h"
-#include "platform/dos_files.h"
-
 
 struct MailOptions {
   bool useBios = false;           // -B, USE_BIOS
@@ -84,14 +82,13 @@ extern int deletionRuleCount;
 extern std::string dataPath;
 extern std::string msgsPath;
 
-// The whole record of FIDONET.DAT (NETWORK_RECORD_SIZE bytes once loaded)
-// and the system address taken from it.
-extern Bytes networkRecord;
+// The whole record of FIDONET.DAT and the system address taken from it.
+extern NetworkRecord networkRecord;
 extern NetworkAddress systemAddress;
 
 // BOARDS.DAT, open for reading and writing from start-up to the end of the
 // functions.
-extern DosFile areaFile;
+extern BoardFile areaFile;
 
 extern WorkBuffers workBuffers;
 
