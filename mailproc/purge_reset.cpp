@@ -25,7 +25,7 @@ struct PurgeTotals {
 void storeMark(AreaContext& area, int mark) {
   area.mark = static_cast<int16_t>(mark);
   saveMark(area);
-  if (area.type == AREA_TYPE_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
+  if (area.type == AREA_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
 }
 
 void purgeArea(AreaContext& area, PurgeTotals& totals) {

@@ -43,10 +43,10 @@ void setActivity(const AreaContext& area, ScanState& state) {
 }
 
 OutboundTextRules outboundRules(const AreaContext& area, const IndexRecord& index) {
-  uint8_t areaFlags = area.record[BOARD_AREA_FLAGS];
+  uint8_t areaFlags = boardAreaFlags(area.record);
   OutboundTextRules rules;
   rules.echoMail = area.type == AREA_ECHOMAIL;
-  rules.filter = area.record[BOARD_TEXT_FLAGS] & TF_FILTER;
+  rules.filter = boardTextFlags(area.record) & TF_FILTER;
   rules.markedLines = areaFlags & AF_MARKED_LINES;
   rules.taggedLines = areaFlags & AF_TAGGED_LINES;
   rules.centre = areaFlags & AF_CENTRE;
@@ -68,8 +68,8 @@ std::string cutName(std::string name) {
 void fillFidoHeader(const AreaContext& area, const MessageHeaderRecord& base,
                     const IndexRecord& index, uint8_t* header) {
   const uint8_t* fields = base.bytes.data();
-  bool filter = area.record[BOARD_TEXT_FLAGS] & TF_FILTER;
-  bool altSender = area.record[BOARD_TEXT_FLAGS] & TF_ALT_SENDER;
+  bool filter = boardTextFlags(area.record) & TF_FILTER;
+  bool altSender = boardTextFlags(area.record) & TF_ALT_SENDER;
   std::string subject = fromPString(fields, MSG_SUBJECT, MSG_SUBJECT_CAPACITY);
   std::string sender = cutName(
       fromPString(fields, altSender ? MSG_FROM_NAME_2 : MSG_FROM_NAME_3, MSG_NAME_CAPACITY));
@@ -129,7 +129,7 @@ void scanArea(AreaContext& area, ScanState& scan) {
           ++exported;
           lastWritten = mark;
           status |= MIX_DONE;
-          bool keepLive = area.type != AREA_XMAIL || (area.record[BOARD_AREA_FLAGS] & AF_XBASE) ||
+          bool keepLive = area.type != AREA_XMAIL || (boardAreaFlags(area.record) & AF_XBASE) ||
                           (status & MIX_KEEP);
           if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
           setIndexStatus(index, status);

@@ -36,23 +36,23 @@ struct TossTotals {
 };
 
 InboundTextRules inboundRules(const AreaContext& area) {
-  uint8_t flags = area.record[BOARD_TEXT_FLAGS];
+  uint8_t flags = boardTextFlags(area.record);
   InboundTextRules rules;
   rules.hideKludges = flags & TF_HIDE_KLUDGES;
   rules.hideSeenBy = flags & TF_HIDE_SEENBY;
   rules.hideOrigin = flags & TF_HIDE_ORIGIN;
   rules.filter = flags & TF_FILTER;
-  rules.normalColour = area.record[BOARD_NORMAL_COLOUR];
-  rules.quoteColour = area.record[BOARD_QUOTE_COLOUR];
-  rules.kludgeColour = area.record[BOARD_KLUDGE_COLOUR];
-  rules.originColour = area.record[BOARD_ORIGIN_COLOUR];
+  rules.normalColour = boardNormalColour(area.record);
+  rules.quoteColour = boardQuoteColour(area.record);
+  rules.kludgeColour = boardKludgeColour(area.record);
+  rules.originColour = boardOriginColour(area.record);
   return rules;
 }
 
 // A name of the base header: capitalised, filtered, "@" made "*".
 std::string baseName(const AreaContext& area, std::string text, bool capitalise) {
   if (capitalise) text = capitaliseName(text);
-  text = filterText(area.record[BOARD_TEXT_FLAGS] & TF_FILTER, text);
+  text = filterText(boardTextFlags(area.record) & TF_FILTER, text);
   std::replace(text.begin(), text.end(), '@', '*');
   return text;
 }
@@ -167,7 +167,7 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
                                          WORK_BUFFER_SIZE, workBuffers.converted, WORK_BUFFER_SIZE);
 
   uint32_t headerOffset = static_cast<uint32_t>(open.messagesEnd);
-  uint32_t serial = getUnsignedLong(area.record, BOARD_NEXT_SERIAL);
+  uint32_t serial = boardNextSerial(area.record);
   uint32_t nextSerial = serial + 1;
   if (nextSerial == 0) nextSerial = 1;
   IndexRecord index = tossedIndexRecord(serial, dosNow());
@@ -208,7 +208,7 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
     reportWriteError(area, "MIX");
     return TossOutcome::WriteFailed;
   }
-  putUnsignedLong(area.record, BOARD_NEXT_SERIAL, nextSerial);
+  setBoardNextSerial(area.record, nextSerial);
   open.messagesEnd += static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength);
   open.indexEnd = std::max(open.indexEnd, slot + static_cast<int64_t>(INDEX_RECORD_SIZE));
   ++open.indexCount;
