@@ -151,9 +151,11 @@ uint32_t countIndexRecords(MessageBase& base);
 bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
                    const Bytes& text, IndexRecord& index);
 
-// Reading for export: index record at position k (false at the end or on a
-// short record), the next index record from the current position of the
-// .MIX, the header at a .BRD offset, the text bytes at an offset.
+// Reading for export: the index record at position k, or the next one from
+// the current position of the .MIX (false at the end or on a short
+// record); the header at a .BRD offset (false when not a byte of it can be
+// read; a header cut short by the end of the file reads as zero behind the
+// bytes there).
 bool readIndexRecord(MessageBase& base, uint32_t position, IndexRecord& index);
 bool readNextIndexRecord(MessageBase& base, IndexRecord& index);
 bool readMessageHeader(MessageBase& base, uint32_t headerOffset, MessageHeaderRecord& header);
