@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/host.h"
+#include "platform/screen.h"
 
 int weekdayOf(int year, int month, int day) {
   static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
@@ -54,5 +55,7 @@ DosDateTime dosNow() {
 
 void delayMilliseconds(int ms) {
   if (!hostSetup().outputIsTerminal || ms <= 0) return;
+  // What was written before the pause must be seen during it.
+  flushScreen();
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

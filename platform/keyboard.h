@@ -38,3 +38,7 @@ std::string readLine(size_t maxChars = 255);
 
 // Puts the terminal back as it was (program exit).
 void restoreKeyboard();
+
+// A new run: keys not yet read are dropped and the key script (if any)
+// starts from its beginning. resetScreen() calls it.
+void resetKeyboard();

@@ -1,0 +1,24 @@
+// The renderer for a terminal. A program starts line-oriented: what it writes
+// goes through at once below the shell prompt and stays in the scroll-back,
+// with relative cursor moves and line feeds only. Once it clears the screen,
+// sets a smaller window or writes video memory directly, it works
+// full-screen: the terminal shows the 80 x 25 screen from its top left and
+// each flush draws the cells that changed.
+#pragma once
+
+#include "platform/screen_model.h"
+
+void terminalReset();
+void terminalCharacterWritten(int row, int column);
+void terminalRowLeft(int row);
+void terminalWindowScrolled(ScreenRect window);
+void terminalWindowCleared();
+void terminalLineCleared(int row, int fromColumn);
+void terminalWindowSet(ScreenRect window);
+void terminalVideoMemoryChanged();
+void terminalBell();
+void terminalFlush();
+void terminalFinish();
+
+// The SGR sequence for a PC attribute (exposed for tests).
+std::string terminalAttributeSequence(uint8_t attribute);

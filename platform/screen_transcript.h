@@ -1,0 +1,22 @@
+// The plain transcript, for standard output that is not a terminal (a pipe,
+// a file, cron): each screen row goes out as a line of UTF-8 text when the
+// cursor leaves it by a line feed or by wrapping, and the row holding the
+// cursor goes out before a clear and at exit if it was written into since it
+// last went out. Colours, clears, cursor moves and the bell leave no trace.
+#pragma once
+
+#include "platform/screen_model.h"
+
+void transcriptReset();
+void transcriptCharacterWritten(int row);
+// Called before the cursor leaves the row (and before any scroll).
+void transcriptRowLeft(int row);
+void transcriptWindowScrolled(ScreenRect window);
+// Called before the area is blanked.
+void transcriptClearing(ScreenRect area);
+void transcriptRowChangedDirectly(int row);
+void transcriptFinish();
+
+// A row as the transcript writes it: blanks for byte 0, trailing blanks
+// removed, no line end.
+std::string transcriptRowText(int row);
