@@ -169,7 +169,7 @@ TEST_F(TossTest, AtMost16383BodyBytesAreRead) {
   // hold 170 whole units; unit 171 is cut inside its SEEN-BY line.
   std::string body;
   for (int unit = 1; body.size() < 70000; ++unit) {
-    char shortLine[8];
+    char shortLine[16];
     std::snprintf(shortLine, sizeof shortLine, "L%04d\r", unit);
     body += "SEEN-BY: " + std::string(80, 'x') + "\r" + shortLine;
   }
@@ -302,7 +302,7 @@ TEST_F(TossTest, SelectionByTypeAndOptions) {
   for (const auto& c : cases) {
     BinaryResult result = site.run(c.args);
     std::string shown;
-    for (const std::string& name : {"ECHO", "GROUP", "XBASE", "OTHER", "NONE"}) {
+    for (std::string name : {"ECHO", "GROUP", "XBASE", "OTHER", "NONE"}) {
       if (result.out.find("Area: " + name + " ") != std::string::npos) shown += name + " ";
     }
     std::string expected;
