@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mailproc/fido_message.h"
+#include "mailproc/pstring_text.h"
 
 namespace {
 
@@ -19,26 +20,6 @@ std::string addressText(const OutboundTextRules& rules) {
   std::snprintf(text, sizeof text, "%d:%d/%d.%d", static_cast<int16_t>(rules.zone),
                 static_cast<int16_t>(rules.net), static_cast<int16_t>(rules.node),
                 static_cast<int16_t>(rules.point));
-  return text;
-}
-
-// A line of the base without its colour codes: a byte 3 or "^" and the
-// colour digit behind it (a byte 0-9 or "0"-"9") go, unless the code
-// character is the last one.
-std::string withoutColourCodes(const uint8_t* content, size_t length) {
-  std::string text;
-  text.reserve(length);
-  for (size_t i = 0; i < length; ++i) {
-    uint8_t c = content[i];
-    if ((c == 3 || c == '^') && i + 1 < length) {
-      uint8_t digit = content[i + 1];
-      if (digit <= 9 || (digit >= '0' && digit <= '9')) {
-        ++i;
-        continue;
-      }
-    }
-    text.push_back(static_cast<char>(c));
-  }
   return text;
 }
 
@@ -76,7 +57,9 @@ size_t buildOutboundBody(const OutboundTextRules& rules, const uint8_t* baseText
     size_t present = std::min(length, available - (consumed + 2));
     consumed += length + 2;
 
-    std::string line = filterText(rules.filter, withoutColourCodes(content, present));
+    std::string line = filterText(
+        rules.filter,
+        withoutColourCodes(std::string_view(reinterpret_cast<const char*>(content), present)));
     while (line.size() > 1 && line.back() == ' ') line.pop_back();
     bool special = false;
     if (rules.markedLines && !line.empty() && line[0] == MARKED_LINE) {

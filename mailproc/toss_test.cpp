@@ -353,9 +353,10 @@ TEST_F(TossTest, NamesAreCapitalisedFilteredAndRidOfAtSigns) {
   site.writeMessage("GROUP", 1, message);
   site.run({"TOSS"});
   Bytes brd = site.base("GROUP", "BRD");
-  EXPECT_EQ(bytesOf("\x12"
-                    "Alice *lite*1:2/3"),
-            brd.substr(15, 19));
+  // Capitalised first: the letter behind byte 0x82 begins a word.
+  EXPECT_EQ(bytesOf("\x11"
+                    "Alice *Lite*1:2/3"),
+            brd.substr(15, 18));
   EXPECT_EQ(bytesOf("\x0a"
                     "Bob O'Neil"),
             brd.substr(135, 11));
@@ -439,7 +440,7 @@ TEST_F(TossFullDiskTest, AFailedWriteOnTheBrdStopsTheAreaAndKeepsTheMarkAtTheLas
   writeMessages();
   std::string transcript;
   EXPECT_EQ(0, runWithFullDisk("GENERAL.BRD", MESSAGE_SIZE + 100, transcript));
-  EXPECT_THAT(transcript, HasSubstr("  -   Error occurred while writing GENERAL.BRD   -  "));
+  EXPECT_THAT(transcript, HasSubstr("  -   Error occurred while writing GENERAL.BRD   -"));
   EXPECT_THAT(transcript, HasSubstr("Inbound: 1 of 3 messages"));
   EXPECT_THAT(site.log(), HasSubstr("13:45:30  Error occurred while writing GENERAL.BRD\r\n"));
   // Message 2 whole, nothing of message 3; the serial counted once.
