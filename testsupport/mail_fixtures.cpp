@@ -121,8 +121,8 @@ Bytes baseMessageHeader(const BaseMessageFixture& header) {
   putText(record, 58, 36, header.fromName2);
   putText(record, 95, 36, header.fromName3);
   putText(record, 135, 42, header.toName1);
-  putText(record, 178, 36, header.toName1);
-  putText(record, 215, 36, header.toName1);
+  putText(record, 178, 36, header.toName1.substr(0, 36));
+  putText(record, 215, 36, header.toName1.substr(0, 36));
   putText(record, 252, 60, header.subject);
   putText(record, 313, 19, header.receivedDateText);
   return record;
