@@ -163,7 +163,9 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
   std::fill_n(workBuffers.converted, WORK_BUFFER_SIZE, 0);
   std::string path = fidoMessageName(area.holding, number);
   DosFile file;
-  if (dosCreate(file, path) != DOS_OK) {
+  // The number lies above every file listed, so no spelling of the name
+  // exists: the file is made without a search of the directory.
+  if (dosCreateNew(file, path) != DOS_OK) {
     showAreaError(formatMessage("Could not create %s", path.c_str()));
     return false;
   }

@@ -172,6 +172,24 @@ TEST_F(DosFilesTest, AFullDiskCanBeLimitedToOneFile) {
   EXPECT_EQ("still room", readFileText(scratch.file("BBS/OTHER.DAT")));
 }
 
+TEST_F(DosFilesTest, CreateNewSkipsTheCaseBlindSearchButKeepsTheDosRules) {
+  ASSERT_EQ(0, dosMakeDirectory("MAIL"));
+  DosFile file;
+  ASSERT_EQ(0, dosCreateNew(file, "C:\\BBS\\MAIL\\15.MSG"));
+  dosClose(file);
+  EXPECT_TRUE(fileExists(scratch.file("BBS/MAIL/15.MSG")));
+  ASSERT_EQ(0, dosCreateNew(file, "16.MSG"));  // the current directory
+  dosClose(file);
+  EXPECT_TRUE(fileExists(scratch.file("BBS/16.MSG")));
+  ASSERT_EQ(0, dosMakeDirectory("MAIL\\17.MSG"));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosCreateNew(file, "MAIL\\17.MSG"));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreateNew(file, "NOWHERE\\18.MSG"));
+  mutableHostSetup().lowerCaseNames = true;
+  ASSERT_EQ(0, dosCreateNew(file, "mail/19.MSG"));
+  dosClose(file);
+  EXPECT_TRUE(fileExists(scratch.file("BBS/MAIL/19.msg")));
+}
+
 TEST_F(DosFilesTest, MakeDirectoryFailsOnAnExistingNameAndAMissingParent) {
   EXPECT_EQ(0, dosMakeDirectory("DATA"));
   EXPECT_EQ(DOS_ACCESS_DENIED, dosMakeDirectory("data"));
