@@ -59,6 +59,9 @@ void endAreaLine(const char* format, ...) {
   std::string text = formatList(format, arguments);
   va_end(arguments);
   gotoXY(resultColumn, resultRow);
+  // A result shorter than "Scanning..." (RESET's "Message #1") must not
+  // leave the tail of it standing behind.
+  clearToEndOfLine();
   setTextAttribute(14);
   writeText(text);
 }

@@ -59,8 +59,14 @@ bool readNextArea(AreaContext& context) {
 
 void writeAreaBack(const AreaContext& context) {
   IoCheckOff unchecked;
-  if (!writeBoardBack(areaFile, static_cast<uint32_t>(context.recordIndex), context.record))
+  if (!writeBoardBack(areaFile, static_cast<uint32_t>(context.recordIndex), context.record)) {
     showAreaError("Error occurred while writing BOARDS.DAT");
+    // A failed or short write leaves the position anywhere in the record;
+    // the walk goes on with the record after it, not with this one again.
+    if (dosSeek(areaFile.file, (static_cast<int64_t>(context.recordIndex) + 1) *
+                                   static_cast<int64_t>(BOARD_RECORD_SIZE)) != 0)
+      walkBroken = true;
+  }
 }
 
 bool isAreaSelected(const AreaContext& context) {

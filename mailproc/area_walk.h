@@ -90,7 +90,8 @@ void saveMark(const AreaContext& context);
 void beginAreaLine(const AreaContext& context, std::string_view functionLabel);
 // Progress text at the remembered place, rest of the line cleared.
 void showProgress(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The result at the remembered place in attribute 14, e.g.
+// The result at the remembered place in attribute 14 (the rest of the
+// line cleared first), e.g.
 // endAreaLine("%d of %d messages\r\n", handled, found).
 void endAreaLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -113,9 +113,11 @@ void readConfigLine(std::string line) {
   line = line.substr(0, line.find('\0'));
   line = line.substr(0, line.find('\n'));
   line = line.substr(0, line.find(';'));
-  if (line.empty()) return;
+  // A line of blanks (or blanks and a comment) says nothing, as an empty
+  // line says nothing; it is not reported as an unknown command "".
   size_t start = line.find_first_not_of(' ');
-  std::string text = start == std::string::npos ? std::string() : line.substr(start);
+  if (start == std::string::npos) return;
+  std::string text = line.substr(start);
 
   for (const Keyword& keyword : KEYWORDS) {
     size_t length = std::char_traits<char>::length(keyword.word);
