@@ -200,6 +200,9 @@ int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritte
     return fail(DOS_ACCESS_DENIED, "write", file.hostPath, EBADF);
   size_t allowed = size;
   int64_t limit = hostSetup().diskFullAfterBytes;
+  const std::string& part = hostSetup().diskFullPathPart;
+  bool counted = part.empty() || file.hostPath.find(part) != std::string::npos;
+  if (!counted) limit = -1;
   if (limit >= 0) {
     int64_t room = std::max<int64_t>(0, limit - bytesWrittenInRun);
     allowed = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(size)));
@@ -209,12 +212,12 @@ int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritte
     ssize_t n = ::write(file.fd, in + bytesWritten, allowed - bytesWritten);
     if (n < 0) {
       if (errno == EINTR) continue;
-      bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+      if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
       return failHost("write", file.hostPath, errno);
     }
     bytesWritten += static_cast<size_t>(n);
   }
-  bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+  if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
   if (bytesWritten < size) return fail(DOS_DISK_FULL, "write", file.hostPath, ENOSPC);
   return DOS_OK;
 }

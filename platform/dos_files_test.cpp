@@ -158,6 +158,20 @@ TEST_F(DosFilesTest, AFullDiskFailsTheWriteWithError101) {
   EXPECT_EQ("0123456789", readFileText(scratch.file("BBS/BIG.DAT")));
 }
 
+TEST_F(DosFilesTest, AFullDiskCanBeLimitedToOneFile) {
+  mutableHostSetup().diskFullAfterBytes = 4;
+  mutableHostSetup().diskFullPathPart = "FULL.DAT";
+  EXPECT_EQ(0, writeFile("OTHER.DAT", "0123456789"));
+  DosFile file;
+  ASSERT_EQ(0, dosCreate(file, "FULL.DAT"));
+  size_t written = 0;
+  EXPECT_EQ(DOS_DISK_FULL, dosWrite(file, "0123456789", 10, written));
+  EXPECT_EQ(4u, written);
+  dosClose(file);
+  EXPECT_EQ(0, writeFile("OTHER.DAT", "still room"));
+  EXPECT_EQ("still room", readFileText(scratch.file("BBS/OTHER.DAT")));
+}
+
 TEST_F(DosFilesTest, MakeDirectoryFailsOnAnExistingNameAndAMissingParent) {
   EXPECT_EQ(0, dosMakeDirectory("DATA"));
   EXPECT_EQ(DOS_ACCESS_DENIED, dosMakeDirectory("data"));
