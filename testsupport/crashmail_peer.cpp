@@ -60,11 +60,15 @@ void setUpCrashmail(const CrashmailPeer& peer) {
   for (const char* dir : {"inbound", "outbound", "temp", "netmail", "bad"})
     makeDirectories(peer.root + "/" + dir);
   makeDirectories(peer.areaPath);
-  writeFileText(peer.root + "/crashmail.prefs", crashmailPrefs(peer));
+  writeFileText(crashmailPrefsPath(peer), crashmailPrefs(peer));
 }
 
-std::string crashmailCommand(const CrashmailPeer& peer, const std::string& function) {
-  return std::string(CRASHMAIL_PROGRAM) + " SETTINGS " + peer.root + "/crashmail.prefs " + function;
+std::string crashmailPrefsPath(const CrashmailPeer& peer) {
+  return peer.root + "/crashmail.prefs";
+}
+
+std::string crashmailCommand(const std::string& prefsPath, const std::string& function) {
+  return std::string(CRASHMAIL_PROGRAM) + " SETTINGS " + prefsPath + " " + function;
 }
 
 void deliverPacket(const CrashmailPeer& peer, const std::string& name, const Bytes& bytes) {

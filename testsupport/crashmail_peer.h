@@ -33,9 +33,13 @@ std::string crashmailPrefs(const CrashmailPeer& peer);
 // Makes CrashMail's directories and writes root/crashmail.prefs.
 void setUpCrashmail(const CrashmailPeer& peer);
 
-// "/usr/bin/crashmail SETTINGS <root>/crashmail.prefs <function>", the
-// command line for DOVRECAL.CFG (function TOSS or SCAN).
-std::string crashmailCommand(const CrashmailPeer& peer, const std::string& function);
+// root/crashmail.prefs
+std::string crashmailPrefsPath(const CrashmailPeer& peer);
+
+// "/usr/bin/crashmail SETTINGS <prefsPath> <function>", a command line for
+// DOVRECAL.CFG (function TOSS or SCAN). DOVRECAL runs it in its current
+// directory, so prefsPath may be relative to the BBS home.
+std::string crashmailCommand(const std::string& prefsPath, const std::string& function);
 
 // Host directories of the peer.
 std::string crashmailInbound(const CrashmailPeer& peer);
