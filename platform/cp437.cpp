@@ -56,3 +56,10 @@ void appendCp437AsUtf8(std::string& out, uint8_t byte) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+int unicodeToCp437(char32_t c) {
+  if (c == 0) return -1;
+  for (int byte = 1; byte < 256; ++byte)
+    if (UNICODE_OF[byte] == c) return byte;
+  return -1;
+}

@@ -13,3 +13,7 @@ char32_t cp437ToUnicode(uint8_t byte);
 // Appends the byte's character in UTF-8; byte 0 (an empty cell) appends a
 // blank.
 void appendCp437AsUtf8(std::string& out, uint8_t byte);
+
+// The CP437 byte of a Unicode character, or -1 when the PC has none (a key
+// typed on a UTF-8 terminal).
+int unicodeToCp437(char32_t c);

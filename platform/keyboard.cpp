@@ -10,6 +10,7 @@
 #include <deque>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -155,6 +156,23 @@ int decodeEscape() {
   return -1;
 }
 
+// A terminal sends what is typed in UTF-8; the programs know the PC's
+// characters. A character the PC lacks (or a broken sequence) is no key.
+int decodeTypedCharacter(int lead) {
+  int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  char32_t c = static_cast<char32_t>(lead & (0x3F >> (length - 1)));
+  for (int i = 1; i < length; ++i) {
+    int b = nextSequenceByte();
+    if (b == END_OF_INPUT) return -1;
+    if ((b & 0xC0) != 0x80) {
+      pushedBack.push_front(b);
+      return -1;
+    }
+    c = (c << 6) | static_cast<char32_t>(b & 0x3F);
+  }
+  return unicodeToCp437(c);
+}
+
 [[noreturn]] void endOfInput() {
   std::string message = programName() + ": end of input while waiting for a key\n";
   if (write(2, message.data(), message.size()) < 0) {
@@ -188,7 +206,15 @@ int readKey() {
       return KEY_ENTER;
     }
     if (b == '\n') return KEY_ENTER;
-    if (b == 127 && fromTerminal()) return KEY_BACKSPACE;
+    if (fromTerminal()) {
+      if (b == 127) return KEY_BACKSPACE;
+      if (b >= 0xC0 && b <= 0xF7) {
+        int key = decodeTypedCharacter(b);
+        if (key >= 0) return key;
+        continue;
+      }
+      if (b >= 0x80) continue;  // a stray continuation byte
+    }
     return b;
   }
 }

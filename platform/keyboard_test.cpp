@@ -110,6 +110,13 @@ TEST_F(KeyboardTest, OnATerminal) {
       {"\x1b", {27}},  // nothing follows in time
       {"\r", {13}},
       {"\x1bO", {27, 'O'}},
+      // Typed in UTF-8: the PC's own characters, nothing for the others.
+      {"\xC3\xA9", {0x82}},
+      {"a\xE2\x94\x80"
+       "b",
+       {'a', 0xC4, 'b'}},
+      {"\xE2\x82\xAC!", {'!'}},  // the euro sign is no CP437 character
+      {"\xC3x", {'x'}},
       {"\x1bOPx", {'x'}},  // F1: no key of these programs
   };
   for (const auto& c : cases)

@@ -237,13 +237,15 @@ uint8_t* textVideoMemory() {
 }
 
 void videoMemoryChanged() {
+  bool changed = false;
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     size_t at = r * SCREEN_COLUMNS * 2;
     if (std::memcmp(video + at, known + at, SCREEN_COLUMNS * 2) == 0) continue;
     std::memcpy(known + at, video + at, SCREEN_COLUMNS * 2);
+    changed = true;
     if (!onTerminal()) transcriptRowChangedDirectly(r);
   }
-  if (onTerminal()) terminalVideoMemoryChanged();
+  if (changed && onTerminal()) terminalVideoMemoryChanged();
 }
 
 void flushScreen() {

@@ -14,7 +14,9 @@ constexpr int SCREEN_COLUMNS = 80;
 constexpr int SCREEN_ROWS = 25;
 constexpr int TEXT_VIDEO_BYTES = SCREEN_COLUMNS * SCREEN_ROWS * 2;
 
-// Empty screen, cursor at the top left, attribute 7, whole-screen window.
+// Empty screen, cursor at the top left, attribute 7, whole-screen window;
+// the transcript renderer (selectScreenRenderer picks another afterwards);
+// pending output is dropped and the keyboard starts over (resetKeyboard).
 void resetScreen();
 
 void setTextAttribute(uint8_t attribute);

@@ -150,7 +150,9 @@ std::string terminalAttributeSequence(uint8_t attribute) {
 
 void terminalReset() {
   mode = Mode::Lines;
-  termRow = termColumn = lowestRow = 0;
+  // The terminal's cursor is taken to stand where the screen's does.
+  termRow = lowestRow = cursorScreenRow();
+  termColumn = cursorScreenColumn();
   termAttribute = 7;
   attributesUsed = false;
   clearPending = false;

@@ -1,0 +1,34 @@
+#include "bullmake/bulletin_list.h"
+
+#include <algorithm>
+#include <array>
+
+#include "datafiles/bytes.h"
+
+BulletinEntry decodeBulletinRecord(const uint8_t* record) {
+  BulletinEntry entry;
+  entry.header = getPString(record, BULLETIN_HEADER_OFFSET, BULLETIN_HEADER_CAPACITY);
+  entry.sortType = getPString(record, BULLETIN_SORT_TYPE_OFFSET, BULLETIN_SORT_TYPE_CAPACITY);
+  entry.fileName = getPString(record, BULLETIN_FILE_NAME_OFFSET, BULLETIN_FILE_NAME_CAPACITY);
+  entry.userCount = getInteger(record, BULLETIN_USER_COUNT_OFFSET);
+  return entry;
+}
+
+void encodeBulletinRecord(const BulletinEntry& entry, uint8_t* record) {
+  std::fill_n(record, BULLETIN_RECORD_SIZE, uint8_t{0});
+  putPString(record, BULLETIN_HEADER_OFFSET, BULLETIN_HEADER_CAPACITY, entry.header);
+  putPString(record, BULLETIN_SORT_TYPE_OFFSET, BULLETIN_SORT_TYPE_CAPACITY, entry.sortType);
+  putPString(record, BULLETIN_FILE_NAME_OFFSET, BULLETIN_FILE_NAME_CAPACITY, entry.fileName);
+  putInteger(record, BULLETIN_USER_COUNT_OFFSET, entry.userCount);
+}
+
+int sortTypeClass(std::string_view sortType) {
+  static constexpr std::array<std::string_view, 9> withCount = {"DK", "UK", "DN", "UN", "RF",
+                                                                "RM", "MP", "MC", "TD"};
+  static constexpr std::array<std::string_view, 5> plain = {"FL", "YS", "CC", "CH", "CN"};
+  if (std::find(withCount.begin(), withCount.end(), sortType) != withCount.end()) {
+    return SORT_TYPE_WITH_COUNT;
+  }
+  if (std::find(plain.begin(), plain.end(), sortType) != plain.end()) return SORT_TYPE_PLAIN;
+  return SORT_TYPE_INVALID;
+}

@@ -1,0 +1,150 @@
+#include "bullmake/file_lists.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "bullmake/bulletin_file.h"
+#include "bullmake/bulletin_run.h"
+#include "bullmake/record_scan.h"
+#include "datafiles/bytes.h"
+#include "datafiles/file_areas.h"
+#include "datafiles/record_file.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int LIGHT_BLUE = 9;
+
+struct ListedFile {
+  std::string fileName;
+  std::string description;
+  int32_t downloadCount = 0;
+  int16_t sizeBlocks = 0;
+};
+
+ListedFile listedFileOf(const uint8_t* record) {
+  ListedFile file;
+  file.fileName = getPString(record, DIR_FILE_NAME, DIR_FILE_NAME_CAPACITY);
+  file.description = getPString(record, DIR_DESCRIPTION, DIR_DESCRIPTION_CAPACITY);
+  file.downloadCount = getInteger(record, DIR_DOWNLOAD_COUNT);
+  file.sizeBlocks = getInteger(record, DIR_SIZE_BLOCKS);
+  return file;
+}
+
+std::string areaFilePath() {
+  return bulletinPaths().dataPath + "uploads.dat";
+}
+
+std::string listFilePath(const uint8_t* area) {
+  return bulletinPaths().dataPath + getPString(area, FA_LIST_NAME, FA_LIST_NAME_CAPACITY) + ".DIR";
+}
+
+// Blocks of 128 bytes as whole kilobytes, half away from zero.
+int kilobytesOf(int16_t sizeBlocks) {
+  int blocks = sizeBlocks;
+  int magnitude = ((blocks < 0 ? -blocks : blocks) + 4) / 8;
+  return blocks < 0 ? -magnitude : magnitude;
+}
+
+// Calls visit(file) for each file of the area's list, record 0 skipped.
+template <typename Visit>
+void forEachListedFile(const uint8_t* area, Visit visit) {
+  RecordFile list;
+  openRecordFile(list, listFilePath(area), DIR_FILE_RECORD_SIZE, OpenAccess::ReadOnly);
+  std::array<uint8_t, DIR_FILE_RECORD_SIZE> first;
+  readRecord(list, first.data());  // record 0, a placeholder
+  RecordScan scan;
+  startRecordScan(scan, list);
+  while (const uint8_t* record = nextScannedRecord(scan)) visit(listedFileOf(record));
+  closeRecordFile(list);
+}
+
+// Program-wide, cleared by every TD bulletin.
+struct TopFileSlot {
+  int32_t downloadCount = 0;
+  std::string line;
+};
+std::array<TopFileSlot, MAX_TOP_FILES + 1> topFiles;
+
+constexpr size_t TOP_FILE_LINE_LIMIT = 100;
+
+std::string topFileLine(const ListedFile& file) {
+  std::string line = colourCode(4) + BOX_VERTICAL + colourCode(3) + file.fileName + colourCode(4) +
+                     BOX_VERTICAL + colourCode(5) + numberText(file.downloadCount, 5) +
+                     colourCode(4) + BOX_VERTICAL + colourCode(2) + filledTo(file.description, 58) +
+                     colourCode(4) + BOX_VERTICAL;
+  if (line.size() > TOP_FILE_LINE_LIMIT) line.resize(TOP_FILE_LINE_LIMIT);
+  return line;
+}
+
+void rankTopFile(const ListedFile& file) {
+  for (int i = 1; i <= MAX_TOP_FILES; ++i) {
+    if (file.downloadCount > topFiles[i].downloadCount) {
+      for (int j = MAX_TOP_FILES; j > i; --j) topFiles[j] = std::move(topFiles[j - 1]);
+      topFiles[i] = {file.downloadCount, topFileLine(file)};
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void writeFileList(const std::string& fileName, const std::string& header) {
+  setForegroundColour(LIGHT_BLUE);
+  writeText("...");
+  RecordFile areas;
+  openRecordFile(areas, areaFilePath(), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly);
+  BulletinFile bulletin;
+  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  writeBulletinLine(bulletin, colourCode(3) + header);
+  std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
+  while (!atEndOfRecords(areas)) {
+    readRecord(areas, area.data());
+    writeBulletinLine(bulletin);
+    writeBulletinLine(bulletin,
+                      colourCode(5) + getPString(area.data(), FA_AREA_NAME, FA_AREA_NAME_CAPACITY));
+    writeBulletinLine(
+        bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 4, 55}));
+    // A missing list file stops the run; what was written until then stays.
+    flushBulletinFile(bulletin);
+    forEachListedFile(area.data(), [&](const ListedFile& file) {
+      writeBulletinLine(
+          bulletin, colourCode(4) + BOX_VERTICAL + colourCode(5) + file.fileName + colourCode(4) +
+                        BOX_VERTICAL + colourCode(2) + numberText(kilobytesOf(file.sizeBlocks), 4) +
+                        colourCode(4) + BOX_VERTICAL + colourCode(3) +
+                        filledTo(file.description + " ", 55) + colourCode(4) + BOX_VERTICAL);
+    });
+    writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
+                                                        BOX_BOTTOM_RIGHT, {12, 4, 55}));
+  }
+  closeBulletinFile(bulletin);
+  closeRecordFile(areas);
+}
+
+void writeTopDownloads(const std::string& fileName, const std::string& header, int userCount) {
+  for (TopFileSlot& slot : topFiles) slot = TopFileSlot{};
+  setForegroundColour(LIGHT_BLUE);
+  writeText("...");
+  RecordFile areas;
+  openRecordFile(areas, areaFilePath(), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly);
+  BulletinFile bulletin;
+  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  writeBulletinLine(bulletin, colourCode(3) + header);
+  flushBulletinFile(bulletin);
+  std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
+  while (!atEndOfRecords(areas)) {
+    readRecord(areas, area.data());
+    forEachListedFile(area.data(), rankTopFile);
+  }
+  writeBulletinLine(bulletin, colourCode(4) + " File Name    D-L's   Description");
+  writeBulletinLine(
+      bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 5, 58}));
+  for (int i = 1; i <= userCount && i <= MAX_TOP_FILES; ++i) {
+    writeBulletinLine(bulletin, topFiles[i].line);
+  }
+  writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT,
+                                                      {12, 5, 58}));
+  closeBulletinFile(bulletin);
+  closeRecordFile(areas);
+}

@@ -1,0 +1,322 @@
+#include "bullmake/user_ranking.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "bullmake/bulletin_file.h"
+#include "bullmake/bulletin_run.h"
+#include "bullmake/record_scan.h"
+#include "datafiles/bytes.h"
+#include "datafiles/record_file.h"
+#include "datafiles/users.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int LIGHT_BLUE = 9;
+
+// What the bulletins show of a user.
+struct UserFigures {
+  std::string name;
+  int32_t uploadKb = 0;
+  int32_t downloadKb = 0;
+  int16_t uploadCount = 0;
+  int16_t downloadCount = 0;
+  int16_t callCount = 0;
+  int16_t postCount = 0;
+  bool excluded = false;
+};
+
+// The ranking reads the counters of every user and the name only of those
+// it lists.
+UserFigures figuresOf(const uint8_t* record, bool withName = true) {
+  UserFigures user;
+  if (withName) user.name = getPString(record, USER_NAME, USER_NAME_CAPACITY);
+  user.excluded = getByte(record, USER_EXCLUDED) != 0;
+  user.uploadKb = getLong(record, USER_UPLOAD_KB);
+  user.downloadKb = getLong(record, USER_DOWNLOAD_KB);
+  user.uploadCount = getInteger(record, USER_UPLOAD_COUNT);
+  user.downloadCount = getInteger(record, USER_DOWNLOAD_COUNT);
+  user.callCount = getInteger(record, USER_CALL_COUNT);
+  user.postCount = getInteger(record, USER_POST_COUNT);
+  return user;
+}
+
+enum class TableForm { Transfers, Posts, PostsAndCalls };
+
+enum class Measure {
+  DownloadKb,
+  DownloadCount,
+  UploadKb,
+  UploadCount,
+  UploadRatio,  // RF
+  PostCount,
+  PostRatio,  // RM
+  CallCount,
+};
+
+struct RankingKind {
+  Measure measure;
+  TableForm form;
+};
+
+RankingKind rankingKindOf(const std::string& sortType) {
+  if (sortType == "DK") return {Measure::DownloadKb, TableForm::Transfers};
+  if (sortType == "DN") return {Measure::DownloadCount, TableForm::Transfers};
+  if (sortType == "UK") return {Measure::UploadKb, TableForm::Transfers};
+  if (sortType == "UN") return {Measure::UploadCount, TableForm::Transfers};
+  if (sortType == "RF") return {Measure::UploadRatio, TableForm::Transfers};
+  if (sortType == "MP") return {Measure::PostCount, TableForm::Posts};
+  if (sortType == "RM") return {Measure::PostRatio, TableForm::PostsAndCalls};
+  return {Measure::CallCount, TableForm::PostsAndCalls};  // MC
+}
+
+// numerator / (denominator + 1) in floating point. A denominator of -1
+// (a damaged counter) would divide by zero; such a user ranks with 0.
+double ratioOf(double numerator, double denominator) {
+  double divisor = denominator + 1.0;
+  return divisor == 0.0 ? 0.0 : numerator / divisor;
+}
+
+double measureOf(Measure measure, const UserFigures& user) {
+  switch (measure) {
+    case Measure::DownloadKb:
+      return user.downloadKb;
+    case Measure::DownloadCount:
+      return user.downloadCount;
+    case Measure::UploadKb:
+      return user.uploadKb;
+    case Measure::UploadCount:
+      return user.uploadCount;
+    case Measure::UploadRatio:
+      return ratioOf(user.uploadKb, user.downloadKb);
+    case Measure::PostCount:
+      return user.postCount;
+    case Measure::PostRatio:
+      return ratioOf(user.postCount, user.callCount);
+    case Measure::CallCount:
+      return user.callCount;
+  }
+  return 0;
+}
+
+// The value a slot keeps: the measure itself for the counters. A ratio kind
+// keeps the ratio truncated toward zero but tests newcomers
+// with the exact ratio, so a later 2.5 passes an earlier 2.9 (kept as 2).
+// Users know the bulletins in this order; it stays.
+int32_t keptValueOf(double measure) {
+  double truncated = std::trunc(measure);
+  if (truncated >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (truncated <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(truncated);
+}
+
+bool placedBefore(Measure measure, const UserFigures& user, double value, int32_t slotValue) {
+  if (measure == Measure::UploadRatio) return user.downloadKb == 0 || slotValue < value;
+  if (measure == Measure::PostRatio) return user.callCount == 0 || slotValue < value;
+  return value > slotValue;
+}
+
+struct RankSlot {
+  uint32_t userNumber = 0;  // 0: no user
+  int32_t value = RANK_EMPTY_VALUE;
+};
+
+// Program-wide, reused by every ranking of a run; each ranking clears the
+// slots it uses first.
+std::array<RankSlot, MAX_RANKED + 1> rankTable;
+
+void insertAt(int slot, int userCount, uint32_t userNumber, int32_t value) {
+  for (int j = userCount; j > slot; --j) rankTable[j] = rankTable[j - 1];
+  rankTable[slot] = {userNumber, value};
+}
+
+void rankUsers(RecordFile& users, Measure measure, int userCount) {
+  for (int i = 1; i <= userCount; ++i) rankTable[i] = RankSlot{};
+  std::array<uint8_t, USER_RECORD_SIZE> first;
+  readRecord(users, first.data());  // record 0, a placeholder
+  RecordScan scan;
+  startRecordScan(scan, users);
+  uint32_t userNumber = 0;
+  while (const uint8_t* record = nextScannedRecord(scan)) {
+    ++userNumber;
+    if (getByte(record, USER_EXCLUDED) != 0) continue;
+    UserFigures user = figuresOf(record, false);
+    double value = measureOf(measure, user);
+    for (int i = 1; i <= userCount; ++i) {
+      if (placedBefore(measure, user, value, rankTable[i].value)) {
+        insertAt(i, userCount, userNumber, keptValueOf(value));
+        break;
+      }
+    }
+  }
+}
+
+// Row start: slot number, name and " #" + user number; then spaces until
+// the row is fillTo bytes long, the colour codes counted.
+std::string rowStart(int slot, const UserFigures& user, uint32_t userNumber, size_t fillTo) {
+  std::string row = colourCode(4) + BOX_VERTICAL + " " + colourCode(5) + numberText(slot, 2) +
+                    colourCode(4) + " " + BOX_VERTICAL + " " + colourCode(7) + user.name;
+  if (userNumber != 0) row += " #" + std::to_string(userNumber);
+  return filledTo(std::move(row), fillTo);
+}
+
+// The first column after the name: bar, then the value in its colour.
+std::string firstCell(int colour, const std::string& text) {
+  return colourCode(4) + BOX_VERTICAL + " " + colourCode(colour) + text;
+}
+
+// Every further column: the bar between, then the value in its colour.
+std::string nextCell(int colour, const std::string& text) {
+  return colourCode(4) + " " + BOX_VERTICAL + " " + colourCode(colour) + text;
+}
+
+std::string transferRatio(const UserFigures& user) {
+  if (user.downloadKb == 0) {
+    return std::string("   ") + INFINITY_SIGN + colourCode(4) + "    " + BOX_VERTICAL;
+  }
+  double r = ratioOf(user.uploadKb, user.downloadKb);
+  std::string lead = r < 10 ? "   " : r < 100 ? "  " : r < 1000 ? " " : "";
+  return lead + realText(std::fabs(r), 3, 2) + colourCode(4) + " " + BOX_VERTICAL;
+}
+
+std::string postCallRatio(const UserFigures& user) {
+  double r = user.postCount / (user.callCount + 0.0001);
+  std::string lead = r > 0 && r < 10 ? " " : "";
+  return lead + realText(r, 2, 10);
+}
+
+void writeHeadings(BulletinFile& bulletin, TableForm form) {
+  switch (form) {
+    case TableForm::Transfers:
+      writeBulletinLine(
+          bulletin, colourCode(3) + "                                   Down-Loads      Up-Loads");
+      writeBulletinLine(bulletin, colourCode(3) +
+                                      "  ##   User Name                 Num      KB    Num      KB "
+                                      "   Ratio");
+      writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT,
+                                                          {4, 25, 5, 8, 5, 8, 9}));
+      break;
+    case TableForm::Posts:
+      writeBulletinLine(bulletin,
+                        colourCode(3) + "  ##   User Name                         Posts  ");
+      writeBulletinLine(
+          bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {4, 33, 7}));
+      break;
+    case TableForm::PostsAndCalls:
+      writeBulletinLine(
+          bulletin,
+          colourCode(3) + "  ##   User Name                         Posts   Calls    Ratio");
+      writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT,
+                                                          {4, 33, 7, 7, 16}));
+      break;
+  }
+}
+
+void writeBottom(BulletinFile& bulletin, TableForm form) {
+  switch (form) {
+    case TableForm::Transfers:
+      writeBulletinLine(bulletin,
+                        colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT,
+                                                {4, 25, 5, 8, 5, 8, 9}));
+      break;
+    case TableForm::Posts:
+      writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
+                                                          BOX_BOTTOM_RIGHT, {4, 33, 7}));
+      break;
+    case TableForm::PostsAndCalls:
+      writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
+                                                          BOX_BOTTOM_RIGHT, {4, 33, 7, 7, 16}));
+      break;
+  }
+}
+
+std::string rankingRow(TableForm form, int slot, const UserFigures& user, uint32_t userNumber) {
+  switch (form) {
+    case TableForm::Transfers:
+      return rowStart(slot, user, userNumber, 39) +
+             firstCell(2, numberText(user.downloadCount, 3)) +
+             nextCell(2, numberText(user.downloadKb, 6)) +
+             nextCell(1, numberText(user.uploadCount, 3)) +
+             nextCell(1, numberText(user.uploadKb, 6)) + nextCell(3, transferRatio(user));
+    case TableForm::Posts:
+      return rowStart(slot, user, userNumber, 47) + firstCell(2, numberText(user.postCount, 5)) +
+             colourCode(4) + " " + BOX_VERTICAL + " ";
+    case TableForm::PostsAndCalls:
+      return rowStart(slot, user, userNumber, 47) + firstCell(2, numberText(user.postCount, 5)) +
+             nextCell(2, numberText(user.callCount, 5)) + nextCell(5, postCallRatio(user)) +
+             colourCode(4) + "  " + BOX_VERTICAL;
+  }
+  return {};
+}
+
+std::string userFilePath() {
+  return bulletinPaths().dataPath + "USER.LST";
+}
+
+}  // namespace
+
+void writeUserRanking(const std::string& fileName, const std::string& sortType,
+                      const std::string& header, int userCount) {
+  setForegroundColour(LIGHT_BLUE);
+  writeText("...");
+  RankingKind kind = rankingKindOf(sortType);
+  RecordFile users;
+  openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly);
+  rankUsers(users, kind.measure, userCount);
+
+  writeText("..");
+  BulletinFile bulletin;
+  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  writeBulletinLine(bulletin, colourCode(3) + centredHeader(header));
+  writeHeadings(bulletin, kind.form);
+  std::array<uint8_t, USER_RECORD_SIZE> record;
+  for (int i = 1; i <= userCount; ++i) {
+    UserFigures user;
+    uint32_t userNumber = rankTable[i].userNumber;
+    if (userNumber != 0) {
+      seekRecord(users, userNumber);
+      readRecord(users, record.data());
+      user = figuresOf(record.data());
+    }
+    writeBulletinLine(bulletin, rankingRow(kind.form, i, user, userNumber));
+  }
+  writeBottom(bulletin, kind.form);
+  closeBulletinFile(bulletin);
+  closeRecordFile(users);
+}
+
+void writeUserList(const std::string& fileName, const std::string& header) {
+  setForegroundColour(LIGHT_BLUE);
+  writeText("...");
+  BulletinFile bulletin;
+  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  writeBulletinLine(bulletin, colourCode(3) + centredHeader(header));
+  writeBulletinLine(bulletin, colourCode(3) + "       User Name And Number             Calls");
+  writeBulletinLine(bulletin,
+                    colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {6, 31, 5}));
+  flushBulletinFile(bulletin);
+
+  RecordFile users;
+  openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly);
+  std::array<uint8_t, USER_RECORD_SIZE> first;
+  readRecord(users, first.data());  // record 0, a placeholder
+  RecordScan scan;
+  startRecordScan(scan, users);
+  uint32_t userNumber = 0;
+  while (const uint8_t* record = nextScannedRecord(scan)) {
+    ++userNumber;
+    UserFigures user = figuresOf(record);
+    std::string row = colourCode(4) + BOX_VERTICAL + " " + colourCode(5) +
+                      numberText(userNumber, 4) + colourCode(4) + " " + BOX_VERTICAL + " " +
+                      colourCode(7) + user.name;
+    row = filledTo(std::move(row), 47) + firstCell(2, numberText(user.callCount, 3)) +
+          colourCode(4) + " " + BOX_VERTICAL;
+    writeBulletinLine(bulletin, row);
+  }
+  closeRecordFile(users);
+  writeBulletinLine(
+      bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {6, 31, 5}));
+  closeBulletinFile(bulletin);
+}

@@ -1,0 +1,123 @@
+#include "datafiles/boards.h"
+
+#include "datafiles/bytes.h"
+#include "datafiles/record_file.h"
+#include "platform/dos_errors.h"
+#include "platform/io_check.h"
+
+std::string boardTitle(const BoardRecord& board) {
+  return getPString(board.bytes.data(), BOARD_TITLE, BOARD_TITLE_CAPACITY);
+}
+std::string boardFileName(const BoardRecord& board) {
+  return getPString(board.bytes.data(), BOARD_FILE_NAME, BOARD_FILE_NAME_CAPACITY);
+}
+std::string boardHoldingPath(const BoardRecord& board) {
+  return getPString(board.bytes.data(), BOARD_HOLDING_PATH, BOARD_HOLDING_PATH_CAPACITY);
+}
+std::string boardOriginText(const BoardRecord& board) {
+  return getPString(board.bytes.data(), BOARD_ORIGIN_TEXT, BOARD_ORIGIN_TEXT_CAPACITY);
+}
+uint32_t boardNextSerial(const BoardRecord& board) {
+  return getUnsignedLong(board.bytes.data(), BOARD_NEXT_SERIAL);
+}
+void setBoardNextSerial(BoardRecord& board, uint32_t serial) {
+  putUnsignedLong(board.bytes.data(), BOARD_NEXT_SERIAL, serial);
+}
+int16_t boardAreaType(const BoardRecord& board) {
+  return getInteger(board.bytes.data(), BOARD_AREA_TYPE);
+}
+uint8_t boardTextFlags(const BoardRecord& board) {
+  return getByte(board.bytes.data(), BOARD_TEXT_FLAGS);
+}
+uint8_t boardAreaFlags(const BoardRecord& board) {
+  return getByte(board.bytes.data(), BOARD_AREA_FLAGS);
+}
+uint8_t boardNormalColour(const BoardRecord& board) {
+  return getByte(board.bytes.data(), BOARD_NORMAL_COLOUR);
+}
+uint8_t boardQuoteColour(const BoardRecord& board) {
+  return getByte(board.bytes.data(), BOARD_QUOTE_COLOUR);
+}
+uint8_t boardKludgeColour(const BoardRecord& board) {
+  return getByte(board.bytes.data(), BOARD_KLUDGE_COLOUR);
+}
+uint8_t boardOriginColour(const BoardRecord& board) {
+  return getByte(board.bytes.data(), BOARD_ORIGIN_COLOUR);
+}
+int16_t boardAreaZone(const BoardRecord& board) {
+  return getInteger(board.bytes.data(), BOARD_AREA_ZONE);
+}
+int16_t boardAreaNet(const BoardRecord& board) {
+  return getInteger(board.bytes.data(), BOARD_AREA_NET);
+}
+int16_t boardAreaNode(const BoardRecord& board) {
+  return getInteger(board.bytes.data(), BOARD_AREA_NODE);
+}
+
+BoardRecord buildDefaultBoard(std::string_view msgsPath, const NetworkRecord& network) {
+  BoardRecord board;
+  uint8_t* b = board.bytes.data();
+  const uint8_t* n = network.bytes.data();
+  putPString(b, BOARD_TITLE, BOARD_TITLE_CAPACITY, "General Messages");
+  putPString(b, BOARD_FILE_NAME, BOARD_FILE_NAME_CAPACITY, "GENERAL");
+  putUnsignedLong(b, BOARD_NEXT_SERIAL, 0);
+  putPString(b, BOARD_HOLDING_PATH, BOARD_HOLDING_PATH_CAPACITY, msgsPath);
+  putPString(b, BOARD_HOST_TEXT_A, BOARD_HOST_TEXT_CAPACITY, "vv");
+  putPString(b, BOARD_HOST_TEXT_B, BOARD_HOST_TEXT_CAPACITY, "%");
+  putWord(b, BOARD_HOST_NUMBER_A, 50);
+  putByte(b, BOARD_TEXT_FLAGS, TF_HIDE_KLUDGES | TF_HIDE_SEENBY);
+  putByte(b, BOARD_AREA_FLAGS, AF_MARKED_LINES | AF_TAGGED_LINES | AF_CENTRE | AF_ADD_ORIGIN);
+  putWord(b, BOARD_HOST_NUMBER_B, 1);
+  putWord(b, BOARD_HOST_NUMBER_C, 0);
+  putInteger(b, BOARD_AREA_TYPE, AREA_ECHOMAIL);
+  putPString(b, BOARD_ORIGIN_TEXT, BOARD_ORIGIN_TEXT_CAPACITY, networkOriginText(network));
+  putByte(b, BOARD_NORMAL_COLOUR, getByte(n, NET_DEFAULT_NORMAL_COLOUR));
+  putByte(b, BOARD_QUOTE_COLOUR, getByte(n, NET_DEFAULT_QUOTE_COLOUR));
+  putByte(b, BOARD_KLUDGE_COLOUR, getByte(n, NET_DEFAULT_KLUDGE_COLOUR));
+  putByte(b, BOARD_ORIGIN_COLOUR, getByte(n, NET_DEFAULT_ORIGIN_COLOUR));
+  return board;
+}
+
+void writeDefaultBoards(std::string_view msgsPath, const NetworkRecord& network) {
+  BoardRecord board = buildDefaultBoard(msgsPath, network);
+  RecordFile records;
+  createRecordFile(records, "boards.dat", BOARD_RECORD_SIZE);
+  writeRecord(records, board.bytes.data());
+  closeRecordFile(records);
+}
+
+int openBoardFile(BoardFile& boards, std::string_view dosPath) {
+  IoCheckOff unchecked;
+  return dosOpen(boards.file, dosPath, OpenAccess::ReadWrite);
+}
+
+bool rewindBoards(BoardFile& boards) {
+  IoCheckOff unchecked;
+  return dosSeek(boards.file, 0) == DOS_OK;
+}
+
+BoardRead readNextBoard(BoardFile& boards, BoardRecord& board) {
+  IoCheckOff unchecked;
+  BoardRecord read;
+  size_t got = 0;
+  if (dosRead(boards.file, read.bytes.data(), BOARD_RECORD_SIZE, got) != DOS_OK)
+    return BoardRead::Failed;
+  if (got == 0) return BoardRead::End;
+  if (got < BOARD_RECORD_SIZE) return BoardRead::Truncated;
+  board = read;
+  return BoardRead::Area;
+}
+
+bool writeBoardBack(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board) {
+  IoCheckOff unchecked;
+  if (dosSeek(boards.file, static_cast<int64_t>(recordIndex) * BOARD_RECORD_SIZE) != DOS_OK)
+    return false;
+  size_t written = 0;
+  return dosWrite(boards.file, board.bytes.data(), BOARD_RECORD_SIZE, written) == DOS_OK &&
+         written == BOARD_RECORD_SIZE;
+}
+
+void closeBoardFile(BoardFile& boards) {
+  IoCheckOff unchecked;
+  if (boards.file.isOpen()) dosClose(boards.file);
+}

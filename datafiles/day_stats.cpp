@@ -1,0 +1,28 @@
+#include "datafiles/day_stats.h"
+
+#include "datafiles/bytes.h"
+#include "datafiles/record_file.h"
+
+std::string dayStatsDate(const DayStatsRecord& day) {
+  return getPString(day.bytes.data(), DS_DAY_DATE, DS_DAY_DATE_CAPACITY);
+}
+int16_t dayStatsCount(const DayStatsRecord& day, size_t offset) {
+  return getInteger(day.bytes.data(), offset);
+}
+int32_t dayStatsUploadKb(const DayStatsRecord& day) {
+  return getLong(day.bytes.data(), DS_UPLOAD_KB);
+}
+int32_t dayStatsDownloadKb(const DayStatsRecord& day) {
+  return getLong(day.bytes.data(), DS_DOWNLOAD_KB);
+}
+
+void writeDefaultDayStats() {
+  DayStatsRecord first;
+  putPString(first.bytes.data(), DS_DAY_DATE, DS_DAY_DATE_CAPACITY, "09/08/93");
+  DayStatsRecord second;
+  RecordFile records;
+  createRecordFile(records, "zlog.dat", DAY_STATS_RECORD_SIZE);
+  writeRecord(records, first.bytes.data());
+  writeRecord(records, second.bytes.data());
+  closeRecordFile(records);
+}

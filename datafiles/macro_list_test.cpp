@@ -1,0 +1,14 @@
+#include "datafiles/macro_list.h"
+
+#include "datafiles/data_file_test_support.h"
+
+namespace {
+
+class MacroListFile : public InScratchDirectory {};
+
+TEST_F(MacroListFile, TheDefaultFileIsFourEmptyMacros) {
+  writeMacroList();
+  EXPECT_EQ(Bytes(964, 0), fileBytes("macro.lst"));
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+#include "datafiles/message_base.h"
+
+#include <algorithm>
+
+#include "platform/dos_errors.h"
+#include "platform/io_check.h"
+
+namespace {
+
+// Field widths of postedAt, from the top.
+constexpr int YEAR_SHIFT = 33;
+constexpr int MONTH_SHIFT = 29;
+constexpr int DAY_SHIFT = 24;
+constexpr int HOUR_SHIFT = 19;
+constexpr int MINUTE_SHIFT = 13;
+constexpr int SECOND_SHIFT = 7;
+constexpr int POSTED_AT_YEAR_BASE = 1800;
+constexpr size_t POSTED_AT_SIZE = 6;
+
+uint64_t field(uint64_t packed, int shift, int bits) {
+  return (packed >> shift) & ((uint64_t{1} << bits) - 1);
+}
+
+std::string upperCased(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+// Opens an existing base file, or creates it when there is none. Any other
+// failure (access denied, too many files) leaves an existing file alone:
+// creating over it would empty the BBS's messages.
+bool openOrCreate(DosFile& file, const std::string& dosPath) {
+  int error = dosOpen(file, dosPath, OpenAccess::ReadWrite);
+  if (error == DOS_FILE_NOT_FOUND) error = dosCreate(file, dosPath);
+  return error == DOS_OK;
+}
+
+bool readExactly(DosFile& file, uint8_t* buffer, size_t size) {
+  size_t got = 0;
+  return dosRead(file, buffer, size, got) == DOS_OK && got == size;
+}
+
+bool writeExactly(DosFile& file, const uint8_t* buffer, size_t size) {
+  size_t written = 0;
+  return dosWrite(file, buffer, size, written) == DOS_OK && written == size;
+}
+
+}  // namespace
+
+uint64_t packPostedAt(const DosDateTime& when) {
+  auto part = [](int value, int bits) {
+    return static_cast<uint64_t>(value) & ((uint64_t{1} << bits) - 1);
+  };
+  return part(when.year - POSTED_AT_YEAR_BASE, 15) << YEAR_SHIFT |
+         part(when.month, 4) << MONTH_SHIFT | part(when.day, 5) << DAY_SHIFT |
+         part(when.hour, 5) << HOUR_SHIFT | part(when.minute, 6) << MINUTE_SHIFT |
+         part(when.second, 6) << SECOND_SHIFT | part(when.hundredths, 7);
+}
+
+DosDateTime unpackPostedAt(uint64_t packed) {
+  DosDateTime when;
+  when.year = POSTED_AT_YEAR_BASE + static_cast<int>(field(packed, YEAR_SHIFT, 15));
+  when.month = static_cast<int>(field(packed, MONTH_SHIFT, 4));
+  when.day = static_cast<int>(field(packed, DAY_SHIFT, 5));
+  when.hour = static_cast<int>(field(packed, HOUR_SHIFT, 5));
+  when.minute = static_cast<int>(field(packed, MINUTE_SHIFT, 6));
+  when.second = static_cast<int>(field(packed, SECOND_SHIFT, 6));
+  when.hundredths = static_cast<int>(field(packed, 0, 7));
+  when.weekday = weekdayOf(when.year, when.month, when.day);
+  return when;
+}
+
+void putPostedAt(uint8_t* record, size_t offset, const DosDateTime& when) {
+  uint64_t packed = packPostedAt(when);
+  for (size_t i = 0; i < POSTED_AT_SIZE; ++i)
+    record[offset + i] = static_cast<uint8_t>(packed >> (8 * (POSTED_AT_SIZE - 1 - i)));
+}
+
+uint64_t getPostedAt(const uint8_t* record, size_t offset) {
+  uint64_t packed = 0;
+  for (size_t i = 0; i < POSTED_AT_SIZE; ++i) packed = packed << 8 | record[offset + i];
+  return packed;
+}
+
+MessageHeaderRecord tossedMessageHeader(std::string_view sender, std::string_view recipient,
+                                        std::string_view subject,
+                                        std::string_view receivedDateText) {
+  MessageHeaderRecord header;
+  uint8_t* h = header.bytes.data();
+  putWord(h, MSG_HEAD_WORD_A, 0xFFFF);
+  putWord(h, MSG_HEAD_WORD_B, 0xFFFF);
+  putPString(h, MSG_FROM_NAME_1, MSG_NAME_1_CAPACITY, sender);
+  putPString(h, MSG_FROM_NAME_2, MSG_NAME_CAPACITY, sender);
+  putPString(h, MSG_FROM_NAME_3, MSG_NAME_CAPACITY, sender);
+  putPString(h, MSG_TO_NAME_1, MSG_NAME_1_CAPACITY, recipient);
+  putPString(h, MSG_TO_NAME_2, MSG_NAME_CAPACITY, recipient);
+  putPString(h, MSG_TO_NAME_3, MSG_NAME_CAPACITY, recipient);
+  putPString(h, MSG_SUBJECT, MSG_SUBJECT_CAPACITY, subject);
+  putPString(h, MSG_RECEIVED_DATE_TEXT, MSG_RECEIVED_DATE_CAPACITY, receivedDateText);
+  return header;
+}
+
+IndexRecord tossedIndexRecord(uint32_t serial, const DosDateTime& when) {
+  IndexRecord index;
+  uint8_t* r = index.bytes.data();
+  putUnsignedLong(r, INDEX_SERIAL, serial);
+  putPostedAt(r, INDEX_POSTED_AT, when);
+  putByte(r, INDEX_WEEKDAY, static_cast<uint8_t>(weekdayOf(when.year, when.month, when.day)));
+  putByte(r, INDEX_STATUS, MIX_LIVE | MIX_DONE);
+  putWord(r, INDEX_WORD_D, 0xFFFF);
+  return index;
+}
+
+uint32_t indexHeaderOffset(const IndexRecord& index) {
+  return getUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET);
+}
+uint32_t indexSerial(const IndexRecord& index) {
+  return getUnsignedLong(index.bytes.data(), INDEX_SERIAL);
+}
+uint8_t indexStatus(const IndexRecord& index) {
+  return getByte(index.bytes.data(), INDEX_STATUS);
+}
+void setIndexStatus(IndexRecord& index, uint8_t status) {
+  putByte(index.bytes.data(), INDEX_STATUS, status);
+}
+bool isFreeSlot(const IndexRecord& index) {
+  return indexHeaderOffset(index) == FREE_SLOT;
+}
+uint32_t headerTextOffset(const MessageHeaderRecord& header) {
+  return getUnsignedLong(header.bytes.data(), MSG_TEXT_OFFSET);
+}
+uint32_t headerTextLength(const MessageHeaderRecord& header) {
+  return getUnsignedLong(header.bytes.data(), MSG_TEXT_LENGTH);
+}
+
+void appendLineRecord(Bytes& text, std::string_view content) {
+  size_t length = std::min(content.size(), MAX_LINE_CONTENT);
+  text.push_back(LINE_MARK);
+  text.push_back(static_cast<uint8_t>(length));
+  text.append(reinterpret_cast<const uint8_t*>(content.data()), length);
+}
+
+void appendColouredLine(Bytes& text, std::string_view characters, uint8_t colour,
+                        uint8_t normalColour) {
+  if (colour == normalColour) {
+    appendLineRecord(text, characters);
+    return;
+  }
+  constexpr size_t CODES = 4;
+  size_t length = std::min(characters.size(), MAX_LINE_CONTENT - CODES);
+  text.push_back(LINE_MARK);
+  text.push_back(static_cast<uint8_t>(length + CODES));
+  text.push_back(COLOUR_CODE);
+  text.push_back(colour);
+  text.append(reinterpret_cast<const uint8_t*>(characters.data()), length);
+  text.push_back(COLOUR_CODE);
+  text.push_back(normalColour);
+}
+
+std::vector<std::string> readLineRecords(const uint8_t* text, size_t length) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at + 2 <= length && text[at] == LINE_MARK) {
+    size_t contentLength = text[at + 1];
+    if (at + 2 + contentLength > length) break;
+    lines.emplace_back(reinterpret_cast<const char*>(text + at + 2), contentLength);
+    at += 2 + contentLength;
+  }
+  return lines;
+}
+
+bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName) {
+  IoCheckOff unchecked;
+  std::string stem = std::string(msgsPath) + upperCased(fileName);
+  if (!openOrCreate(base.brd, stem + ".BRD")) return false;
+  if (!openOrCreate(base.mix, stem + ".MIX")) {
+    dosClose(base.brd);
+    return false;
+  }
+  return true;
+}
+
+void closeMessageBase(MessageBase& base) {
+  IoCheckOff unchecked;
+  if (base.brd.isOpen()) dosClose(base.brd);
+  if (base.mix.isOpen()) dosClose(base.mix);
+}
+
+uint32_t countIndexRecords(MessageBase& base) {
+  IoCheckOff unchecked;
+  if (dosSeek(base.mix, 0) != DOS_OK) return 0;
+  // Whole blocks of records at a time: a busy area holds many thousands.
+  constexpr size_t BLOCK_RECORDS = 1024;
+  std::array<uint8_t, BLOCK_RECORDS * INDEX_RECORD_SIZE> block;
+  uint32_t count = 0;
+  for (;;) {
+    size_t got = 0;
+    if (dosRead(base.mix, block.data(), block.size(), got) != DOS_OK) return count;
+    size_t records = got / INDEX_RECORD_SIZE;
+    for (size_t k = 0; k < records; ++k) {
+      if (getUnsignedLong(block.data() + k * INDEX_RECORD_SIZE, INDEX_HEADER_OFFSET) == FREE_SLOT)
+        return count;
+      ++count;
+    }
+    if (got < block.size()) return count;
+  }
+}
+
+bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
+                   const Bytes& text, IndexRecord& index) {
+  IoCheckOff unchecked;
+  int64_t end = 0;
+  if (dosFileSize(base.brd, end) != DOS_OK) return false;
+  // Header and text positions are 32-bit, and 0xFFFFFFFF marks a free slot.
+  uint64_t last = static_cast<uint64_t>(end) + MESSAGE_HEADER_SIZE + text.size();
+  if (last >= FREE_SLOT || text.size() > UINT32_MAX) return false;
+  uint32_t headerOffset = static_cast<uint32_t>(end);
+  putUnsignedLong(header.bytes.data(), MSG_TEXT_OFFSET, headerOffset + MESSAGE_HEADER_SIZE);
+  putUnsignedLong(header.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(text.size()));
+  putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
+
+  Bytes message(header.bytes.data(), header.bytes.size());
+  message += text;
+  if (dosSeek(base.brd, end) != DOS_OK || !writeExactly(base.brd, message.data(), message.size()))
+    return false;
+  if (!rewriteIndexRecord(base, indexCount, index)) return false;
+  ++indexCount;
+  return true;
+}
+
+bool readIndexRecord(MessageBase& base, uint32_t position, IndexRecord& index) {
+  IoCheckOff unchecked;
+  if (dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE) != DOS_OK) return false;
+  return readNextIndexRecord(base, index);
+}
+
+bool readNextIndexRecord(MessageBase& base, IndexRecord& index) {
+  IoCheckOff unchecked;
+  return readExactly(base.mix, index.bytes.data(), INDEX_RECORD_SIZE);
+}
+
+bool readMessageHeader(MessageBase& base, uint32_t headerOffset, MessageHeaderRecord& header) {
+  IoCheckOff unchecked;
+  header = MessageHeaderRecord{};
+  if (dosSeek(base.brd, headerOffset) != DOS_OK) return false;
+  size_t got = 0;
+  if (dosRead(base.brd, header.bytes.data(), MESSAGE_HEADER_SIZE, got) != DOS_OK) return false;
+  return got > 0;
+}
+
+Bytes readMessageText(MessageBase& base, uint32_t offset, uint32_t length) {
+  IoCheckOff unchecked;
+  // A damaged textLength must not make us reserve gigabytes: nothing lies
+  // behind the end of the file.
+  int64_t size = 0;
+  if (dosFileSize(base.brd, size) != DOS_OK || offset >= size) return {};
+  length = static_cast<uint32_t>(std::min<int64_t>(length, size - offset));
+  if (dosSeek(base.brd, offset) != DOS_OK) return {};
+  Bytes text(length, 0);
+  size_t got = 0;
+  if (dosRead(base.brd, text.data(), text.size(), got) != DOS_OK) got = 0;
+  text.resize(got);
+  return text;
+}
+
+bool rewriteIndexRecord(MessageBase& base, uint32_t position, const IndexRecord& index) {
+  IoCheckOff unchecked;
+  return dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE) == DOS_OK &&
+         writeExactly(base.mix, index.bytes.data(), INDEX_RECORD_SIZE);
+}

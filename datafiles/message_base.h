@@ -1,0 +1,167 @@
+// The message base of a message area: <fileName>.BRD holds the messages
+// (header and text), <fileName>.MIX one index record per message, both in
+// the MSGS directory.
+//
+// Design note. The BBS program owns both files; the mail processor appends
+// tossed messages and flips status bits of exported ones, and must leave
+// every other byte as the BBS wrote it. So the .BRD is never read from its
+// start (it may begin with anything) and a message is reached only through
+// the header position in its index record. New index records go over the
+// first free slot (headerOffset 0xFFFFFFFF) or at the end; a headerOffset
+// of 0 is a real message at the start of the .BRD, not a free slot.
+//
+// Message text is a run of line records: 0xFF, a length L, L bytes. A line
+// in a colour other than the area's normal one is wrapped in the codes
+// 0x03 colour ... 0x03 normalColour, counted in L. A reader stops at the
+// first record that does not begin with 0xFF.
+//
+// postedAt is a 48-bit number stored most significant byte first: from the
+// top year-1800 (15 bits), month (4), day (5), hour (5), minute (6),
+// second (6), hundredths (7). 5 Feb 1996 13:45:30.50 is 01 88 45 6D AF 32.
+//
+// Nothing here stops the program: the mail processor reports and goes on.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafiles/bytes.h"
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+
+constexpr size_t MESSAGE_HEADER_SIZE = 333;
+
+constexpr size_t MSG_HEAD_WORD_A = 0;
+constexpr size_t MSG_HEAD_WORD_B = 2;
+constexpr size_t MSG_TEXT_OFFSET = 4;  // 32-bit unsigned
+constexpr size_t MSG_TEXT_LENGTH = 8;  // 32-bit unsigned
+constexpr size_t MSG_HEAD_BYTE_C = 12;
+constexpr size_t MSG_HEAD_WORD_D = 13;
+constexpr size_t MSG_FROM_NAME_1 = 15;  // PString 42
+constexpr size_t MSG_FROM_NAME_2 = 58;  // PString 36
+constexpr size_t MSG_FROM_NAME_3 = 95;  // PString 36
+constexpr size_t MSG_FROM_BYTE = 132;
+constexpr size_t MSG_FROM_NUMBER = 133;
+constexpr size_t MSG_TO_NAME_1 = 135;           // PString 42
+constexpr size_t MSG_TO_NAME_2 = 178;           // PString 36
+constexpr size_t MSG_TO_NAME_3 = 215;           // PString 36
+constexpr size_t MSG_SUBJECT = 252;             // PString 60
+constexpr size_t MSG_RECEIVED_DATE_TEXT = 313;  // PString 19
+constexpr size_t MSG_NAME_1_CAPACITY = 42;
+constexpr size_t MSG_NAME_CAPACITY = 36;
+constexpr size_t MSG_SUBJECT_CAPACITY = 60;
+constexpr size_t MSG_RECEIVED_DATE_CAPACITY = 19;
+static_assert(MSG_RECEIVED_DATE_TEXT + MSG_RECEIVED_DATE_CAPACITY + 1 == MESSAGE_HEADER_SIZE);
+
+constexpr size_t INDEX_RECORD_SIZE = 26;
+
+constexpr size_t INDEX_WORD_A = 0;
+constexpr size_t INDEX_HEADER_OFFSET = 2;  // 32-bit
+constexpr size_t INDEX_SERIAL = 6;         // 32-bit unsigned
+constexpr size_t INDEX_WORD_B = 10;
+constexpr size_t INDEX_WORD_C = 12;
+constexpr size_t INDEX_POSTED_AT = 14;  // 6 bytes, packed
+constexpr size_t INDEX_WEEKDAY = 20;    // 0 = Sunday
+constexpr size_t INDEX_STATUS = 21;
+constexpr size_t INDEX_WORD_D = 22;
+constexpr size_t INDEX_WORD_E = 24;
+
+constexpr uint32_t FREE_SLOT = 0xFFFFFFFF;
+
+// status bits
+constexpr uint8_t MIX_LIVE = 0x01;
+constexpr uint8_t MIX_HELD = 0x04;
+constexpr uint8_t MIX_KEEP = 0x08;
+constexpr uint8_t MIX_DONE = 0x80;
+
+constexpr uint8_t LINE_MARK = 0xFF;
+constexpr uint8_t COLOUR_CODE = 0x03;
+constexpr size_t MAX_LINE_CONTENT = 255;
+
+struct MessageHeaderRecord {
+  std::array<uint8_t, MESSAGE_HEADER_SIZE> bytes{};
+};
+
+struct IndexRecord {
+  std::array<uint8_t, INDEX_RECORD_SIZE> bytes{};
+};
+
+// postedAt
+uint64_t packPostedAt(const DosDateTime& when);
+// The weekday is computed from the date.
+DosDateTime unpackPostedAt(uint64_t packed);
+void putPostedAt(uint8_t* record, size_t offset, const DosDateTime& when);
+uint64_t getPostedAt(const uint8_t* record, size_t offset);
+
+// The header and index record of a tossed message, every field as the mail
+// processor writes it on toss: names in all three sender (and recipient)
+// fields, the subject cut to 60, the received FidoNet date text; status
+// MIX_LIVE | MIX_DONE, postedAt and weekday from when. headerOffset,
+// textOffset and textLength are set by appendMessage.
+MessageHeaderRecord tossedMessageHeader(std::string_view sender, std::string_view recipient,
+                                        std::string_view subject,
+                                        std::string_view receivedDateText);
+IndexRecord tossedIndexRecord(uint32_t serial, const DosDateTime& when);
+
+uint32_t indexHeaderOffset(const IndexRecord& index);
+uint32_t indexSerial(const IndexRecord& index);
+uint8_t indexStatus(const IndexRecord& index);
+void setIndexStatus(IndexRecord& index, uint8_t status);
+bool isFreeSlot(const IndexRecord& index);
+uint32_t headerTextOffset(const MessageHeaderRecord& header);
+uint32_t headerTextLength(const MessageHeaderRecord& header);
+
+// Line records. content is cut to 255 bytes.
+void appendLineRecord(Bytes& text, std::string_view content);
+// A line in colour: when colour differs from normalColour the characters
+// are wrapped in 0x03 colour ... 0x03 normalColour (cut so that L stays
+// within 255).
+void appendColouredLine(Bytes& text, std::string_view characters, uint8_t colour,
+                        uint8_t normalColour);
+// The contents of the line records of a text, up to the first record that
+// does not begin with 0xFF or runs past the end.
+std::vector<std::string> readLineRecords(const uint8_t* text, size_t length);
+
+struct MessageBase {
+  DosFile brd;
+  DosFile mix;
+};
+
+// Opens msgsPath + upper-cased fileName + ".BRD" and ".MIX" for reading and
+// writing, creating an empty file for each one that is missing. False (and
+// nothing left open) when either can be neither opened nor created.
+bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName);
+void closeMessageBase(MessageBase& base);
+
+// Index records from the start up to the first free slot or the end of the
+// file (a trailing partial record does not count): the index position of
+// the next message.
+uint32_t countIndexRecords(MessageBase& base);
+
+// Appends one message: the header goes at the end of the .BRD (its
+// position becomes headerOffset, position + 333 textOffset, text.size()
+// textLength), then the text, then the index record at indexCount x 26,
+// over the first free slot or at the end; indexCount is raised by one.
+// False when a seek or write fails (what was written stays) or the .BRD
+// has grown too large for 32-bit offsets.
+bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
+                   const Bytes& text, IndexRecord& index);
+
+// Reading for export: the index record at position k, or the next one from
+// the current position of the .MIX (false at the end or on a short
+// record); the header at a .BRD offset (false when not a byte of it can be
+// read; a header cut short by the end of the file reads as zero behind the
+// bytes there).
+bool readIndexRecord(MessageBase& base, uint32_t position, IndexRecord& index);
+bool readNextIndexRecord(MessageBase& base, IndexRecord& index);
+bool readMessageHeader(MessageBase& base, uint32_t headerOffset, MessageHeaderRecord& header);
+// Reads up to length bytes at offset; fewer at the end of the file.
+Bytes readMessageText(MessageBase& base, uint32_t offset, uint32_t length);
+
+// Rewrites the index record at position k in place (after export) and
+// leaves the .MIX position behind it.
+bool rewriteIndexRecord(MessageBase& base, uint32_t position, const IndexRecord& index);

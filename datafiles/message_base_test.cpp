@@ -1,0 +1,294 @@
+#include "datafiles/message_base.h"
+
+#include <sys/stat.h>
+
+#include "datafiles/data_file_test_support.h"
+
+namespace {
+
+// An index record of the BBS's own, by field.
+Bytes indexBytes(uint32_t headerOffset, uint32_t serial, uint8_t status) {
+  Bytes r(26, 0);
+  place(r, 2, le32(headerOffset));
+  place(r, 6, le32(serial));
+  place(r, 21, {status});
+  return r;
+}
+
+Bytes fileOf(const MessageHeaderRecord& header) {
+  return Bytes(header.bytes.data(), header.bytes.size());
+}
+Bytes fileOf(const IndexRecord& index) {
+  return Bytes(index.bytes.data(), index.bytes.size());
+}
+
+TEST(PostedAt, FifthOfFebruary1996PacksAsTheKnownSixBytes) {
+  IndexRecord index;
+  putPostedAt(index.bytes.data(), INDEX_POSTED_AT, fixedClock());
+  EXPECT_EQ(Bytes({0x01, 0x88, 0x45, 0x6D, 0xAF, 0x32}), fileOf(index).substr(14, 6));
+  EXPECT_EQ(0x0188456DAF32u, packPostedAt(fixedClock()));
+}
+
+TEST(PostedAt, UnpacksBackWithItsWeekday) {
+  DosDateTime when = unpackPostedAt(0x0188456DAF32u);
+  EXPECT_EQ(1996, when.year);
+  EXPECT_EQ(2, when.month);
+  EXPECT_EQ(5, when.day);
+  EXPECT_EQ(13, when.hour);
+  EXPECT_EQ(45, when.minute);
+  EXPECT_EQ(30, when.second);
+  EXPECT_EQ(50, when.hundredths);
+  EXPECT_EQ(1, when.weekday);  // Monday
+}
+
+TEST(PostedAt, EveryFieldKeepsItsBits) {
+  DosDateTime cases[] = {
+      {1800, 1, 1, 3, 0, 0, 0, 0},
+      {2000, 12, 31, 0, 23, 59, 59, 99},
+      {2024, 2, 29, 4, 7, 8, 9, 1},
+      {1999, 6, 15, 2, 12, 30, 45, 0},
+  };
+  for (const DosDateTime& c : cases) {
+    IndexRecord index;
+    putPostedAt(index.bytes.data(), INDEX_POSTED_AT, c);
+    DosDateTime back = unpackPostedAt(getPostedAt(index.bytes.data(), INDEX_POSTED_AT));
+    EXPECT_EQ(c.year, back.year);
+    EXPECT_EQ(c.month, back.month);
+    EXPECT_EQ(c.day, back.day);
+    EXPECT_EQ(c.hour, back.hour);
+    EXPECT_EQ(c.minute, back.minute);
+    EXPECT_EQ(c.second, back.second);
+    EXPECT_EQ(c.hundredths, back.hundredths);
+    EXPECT_EQ(weekdayOf(c.year, c.month, c.day), back.weekday);
+  }
+}
+
+TEST(TossedRecords, TheHeaderCarriesTheNamesInEveryFieldAndTheMarkerWords) {
+  MessageHeaderRecord header =
+      tossedMessageHeader("Joe Bloggs", "All", "Hello there", "05 Feb 96  13:45:30");
+  Bytes e(333, 0);
+  place(e, 0, {0xFF, 0xFF, 0xFF, 0xFF});
+  place(e, 15, ps("Joe Bloggs"));
+  place(e, 58, ps("Joe Bloggs"));
+  place(e, 95, ps("Joe Bloggs"));
+  place(e, 135, ps("All"));
+  place(e, 178, ps("All"));
+  place(e, 215, ps("All"));
+  place(e, 252, ps("Hello there"));
+  place(e, 313, ps("05 Feb 96  13:45:30"));
+  EXPECT_EQ("", firstDifference(e, fileOf(header)));
+}
+
+TEST(TossedRecords, TheSubjectIsCutAt60) {
+  MessageHeaderRecord header = tossedMessageHeader("a", "b", std::string(70, 's'), "");
+  EXPECT_EQ(60, header.bytes[252]);
+}
+
+TEST(TossedRecords, TheIndexRecordIsLiveAndDoneWithItsDate) {
+  IndexRecord index = tossedIndexRecord(0x01020304, fixedClock());
+  Bytes e(26, 0);
+  place(e, 6, {0x04, 0x03, 0x02, 0x01});
+  place(e, 14, {0x01, 0x88, 0x45, 0x6D, 0xAF, 0x32});
+  place(e, 20, {1});  // Monday
+  place(e, 21, {0x81});
+  place(e, 22, {0xFF, 0xFF});
+  EXPECT_EQ("", firstDifference(e, fileOf(index)));
+}
+
+TEST(LineRecords, APlainLineAndAColouredOne) {
+  Bytes text;
+  appendColouredLine(text, "Hi", 1, 1);
+  appendColouredLine(text, "> quote", 3, 1);
+  EXPECT_EQ(Bytes({0xFF, 2, 'H', 'i', 0xFF, 11, 3, 3, '>', ' ', 'q', 'u', 'o', 't', 'e', 3, 1}),
+            text);
+}
+
+TEST(LineRecords, TheLongestLineHolds255Bytes) {
+  Bytes text;
+  appendLineRecord(text, std::string(300, 'x'));
+  EXPECT_EQ(257u, text.size());
+  EXPECT_EQ(255, text[1]);
+  Bytes coloured;
+  appendColouredLine(coloured, std::string(300, 'x'), 9, 1);
+  EXPECT_EQ(257u, coloured.size());
+  EXPECT_EQ(Bytes({3, 1}), coloured.substr(255, 2));
+}
+
+TEST(LineRecords, AReaderStopsAtTheFirstRecordWithoutTheMark) {
+  struct Case {
+    const char* name;
+    Bytes text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"empty", {}, {}},
+      {"two lines", {0xFF, 1, 'a', 0xFF, 0}, {"a", ""}},
+      {"stops at a missing mark", {0xFF, 1, 'a', 0x00, 1, 'b', 0xFF, 1, 'c'}, {"a"}},
+      {"a record running past the end", {0xFF, 1, 'a', 0xFF, 5, 'b'}, {"a"}},
+      {"a lone mark at the end", {0xFF, 1, 'a', 0xFF}, {"a"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.lines, readLineRecords(c.text.data(), c.text.size())) << c.name;
+}
+
+class MessageBaseFiles : public InScratchDirectory {
+ protected:
+  void TearDown() override { closeMessageBase(base); }
+  std::string msgsPath() { return "C:" + scratch.path() + "/MSGS/"; }
+  void makeMsgs() { makeDirectories(scratch.file("MSGS")); }
+  Bytes brd() { return fileBytes("MSGS/GENERAL.BRD"); }
+  Bytes mix() { return fileBytes("MSGS/GENERAL.MIX"); }
+  bool open() { return openMessageBase(base, msgsPath(), "general"); }
+  bool append(std::string_view line, uint32_t serial) {
+    MessageHeaderRecord header = tossedMessageHeader("From", "To", "Subject", "date");
+    IndexRecord index = tossedIndexRecord(serial, fixedClock());
+    Bytes text;
+    appendLineRecord(text, line);
+    return appendMessage(base, count, header, text, index);
+  }
+
+  MessageBase base;
+  uint32_t count = 0;
+};
+
+TEST_F(MessageBaseFiles, MissingFilesAreCreatedAndTheFirstMessageStartsAtZero) {
+  makeMsgs();
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(fileExists(scratch.file("MSGS/GENERAL.BRD")));
+  EXPECT_TRUE(fileExists(scratch.file("MSGS/GENERAL.MIX")));
+  count = countIndexRecords(base);
+  EXPECT_EQ(0u, count);
+  ASSERT_TRUE(append("Hi", 7));
+  EXPECT_EQ(1u, count);
+  closeMessageBase(base);
+
+  Bytes b = brd();
+  ASSERT_EQ(333u + 4, b.size());
+  EXPECT_EQ(le32(333), b.substr(4, 4));  // textOffset
+  EXPECT_EQ(le32(4), b.substr(8, 4));    // textLength
+  EXPECT_EQ(Bytes({0xFF, 2, 'H', 'i'}), b.substr(333));
+  Bytes m = mix();
+  ASSERT_EQ(26u, m.size());
+  EXPECT_EQ(le32(0), m.substr(2, 4));
+  EXPECT_EQ(le32(7), m.substr(6, 4));
+}
+
+TEST_F(MessageBaseFiles, AppendingGoesBehindTheBbsOwnMessages) {
+  makeMsgs();
+  writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), Bytes(1000, 0x77));
+  writeFileBytes(scratch.file("MSGS/GENERAL.MIX"),
+                 indexBytes(0, 1, 0x81) + indexBytes(500, 2, 0x81));
+  ASSERT_TRUE(open());
+  count = countIndexRecords(base);
+  ASSERT_EQ(2u, count);
+  ASSERT_TRUE(append("New", 3));
+  ASSERT_TRUE(append("Next", 4));
+  closeMessageBase(base);
+
+  Bytes b = brd();
+  EXPECT_EQ(Bytes(1000, 0x77), b.substr(0, 1000));
+  EXPECT_EQ(le32(1000 + 333), b.substr(1000 + 4, 4));
+  size_t second = 1000 + 333 + 5;
+  EXPECT_EQ(le32(static_cast<uint32_t>(second + 333)), b.substr(second + 4, 4));
+  Bytes m = mix();
+  ASSERT_EQ(4u * 26, m.size());
+  EXPECT_EQ(indexBytes(500, 2, 0x81), m.substr(26, 26));
+  EXPECT_EQ(le32(1000), m.substr(52 + 2, 4));
+  EXPECT_EQ(le32(static_cast<uint32_t>(second)), m.substr(78 + 2, 4));
+}
+
+TEST_F(MessageBaseFiles, ANewMessageTakesTheFirstFreeSlotAndLeavesTheOthers) {
+  makeMsgs();
+  Bytes laterSlot = indexBytes(0xFFFFFFFF, 99, 0x42);
+  writeFileBytes(scratch.file("MSGS/GENERAL.MIX"),
+                 indexBytes(0xFFFFFFFF, 0, 0) + indexBytes(0xFFFFFFFF, 0, 0) + laterSlot);
+  ASSERT_TRUE(open());
+  count = countIndexRecords(base);
+  ASSERT_EQ(0u, count);
+  ASSERT_TRUE(append("Hi", 1));
+  closeMessageBase(base);
+  Bytes m = mix();
+  ASSERT_EQ(3u * 26, m.size());
+  EXPECT_EQ(le32(0), m.substr(2, 4));
+  EXPECT_EQ(indexBytes(0xFFFFFFFF, 0, 0), m.substr(26, 26));
+  EXPECT_EQ(laterSlot, m.substr(52, 26));
+}
+
+TEST_F(MessageBaseFiles, IndexRecordsWithHeaderOffsetZeroAreMessagesNotFreeSlots) {
+  makeMsgs();
+  writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), indexBytes(0, 1, 0x81) + indexBytes(0, 0, 0) +
+                                                       indexBytes(0xFFFFFFFF, 0, 0) +
+                                                       indexBytes(40, 3, 0x81));
+  ASSERT_TRUE(open());
+  EXPECT_EQ(2u, countIndexRecords(base));
+}
+
+TEST_F(MessageBaseFiles, ATrailingPartialIndexRecordDoesNotCount) {
+  makeMsgs();
+  writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), indexBytes(0, 1, 0x81) + Bytes(10, 0));
+  ASSERT_TRUE(open());
+  EXPECT_EQ(1u, countIndexRecords(base));
+}
+
+TEST_F(MessageBaseFiles, CountingRunsOverManyBlocksOfRecords) {
+  makeMsgs();
+  Bytes many;
+  for (uint32_t k = 0; k < 3000; ++k) many += indexBytes(k * 10, k, 0x81);
+  many += indexBytes(0xFFFFFFFF, 0, 0);
+  writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), many);
+  ASSERT_TRUE(open());
+  EXPECT_EQ(3000u, countIndexRecords(base));
+}
+
+TEST_F(MessageBaseFiles, ExportReadsTheMessageAndRewritesItsStatusInPlace) {
+  makeMsgs();
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(append("first", 1));
+  ASSERT_TRUE(append("second", 2));
+
+  IndexRecord index;
+  ASSERT_TRUE(readIndexRecord(base, 1, index));
+  EXPECT_EQ(2u, indexSerial(index));
+  MessageHeaderRecord header;
+  ASSERT_TRUE(readMessageHeader(base, indexHeaderOffset(index), header));
+  Bytes text = readMessageText(base, headerTextOffset(header), headerTextLength(header));
+  EXPECT_EQ(std::vector<std::string>{"second"}, readLineRecords(text.data(), text.size()));
+
+  setIndexStatus(index, MIX_DONE);
+  ASSERT_TRUE(rewriteIndexRecord(base, 1, index));
+  IndexRecord next;
+  EXPECT_FALSE(readNextIndexRecord(base, next));  // the position is behind record 1
+  closeMessageBase(base);
+  Bytes m = mix();
+  ASSERT_EQ(52u, m.size());
+  EXPECT_EQ(0x81, m[21]);
+  EXPECT_EQ(0x80, m[26 + 21]);
+}
+
+TEST_F(MessageBaseFiles, ADamagedTextLengthReadsOnlyWhatTheFileHolds) {
+  makeMsgs();
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(append("abc", 1));
+  EXPECT_EQ(5u, readMessageText(base, 333, 0xFFFFFFF0).size());
+  EXPECT_TRUE(readMessageText(base, 100000, 10).empty());
+  MessageHeaderRecord header;
+  EXPECT_FALSE(readMessageHeader(base, 100000, header));
+}
+
+TEST_F(MessageBaseFiles, NoBaseWhenTheMsgsDirectoryIsMissing) {
+  EXPECT_FALSE(open());
+  EXPECT_FALSE(base.brd.isOpen());
+  EXPECT_FALSE(base.mix.isOpen());
+}
+
+TEST_F(MessageBaseFiles, AReadOnlyBaseIsNotUsedAndNotEmptied) {
+  makeMsgs();
+  writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), Bytes(400, 0x11));
+  writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), indexBytes(0, 1, 0x81));
+  chmod(scratch.file("MSGS/GENERAL.MIX").c_str(), 0444);
+  EXPECT_FALSE(open());
+  EXPECT_FALSE(base.brd.isOpen());
+  EXPECT_EQ(Bytes(400, 0x11), brd());
+  EXPECT_EQ(indexBytes(0, 1, 0x81), mix());
+}
+
+}  // namespace

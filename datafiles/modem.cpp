@@ -1,0 +1,36 @@
+#include "datafiles/modem.h"
+
+#include "datafiles/bytes.h"
+#include "datafiles/record_file.h"
+
+ModemRecord buildDefaultModemRecord() {
+  ModemRecord modem;
+  uint8_t* m = modem.bytes.data();
+  putLong(m, MODEM_LINE_RATE, 115200);
+  putByte(m, MODEM_BYTE_4, 1);
+  putPString(m, MODEM_INIT_COMMAND, MODEM_INIT_COMMAND_CAPACITY, "ATZ");
+  putPString(m, MODEM_ANSWER_COMMAND, MODEM_COMMAND_CAPACITY, "ATA");
+  putPString(m, MODEM_HANG_UP_COMMAND, MODEM_COMMAND_CAPACITY, "~~~+++~~~ATH0");
+  putPString(m, MODEM_OFF_HOOK_COMMAND, MODEM_COMMAND_CAPACITY, "ATH1M0");
+  putWord(m, MODEM_WORD_209, 30);
+  putLong(m, MODEM_SECOND_LINE_RATE, 115200);
+  putWord(m, MODEM_WORD_216, 3);
+  putWord(m, MODEM_WORD_218, 6);
+  putWord(m, MODEM_WORD_220, 7);
+  const uint16_t rows[2][5] = {{1, 5, 10, 0, 13}, {0, 15, 16, 0, 17}};
+  for (size_t i = 0; i < 5; ++i) {
+    putWord(m, MODEM_TABLE_ROW_1 + 2 * i, rows[0][i]);
+    putWord(m, MODEM_TABLE_ROW_2 + 2 * i, rows[1][i]);
+  }
+  putByte(m, MODEM_BYTE_242, 1);
+  putByte(m, MODEM_BYTE_243, 1);
+  return modem;
+}
+
+void writeModemDat() {
+  ModemRecord modem = buildDefaultModemRecord();
+  RecordFile records;
+  createRecordFile(records, "modem.dat", MODEM_RECORD_SIZE);
+  writeRecord(records, modem.bytes.data());
+  closeRecordFile(records);
+}

@@ -1,0 +1,22 @@
+#include "datafiles/names_list.h"
+
+#include "datafiles/bytes.h"
+#include "datafiles/record_file.h"
+
+NameListRecord buildDefaultNameListRecord() {
+  NameListRecord entry;
+  putPString(entry.bytes.data(), NL_USER_NAME, NL_USER_NAME_CAPACITY, "SYSOP");
+  putWord(entry.bytes.data(), NL_USER_NUMBER, 1);
+  return entry;
+}
+
+void writeNamesList() {
+  NameListRecord entry = buildDefaultNameListRecord();
+  RecordFile records;
+  createRecordFile(records, "names.lst", NAME_LIST_RECORD_SIZE);
+  for (int k = 0; k < 2; ++k) {
+    seekRecord(records, k);
+    writeRecord(records, entry.bytes.data());
+  }
+  closeRecordFile(records);
+}

@@ -1,0 +1,24 @@
+#include "datafiles/string_dat.h"
+
+#include "datafiles/bytes.h"
+#include "datafiles/record_file.h"
+
+StringDatRecord buildDefaultStringDat() {
+  StringDatRecord strings;
+  uint8_t* s = strings.bytes.data();
+  putByte(s, SD_BYTE_0, 0xE1);
+  putPString(s, SD_ANONYMOUS_TEXT, SD_TEXT_CAPACITY, "|08\xC4[|15Anonymous|08]\xC4");
+  putPString(s, SD_YES_WORD, SD_WORD_CAPACITY, "Yes");
+  putPString(s, SD_NO_WORD, SD_WORD_CAPACITY, "No");
+  putPString(s, SD_ABORTED_TEXT, SD_TEXT_CAPACITY, "|08\xC4|15Aborted|08\xC4");
+  putPString(s, SD_QUOTED_NAME, SD_QUOTED_NAME_CAPACITY, "\"Ysla\"");
+  return strings;
+}
+
+void writeStringDat() {
+  StringDatRecord strings = buildDefaultStringDat();
+  RecordFile records;
+  createRecordFile(records, "string.dat", STRING_DAT_SIZE);
+  writeRecord(records, strings.bytes.data());
+  closeRecordFile(records);
+}

@@ -1,0 +1,25 @@
+#include "datafiles/voting.h"
+
+#include <string>
+
+#include "datafiles/bytes.h"
+#include "datafiles/record_file.h"
+
+VotingRecord buildDefaultVotingRecord() {
+  VotingRecord question;
+  uint8_t* v = question.bytes.data();
+  putPString(v, VT_QUESTION, VT_QUESTION_CAPACITY, "<< No Question >>");
+  for (size_t i = 0; i < VOTING_CHOICE_COUNT; ++i) {
+    std::string answer = i == 0 ? "No Comment" : "Selection " + std::to_string(i);
+    putPString(v, VT_CHOICES + i * VOTING_CHOICE_SIZE + VC_TEXT, VC_TEXT_CAPACITY, answer);
+  }
+  return question;
+}
+
+void writeVotingDat() {
+  VotingRecord question = buildDefaultVotingRecord();
+  RecordFile records;
+  createRecordFile(records, "voting.dat", VOTING_RECORD_SIZE);
+  for (size_t k = 0; k < VOTING_QUESTION_COUNT; ++k) writeRecord(records, question.bytes.data());
+  closeRecordFile(records);
+}

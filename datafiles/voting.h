@@ -1,0 +1,30 @@
+// voting.dat: the voting booth, twenty 512-byte VotingRecords, one
+// question with ten answers each. SETUP writes twenty empty questions.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+constexpr size_t VOTING_RECORD_SIZE = 512;
+constexpr size_t VOTING_QUESTION_COUNT = 20;
+
+constexpr size_t VT_QUESTION = 0;  // PString 79
+constexpr size_t VT_QUESTION_CAPACITY = 79;
+constexpr size_t VT_WORD_80 = 80;
+constexpr size_t VT_CHOICES = 82;  // 10 x VotingChoice
+constexpr size_t VOTING_CHOICE_COUNT = 10;
+constexpr size_t VOTING_CHOICE_SIZE = 43;
+constexpr size_t VC_TEXT = 0;  // PString 40
+constexpr size_t VC_TEXT_CAPACITY = 40;
+constexpr size_t VC_WORD = 41;
+static_assert(VT_CHOICES + VOTING_CHOICE_COUNT * VOTING_CHOICE_SIZE == VOTING_RECORD_SIZE);
+
+struct VotingRecord {
+  std::array<uint8_t, VOTING_RECORD_SIZE> bytes{};
+};
+
+VotingRecord buildDefaultVotingRecord();
+// Creates "voting.dat" in the current directory with twenty default
+// questions, under I/O checking.
+void writeVotingDat();
