@@ -1,14 +1,54 @@
 #!/bin/sh
-# The built-in example: compiles the bundled STRINGS.TXT in build/demo.
+# The built-in example: one night of a small BBS, played in build/demo.
+#
+#   1. SETUP installs a new BBS in C:\BBS (drive C: is build/demo/c) from
+#      scripted keys: choice 1, the default paths.
+#   2. The day's traffic arrives: two EchoMail messages from the link in the
+#      holding directory of GENERAL (HI-WATER.MRK holds 11), a local message
+#      waiting to be sent, users, file areas, yesterday's statistics and a
+#      bulletin list with one bulletin of every kind.
+#   3. DOVRECAL ALL tosses, scans and purges; BULLMAKE B writes the bulletins.
+#   4. The consoles, the log, the exported message and the bulletins are shown.
 set -eu
 build=${1:-build}
 bin=$(cd "$build/bin" && pwd)
-here=$(cd "$(dirname "$0")/.." && pwd)
-demo="$build/demo"
-rm -rf "$demo"
-mkdir -p "$demo"
-cp "$here/phraser/example/STRINGS.TXT" "$demo/"
-cd "$demo"
-"$bin/phraser"
+demo=$(mkdir -p "$build/demo" && cd "$build/demo" && pwd)
+rm -rf "$demo"/*
+mkdir -p "$demo/c/BBS"
+export TALVENOR_DRIVES="C=$demo/c"
+export TALVENOR_CLOCK="2026-12-31 02:30:00"
+unset COMSPEC TALVENOR_NAMES || true
+cd "$demo/c/BBS"
+
+section() {
+  printf '\n\033[1;33m=== %s ===\033[0m\n\n' "$1"
+}
+
+section "SETUP installs a new BBS in C:\\BBS (keys: 1, Enter)"
+"$bin/talvenor-demo" package
+printf '1\r' | "$bin/setup" || { echo "setup failed with $?"; exit 1; }
+
+section "The day's traffic arrives"
+"$bin/talvenor-demo" night
+echo "C:\\BBS\\MSGS holds: $(cd MSGS && ls | tr '\n' ' ')"
+
+section "DOVRECAL ALL"
+"$bin/dovrecal" ALL
+
+section "DOVRECAL.LOG"
+tr -d '\r' < DOVRECAL.LOG
+
+section "The local message as DOVRECAL exported it (C:\\OUTBOUND\\14.MSG, copied there by ECHO_SCAN)"
+"$bin/talvenor-demo" show-msg ../OUTBOUND/14.MSG
+
+section "BULLMAKE B"
+"$bin/bullmake" B
 echo
-echo "STRINGS.DAT: $(wc -c < STRINGS.DAT) bytes in $(pwd)"
+
+for bulletin in ANSI/BULLET*.MSG; do
+  section "$bulletin"
+  "$bin/talvenor-demo" show-bulletin "$bulletin"
+done
+
+section "Done"
+echo "Everything the night left is in $demo/c/BBS."

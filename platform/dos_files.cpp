@@ -149,6 +149,33 @@ int dosCreate(DosFile& file, std::string_view dosPath) {
   return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
 }
 
+int dosCreateNew(DosFile& file, std::string_view dosPath) {
+  size_t split = dosPath.find_last_of("\\/");
+  if (split == std::string_view::npos && dosPath.size() >= 2 && dosPath[1] == ':') split = 1;
+  if (split == std::string_view::npos || split + 1 >= dosPath.size())
+    return dosCreate(file, dosPath);
+  std::string directory(dosPath.substr(0, split + 1));
+  std::string name(dosPath.substr(split + 1));
+  std::string hostDirectory;
+  int error = resolveDosPath(directory, PathUse::Existing, hostDirectory);
+  if (error)
+    return fail(error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error, "create", hostDirectory,
+                ENOENT);
+  if (hostSetup().lowerCaseNames) {
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  std::string hostPath = hostDirectory;
+  if (hostPath.empty() || hostPath.back() != '/') hostPath += '/';
+  hostPath += name;
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "create", hostPath, EISDIR);
+    if (ownerMayNotWrite(info))
+      return fail(DOS_ACCESS_DENIED, "create (read-only file)", hostPath, EACCES);
+  }
+  return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+}
+
 int dosOpenAppend(DosFile& file, std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
@@ -200,6 +227,9 @@ int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritte
     return fail(DOS_ACCESS_DENIED, "write", file.hostPath, EBADF);
   size_t allowed = size;
   int64_t limit = hostSetup().diskFullAfterBytes;
+  const std::string& part = hostSetup().diskFullPathPart;
+  bool counted = part.empty() || file.hostPath.find(part) != std::string::npos;
+  if (!counted) limit = -1;
   if (limit >= 0) {
     int64_t room = std::max<int64_t>(0, limit - bytesWrittenInRun);
     allowed = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(size)));
@@ -209,12 +239,12 @@ int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritte
     ssize_t n = ::write(file.fd, in + bytesWritten, allowed - bytesWritten);
     if (n < 0) {
       if (errno == EINTR) continue;
-      bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+      if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
       return failHost("write", file.hostPath, errno);
     }
     bytesWritten += static_cast<size_t>(n);
   }
-  bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+  if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
   if (bytesWritten < size) return fail(DOS_DISK_FULL, "write", file.hostPath, ENOSPC);
   return DOS_OK;
 }

@@ -44,6 +44,12 @@ struct DosFileTime {
 int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access);
 // Creates or truncates, opened for reading and writing.
 int dosCreate(DosFile& file, std::string_view dosPath);
+// dosCreate for a name that a listing of its directory has just shown to
+// be absent in every spelling (a new message number above all listed):
+// the case-blind search of the directory is left out, so writing many new
+// files into a large directory stays linear. An entry of exactly that name
+// is still replaced, and refused as dosCreate refuses it.
+int dosCreateNew(DosFile& file, std::string_view dosPath);
 // Opens for appending, creating the file when missing.
 int dosOpenAppend(DosFile& file, std::string_view dosPath);
 int dosClose(DosFile& file);

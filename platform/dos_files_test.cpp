@@ -158,6 +158,38 @@ TEST_F(DosFilesTest, AFullDiskFailsTheWriteWithError101) {
   EXPECT_EQ("0123456789", readFileText(scratch.file("BBS/BIG.DAT")));
 }
 
+TEST_F(DosFilesTest, AFullDiskCanBeLimitedToOneFile) {
+  mutableHostSetup().diskFullAfterBytes = 4;
+  mutableHostSetup().diskFullPathPart = "FULL.DAT";
+  EXPECT_EQ(0, writeFile("OTHER.DAT", "0123456789"));
+  DosFile file;
+  ASSERT_EQ(0, dosCreate(file, "FULL.DAT"));
+  size_t written = 0;
+  EXPECT_EQ(DOS_DISK_FULL, dosWrite(file, "0123456789", 10, written));
+  EXPECT_EQ(4u, written);
+  dosClose(file);
+  EXPECT_EQ(0, writeFile("OTHER.DAT", "still room"));
+  EXPECT_EQ("still room", readFileText(scratch.file("BBS/OTHER.DAT")));
+}
+
+TEST_F(DosFilesTest, CreateNewSkipsTheCaseBlindSearchButKeepsTheDosRules) {
+  ASSERT_EQ(0, dosMakeDirectory("MAIL"));
+  DosFile file;
+  ASSERT_EQ(0, dosCreateNew(file, "C:\\BBS\\MAIL\\15.MSG"));
+  dosClose(file);
+  EXPECT_TRUE(fileExists(scratch.file("BBS/MAIL/15.MSG")));
+  ASSERT_EQ(0, dosCreateNew(file, "16.MSG"));  // the current directory
+  dosClose(file);
+  EXPECT_TRUE(fileExists(scratch.file("BBS/16.MSG")));
+  ASSERT_EQ(0, dosMakeDirectory("MAIL\\17.MSG"));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosCreateNew(file, "MAIL\\17.MSG"));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreateNew(file, "NOWHERE\\18.MSG"));
+  mutableHostSetup().lowerCaseNames = true;
+  ASSERT_EQ(0, dosCreateNew(file, "mail/19.MSG"));
+  dosClose(file);
+  EXPECT_TRUE(fileExists(scratch.file("BBS/MAIL/19.msg")));
+}
+
 TEST_F(DosFilesTest, MakeDirectoryFailsOnAnExistingNameAndAMissingParent) {
   EXPECT_EQ(0, dosMakeDirectory("DATA"));
   EXPECT_EQ(DOS_ACCESS_DENIED, dosMakeDirectory("data"));

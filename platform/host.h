@@ -36,6 +36,10 @@ struct HostSetup {
   // Tests: writes fail with a full disk once this many bytes have been
   // written in the run (counting all files); negative means never.
   int64_t diskFullAfterBytes = -1;
+  // Tests: when not empty, only writes to host paths that contain this text
+  // count toward diskFullAfterBytes and fail (one full file among others
+  // that still take their bytes, such as the log).
+  std::string diskFullPathPart;
 };
 
 // Parses a TALVENOR_DRIVES value ("C=/srv/dos/c;D=/mnt/files"); entries that

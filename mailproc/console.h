@@ -1,0 +1,36 @@
+// DOVRECAL's console: coloured text on the PC screen in the current text
+// attribute (platform/screen.h setTextAttribute / textAttribute), written
+// with the console's control characters, so a new line is "\r\n".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+// Keeps the background (bits 4-6) and takes the foreground and the blink
+// bit (bits 0-3 and 7) from colour.
+void setForeground(int colour);
+
+void writeInColour(uint8_t attribute, std::string_view text);
+
+// printf-style write in the current attribute.
+void writeFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// printf-style text, at most 255 characters.
+std::string formatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "Error: " in attribute 15, the message (at most 255 characters) and
+// "\r\n" in attribute 140, exit code 1.
+[[noreturn]] void fatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A non-fatal fault inside an area walk: shown on the console in red
+// ("\r\n  -   ", the text in attribute 140, "   -  ") and logged.
+void showAreaError(std::string_view text);
+
+// BIOS output or direct writes into text video memory. On the host both
+// reach the same screen model; the choice is kept because it is part of
+// the program's settings.
+void setOutputMode(bool useBios);
+bool biosOutputSelected();

@@ -1,0 +1,49 @@
+// The BBS's own files that DOVRECAL needs before it can work: STATUS.DAT
+// for the DATA and MSGS paths, FIDONET.DAT for the system address and the
+// default origin, and BOARDS.DAT, the message areas, kept open for the
+// run. Each missing or unreadable file is fatal.
+#include <optional>
+#include <string>
+
+#include "datafiles/boards.h"
+#include "datafiles/network.h"
+#include "datafiles/system_config.h"
+#include "mailproc/console.h"
+#include "mailproc/mail_options.h"
+#include "mailproc/pstring_text.h"
+#include "mailproc/search_path.h"
+#include "mailproc/startup.h"
+#include "platform/io_check.h"
+
+void loadStatusFile() {
+  std::optional<std::string> path = findOnPath("STATUS.DAT");
+  if (!path) fatalError("STATUS.DAT not found");
+  SystemConfigRecord status;
+  switch (readStatusFile(*path, status)) {
+    case LoadResult::Loaded:
+      break;
+    case LoadResult::NotFound:
+      fatalError("STATUS.DAT not found");
+    case LoadResult::ReadFailed:
+      fatalError("Could not read STATUS.DAT");
+  }
+  dataPath = fromPString(status.bytes.data(), SC_DATA_PATH, CONFIG_PATH_CAPACITY);
+  msgsPath = fromPString(status.bytes.data(), SC_MSGS_PATH, CONFIG_PATH_CAPACITY);
+}
+
+void loadNetworkFile() {
+  switch (readNetworkRecord(dataPath + "FIDONET.DAT", networkRecord)) {
+    case LoadResult::Loaded:
+      break;
+    case LoadResult::NotFound:
+      fatalError("FIDONET.DAT not found");
+    case LoadResult::ReadFailed:
+      fatalError("Could not read FIDONET.DAT");
+  }
+  systemAddress = networkAddress(networkRecord);
+}
+
+void openAreaFile() {
+  IoCheckOff unchecked;
+  if (openBoardFile(areaFile, dataPath + "BOARDS.DAT") != 0) fatalError("BOARDS.DAT not found");
+}

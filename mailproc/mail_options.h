@@ -1,0 +1,97 @@
+// The state of one DOVRECAL run: the switches of the command line and of
+// DOVRECAL.CFG, the selected functions, the configured commands, the
+// deletion rules, the paths and network record taken from the data files,
+// and the open area file. Settled during start-up; from then on the
+// functions only read it (TOSS may still switch deletion off when the
+// deletion file yields no rule).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "datafiles/boards.h"
+#include "datafiles/network.h"
+
+struct MailOptions {
+  bool useBios = false;           // -B, USE_BIOS
+  bool deletionEnabled = false;   // -D, DELETE
+  bool echoMailOnly = false;      // -E
+  bool forceCommands = false;     // -F
+  bool xmailOnly = false;         // -G
+  bool noLog = false;             // -L, NO_LOG
+  bool quiet = false;             // -Q, QUIET
+  bool suppressCommands = false;  // -S
+  bool includeXBase = false;      // -T, TOP_STAR, PACK
+  // 0 minimum, 1 normal, 2 maximum. Stored without a range test from -V;
+  // its users only ask for "above 0" and "equal to 2".
+  int16_t logLevel = 1;
+
+  bool doToss = false;
+  bool doScan = false;
+  bool doPurge = false;
+  bool doReset = false;
+  bool doPack = false;
+
+  // Command slots; an empty one never runs. At most MAX_COMMAND_LENGTH.
+  std::string echoTossCommand;     // ECHO_TOSS
+  std::string echoScanCommand;     // ECHO_SCAN
+  std::string groupTossCommand;    // GROUP_TOSS
+  std::string groupScanCommand;    // GROUP_SCAN
+  std::string groupPackCommand;    // GROUP_PACK
+  std::string postProcessCommand;  // POST_PROCESS
+};
+
+constexpr size_t MAX_COMMAND_LENGTH = 127;
+
+constexpr int MAX_DELETION_RULES = 50;
+constexpr size_t DELETION_AREA_LENGTH = 8;
+constexpr size_t DELETION_NAME_LENGTH = 36;
+
+constexpr uint8_t DELETE_NONE = 0;
+constexpr uint8_t DELETE_FROM = 1;
+constexpr uint8_t DELETE_TO = 2;
+constexpr uint8_t DELETE_BOTH = 3;
+
+// One line of DOVRECAL.DEL. areaName is upper case, "*ALL*" for every
+// area; name is upper case, a leading "*" makes the rest a prefix.
+struct DeletionRule {
+  std::string areaName;
+  uint8_t kind = DELETE_NONE;
+  std::string name;
+};
+
+constexpr size_t WORK_BUFFER_SIZE = 16384;
+
+// Message texts are worked on in three buffers of fixed size, reserved at
+// start: the raw text, the cleaned text and the converted text.
+// Each points at WORK_BUFFER_SIZE bytes, held until the program ends.
+struct WorkBuffers {
+  uint8_t* raw = nullptr;
+  uint8_t* cleaned = nullptr;
+  uint8_t* converted = nullptr;
+};
+
+extern MailOptions mailOptions;
+
+// The accepted rules are deletionRules[0 .. deletionRuleCount-1].
+extern std::array<DeletionRule, MAX_DELETION_RULES> deletionRules;
+extern int deletionRuleCount;
+
+// DATA and MSGS paths of STATUS.DAT, as stored (with their backslash).
+extern std::string dataPath;
+extern std::string msgsPath;
+
+// The whole record of FIDONET.DAT and the system address taken from it.
+extern NetworkRecord networkRecord;
+extern NetworkAddress systemAddress;
+
+// BOARDS.DAT, open for reading and writing from start-up to the end of the
+// functions.
+extern BoardFile areaFile;
+
+extern WorkBuffers workBuffers;
+
+// Everything back to its state at program start (a run in-process after
+// another, in tests).
+void resetMailRun();

@@ -1,0 +1,79 @@
+// PURGE and RESET, the housekeeping of the holding directories. PURGE
+// deletes the messages once the mailer has taken them and sets the mark
+// back to its start; RESET sets the mark to the highest message present.
+// Both keep 1.MSG of an EchoMail area in step with the mark, for the other
+// EchoMail programs that read it there.
+#include <algorithm>
+#include <string>
+
+#include "mailproc/area_walk.h"
+#include "mailproc/fido_message.h"
+#include "mailproc/functions.h"
+#include "mailproc/mail_options.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/io_check.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct PurgeTotals {
+  int deleted = 0;
+  int found = 0;
+};
+
+void storeMark(AreaContext& area, int mark) {
+  area.mark = static_cast<int16_t>(mark);
+  saveMark(area);
+  if (area.type == AREA_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
+}
+
+void purgeArea(AreaContext& area, PurgeTotals& totals) {
+  beginAreaLine(area, "Purged: ");
+  int found = 0, deleted = 0;
+  IoCheckOff unchecked;
+  for (const HoldingMessage& message : listHoldingDirectory(area)) {
+    ++found;
+    showProgress("%s", message.fileName.c_str());
+    // By the name as listed: the file is found without a case-blind search.
+    if (dosDelete(area.holding + message.fileName) == DOS_OK) ++deleted;
+  }
+  endAreaLine("%d of %d messages\r\n", deleted, found);
+  logArea("Purge - %s: %d of %d messages", deleted, area.name.c_str(), deleted, found);
+  storeMark(area, startingMark(area));
+  totals.deleted += deleted;
+  totals.found += found;
+}
+
+void resetArea(AreaContext& area, int& reset) {
+  beginAreaLine(area, "Reset: ");
+  int mark = startingMark(area);
+  for (const HoldingMessage& message : listHoldingDirectory(area)) {
+    if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
+  }
+  storeMark(area, mark);
+  if (!mailOptions.quiet) {
+    endAreaLine("Message #%d\r\n", mark);
+    clearToEndOfLine();
+  }
+  logAreaAlways("Reset - %s: Message #%d", area.name.c_str(), mark);
+  ++reset;
+}
+
+}  // namespace
+
+void purgeHolding() {
+  PurgeTotals totals;
+  runFunctionFrame("Purging messages...\r\n",
+                   [&totals](AreaContext& area) { purgeArea(area, totals); });
+  finishFunction("Purge totals: %d of %d messages purged\r\n",
+                 "Purge - Totals: %d of %d messages purged", totals.deleted, totals.found);
+}
+
+void resetMarks() {
+  int reset = 0;
+  runFunctionFrame("Resetting high-water marks...\r\n",
+                   [&reset](AreaContext& area) { resetArea(area, reset); });
+  finishFunction("Reset totals: %d hi-water marks reset\r\n",
+                 "Reset - Totals: %d hi-water marks reset", reset);
+}

@@ -1,0 +1,210 @@
+// SCAN: every message of a selected area's base that the BBS marked for
+// sending (MIX_LIVE set, MIX_DONE and MIX_HELD clear) becomes a new *.MSG
+// in the holding directory, numbered after the highest one there, and is
+// marked as sent. A message is marked only once its file is written whole;
+// one that could not be written stays sendable for the next SCAN.
+#include "mailproc/scan.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "datafiles/boards.h"
+#include "mailproc/console.h"
+#include "mailproc/fido_message.h"
+#include "mailproc/functions.h"
+#include "mailproc/mail_options.h"
+#include "mailproc/outbound_text.h"
+#include "mailproc/pstring_text.h"
+#include "mailproc/run_command.h"
+#include "mailproc/time_zone.h"
+#include "platform/dos_errors.h"
+#include "platform/io_check.h"
+
+namespace {
+
+// At most this much of a message's base text is exported.
+constexpr uint32_t MAX_EXPORTED_TEXT = 16383;
+
+struct ScanState {
+  int exported = 0;
+  int examined = 0;
+  bool echoActivity = false;
+  bool groupActivity = false;
+};
+
+void setActivity(const AreaContext& area, ScanState& state) {
+  if (area.type == AREA_ECHOMAIL) {
+    state.echoActivity = true;
+  } else {
+    state.groupActivity = true;
+  }
+}
+
+OutboundTextRules outboundRules(const AreaContext& area, const IndexRecord& index) {
+  uint8_t areaFlags = boardAreaFlags(area.record);
+  OutboundTextRules rules;
+  rules.echoMail = area.type == AREA_ECHOMAIL;
+  rules.filter = boardTextFlags(area.record) & TF_FILTER;
+  rules.markedLines = areaFlags & AF_MARKED_LINES;
+  rules.taggedLines = areaFlags & AF_TAGGED_LINES;
+  rules.centre = areaFlags & AF_CENTRE;
+  rules.addOrigin = areaFlags & AF_ADD_ORIGIN;
+  rules.zone = area.address.zone;
+  rules.net = area.address.net;
+  rules.node = area.address.node;
+  rules.point = area.address.point;
+  rules.origin = area.origin;
+  rules.serial = msgidSerial(unpackPostedAt(getPostedAt(index.bytes.data(), INDEX_POSTED_AT)));
+  return rules;
+}
+
+std::string cutName(std::string name) {
+  if (name.size() > 35) name.resize(35);
+  return name;
+}
+
+void fillFidoHeader(const AreaContext& area, const MessageHeaderRecord& base,
+                    const IndexRecord& index, uint8_t* header) {
+  const uint8_t* fields = base.bytes.data();
+  bool filter = boardTextFlags(area.record) & TF_FILTER;
+  bool altSender = boardTextFlags(area.record) & TF_ALT_SENDER;
+  std::string subject = fromPString(fields, MSG_SUBJECT, MSG_SUBJECT_CAPACITY);
+  std::string sender = cutName(
+      fromPString(fields, altSender ? MSG_FROM_NAME_2 : MSG_FROM_NAME_3, MSG_NAME_CAPACITY));
+  std::string recipient = cutName(fromPString(fields, MSG_TO_NAME_1, MSG_NAME_1_CAPACITY));
+  if (recipient.empty()) recipient = "All";
+  sender = filterText(filter, capitaliseName(sender));
+  recipient = filterText(filter, capitaliseName(recipient));
+  subject = filterText(filter, subject);
+
+  std::fill_n(header, FIDO_HEADER_SIZE, 0);
+  putFidoText(header, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, sender);
+  putFidoText(header, FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, recipient);
+  putFidoText(header, FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, subject);
+  DosDateTime posted = unpackPostedAt(getPostedAt(index.bytes.data(), INDEX_POSTED_AT));
+  putFidoText(header, FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, formatFidoDate(posted));
+  const NetworkAddress& address = area.address;
+  putInteger(header, FIDO_DEST_NODE, address.node);
+  putInteger(header, FIDO_ORIG_NODE, address.node);
+  putInteger(header, FIDO_ORIG_NET, address.net);
+  putInteger(header, FIDO_DEST_NET, address.net);
+  putInteger(header, FIDO_DEST_ZONE, address.zone);
+  putInteger(header, FIDO_ORIG_ZONE, address.zone);
+  putInteger(header, FIDO_DEST_POINT, address.point);
+  putInteger(header, FIDO_ORIG_POINT, address.point);
+  putWord(header, FIDO_ATTRIBUTE, FIDO_ATTR_LOCAL);
+}
+
+void scanArea(AreaContext& area, ScanState& scan) {
+  beginAreaLine(area, "Outbound: ");
+  int mark = startingMark(area);
+  for (const HoldingMessage& message : listHoldingDirectory(area)) {
+    setActivity(area, scan);
+    if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
+  }
+  int lastWritten = mark;
+  int examined = 0, exported = 0;
+  MessageBase base;
+  if (openMessageBase(base, msgsPath, area.name)) {
+    IoCheckOff unchecked;
+    bool numbersLeft = true;
+    uint32_t position = 0;
+    IndexRecord index;
+    while (readNextIndexRecord(base, index)) {
+      uint32_t current = position++;
+      if (isFreeSlot(index)) continue;
+      uint8_t status = indexStatus(index);
+      bool sendable = (status & MIX_LIVE) && !(status & (MIX_DONE | MIX_HELD));
+      if (sendable && numbersLeft && mark >= MAX_MESSAGE_NUMBER) {
+        showAreaError(formatMessage("No message numbers left in %s", area.holding.c_str()));
+        numbersLeft = false;
+      }
+      if (sendable && numbersLeft) {
+        ++mark;
+        setActivity(area, scan);
+        showProgress("#%d --> %d.MSG", examined + 1, mark);
+        if (exportMessage(area, base, index, mark)) {
+          ++exported;
+          lastWritten = mark;
+          status |= MIX_DONE;
+          bool keepLive = area.type != AREA_XMAIL || (boardAreaFlags(area.record) & AF_XBASE) ||
+                          (status & MIX_KEEP);
+          if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
+          setIndexStatus(index, status);
+          if (!rewriteIndexRecord(base, current, index)) {
+            showAreaError(formatMessage("Error occurred while writing %s.MIX", area.name.c_str()));
+            // The walk goes on behind this record all the same.
+            IndexRecord ignored;
+            readIndexRecord(base, current, ignored);
+          }
+        }
+      }
+      ++examined;
+    }
+  }
+  area.mark = static_cast<int16_t>(lastWritten);
+  saveMark(area);
+  closeMessageBase(base);
+  endAreaLine("%d of %d messages\r\n", exported, examined);
+  logArea("Outbound - %s: %d of %d messages", exported, area.name.c_str(), exported, examined);
+  scan.exported += exported;
+  scan.examined += examined;
+}
+
+}  // namespace
+
+bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord& index,
+                   int number) {
+  IoCheckOff unchecked;
+  std::fill_n(workBuffers.raw, WORK_BUFFER_SIZE, 0);
+  std::fill_n(workBuffers.cleaned, WORK_BUFFER_SIZE, 0);
+  std::fill_n(workBuffers.converted, WORK_BUFFER_SIZE, 0);
+  std::string path = fidoMessageName(area.holding, number);
+  DosFile file;
+  // The number lies above every file listed, so no spelling of the name
+  // exists: the file is made without a search of the directory.
+  if (dosCreateNew(file, path) != DOS_OK) {
+    showAreaError(formatMessage("Could not create %s", path.c_str()));
+    return false;
+  }
+  MessageHeaderRecord header;
+  if (!readMessageHeader(base, indexHeaderOffset(index), header)) {
+    dosClose(file);
+    return true;  // nothing to send; the record is done with
+  }
+  uint32_t limit = std::min(headerTextLength(header), MAX_EXPORTED_TEXT);
+  // A line record that begins before the limit is read whole.
+  Bytes text = readMessageText(base, headerTextOffset(header), limit + 1 + MAX_LINE_CONTENT);
+  uint8_t* body = workBuffers.converted;
+  size_t bodyLength = buildOutboundBody(outboundRules(area, index), text.data(), text.size(), limit,
+                                        body, WORK_BUFFER_SIZE);
+  std::array<uint8_t, FIDO_HEADER_SIZE> fido;
+  fillFidoHeader(area, header, index, fido.data());
+  size_t written = 0;
+  bool whole = dosWrite(file, fido.data(), fido.size(), written) == DOS_OK &&
+               dosWrite(file, body, bodyLength + 1, written) == DOS_OK;
+  bool closed = dosClose(file) == DOS_OK;
+  if (!whole || !closed) {
+    dosDelete(path);
+    showAreaError(formatMessage("Error occurred while writing %s", path.c_str()));
+    return false;
+  }
+  return true;
+}
+
+void scanOutbound(bool pack) {
+  ScanState scan;
+  runFunctionFrame("Scanning for outbound messages...\r\n",
+                   [&scan](AreaContext& area) { scanArea(area, scan); });
+  finishFunction("Outbound totals: %d of %d scanned messages\r\n",
+                 "Outbound - Totals: %d of %d scanned messages", scan.exported, scan.examined);
+  if (!mailOptions.xmailOnly && (scan.echoActivity || mailOptions.forceCommands)) {
+    runCommand(mailOptions.echoScanCommand);
+  }
+  if (!mailOptions.echoMailOnly && (scan.groupActivity || mailOptions.forceCommands)) {
+    runCommand(mailOptions.groupScanCommand);
+  }
+  if (!mailOptions.echoMailOnly && pack) runCommand(mailOptions.groupPackCommand);
+}

@@ -1,0 +1,15 @@
+// SCAN and PACK, the export of the messages that BBS users wrote for
+// sending (scanOutbound in functions.h).
+#pragma once
+
+#include <cstdint>
+
+#include "datafiles/message_base.h"
+#include "mailproc/area_walk.h"
+
+// Writes the message of an index record as holding + number + ".MSG".
+// False when the file could not be created or written whole: the fault is
+// reported (console and log), the partial file removed, and the caller
+// leaves the record unmarked so that the next SCAN sends it.
+bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord& index,
+                   int number);

@@ -1,0 +1,96 @@
+#include "mailproc/time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+DosDateTime at(int year, int month, int day, int hour, int minute, int second) {
+  DosDateTime when;
+  when.year = year;
+  when.month = month;
+  when.day = day;
+  when.hour = hour;
+  when.minute = minute;
+  when.second = second;
+  return when;
+}
+
+// Sets TZ for its lifetime (unset when value is null).
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* value) {
+    const char* old = std::getenv("TZ");
+    if (old != nullptr) previous_ = old;
+    if (value != nullptr) {
+      setenv("TZ", value, 1);
+    } else {
+      unsetenv("TZ");
+    }
+  }
+  ~ScopedTimeZone() {
+    if (previous_) {
+      setenv("TZ", previous_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// Expected serials are the UTC seconds of each instant, worked out apart
+// from this code (date -u -d '1996-02-05 18:45:30' +%s is 0x3116504a).
+TEST(TimeZoneTest, SerialUnderEasternTimeWhenTzIsUnset) {
+  ScopedTimeZone tz(nullptr);
+  EXPECT_EQ(0x3116504au, msgidSerial(at(1996, 2, 5, 13, 45, 30)));  // EST, UTC-5
+  EXPECT_EQ(0x31dbea80u, msgidSerial(at(1996, 7, 4, 12, 0, 0)));    // EDT, UTC-4
+}
+
+TEST(TimeZoneTest, DaylightTimeFromFirstSundayOfAprilToLastSundayOfOctober) {
+  ScopedTimeZone tz("EST5EDT");
+  // 7 April 1996 is the first Sunday of April, 27 October the last of October.
+  EXPECT_EQ(0x316767efu, msgidSerial(at(1996, 4, 7, 1, 59, 59)));    // still EST
+  EXPECT_EQ(0x316767f0u, msgidSerial(at(1996, 4, 7, 3, 0, 0)));      // EDT
+  EXPECT_EQ(0x3272fa5fu, msgidSerial(at(1996, 10, 27, 1, 59, 59)));  // still EDT
+  EXPECT_EQ(0x32730870u, msgidSerial(at(1996, 10, 27, 2, 0, 0)));    // EST again
+}
+
+TEST(TimeZoneTest, PosixRuleFromTz) {
+  ScopedTimeZone tz("CET-1CEST,M3.5.0,M10.5.0/3");
+  EXPECT_EQ(0x66827e20u, msgidSerial(at(2024, 7, 1, 12, 0, 0)));  // CEST, UTC+2
+}
+
+TEST(TimeZoneTest, UtcAndFixedOffsets) {
+  auto utc = parsePosixTimeZone("UTC0");
+  ASSERT_TRUE(utc);
+  EXPECT_EQ(0x3116504a, localToUnixSeconds(at(1996, 2, 5, 18, 45, 30), *utc));
+  auto india = parsePosixTimeZone("<+0530>-5:30");
+  ASSERT_TRUE(india);
+  EXPECT_EQ(0x3116504a, localToUnixSeconds(at(1996, 2, 6, 0, 15, 30), *india));
+}
+
+TEST(TimeZoneTest, SerialKeepsTheLow32Bits) {
+  ScopedTimeZone tz("EST5EDT");
+  // 2106-02-07 06:28:16 UTC is exactly 2^32 seconds.
+  EXPECT_EQ(0u, msgidSerial(at(2106, 2, 7, 1, 28, 16)));
+}
+
+TEST(TimeZoneTest, DifferentDatesGiveDifferentSerials) {
+  ScopedTimeZone tz(nullptr);
+  EXPECT_NE(msgidSerial(at(1996, 2, 5, 13, 45, 30)), msgidSerial(at(1996, 2, 5, 13, 45, 31)));
+  EXPECT_NE(msgidSerial(at(1996, 2, 5, 13, 45, 30)), msgidSerial(at(1996, 2, 6, 13, 45, 30)));
+}
+
+TEST(TimeZoneTest, TextsThatAreNoPosixRule) {
+  for (const char* text : {"", "Europe/Berlin", ":America/New_York", "E5", "EST", "EST5EDT,M3",
+                           "EST5EDT,M13.1.0,M11.1.0"}) {
+    EXPECT_FALSE(parsePosixTimeZone(text)) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// TOSS: the inbound *.MSG files of each selected area, numbered above its
+// high-water mark, appended to the area's message base.
+//
+// The mark in HI-WATER.MRK is the only record of what has been tossed; the
+// *.MSG files stay until PURGE. So the mark may pass a message only once
+// its header, text and index record are all on disk: when a write to the
+// .BRD or .MIX fails, the half-written message is taken back, the area's
+// toss stops, and the mark stays at the last message written whole, for a
+// later TOSS to try again.
+#include "mailproc/toss.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "datafiles/boards.h"
+#include "datafiles/message_base.h"
+#include "mailproc/area_walk.h"
+#include "mailproc/console.h"
+#include "mailproc/deletion_match.h"
+#include "mailproc/fido_message.h"
+#include "mailproc/functions.h"
+#include "mailproc/inbound_text.h"
+#include "mailproc/mail_options.h"
+#include "mailproc/run_command.h"
+#include "platform/clock.h"
+#include "platform/dos_errors.h"
+#include "platform/io_check.h"
+
+namespace {
+
+struct TossTotals {
+  int tossed = 0;
+  int found = 0;
+};
+
+InboundTextRules inboundRules(const AreaContext& area) {
+  uint8_t flags = boardTextFlags(area.record);
+  InboundTextRules rules;
+  rules.hideKludges = flags & TF_HIDE_KLUDGES;
+  rules.hideSeenBy = flags & TF_HIDE_SEENBY;
+  rules.hideOrigin = flags & TF_HIDE_ORIGIN;
+  rules.filter = flags & TF_FILTER;
+  rules.normalColour = boardNormalColour(area.record);
+  rules.quoteColour = boardQuoteColour(area.record);
+  rules.kludgeColour = boardKludgeColour(area.record);
+  rules.originColour = boardOriginColour(area.record);
+  return rules;
+}
+
+// A name of the base header: capitalised, filtered, "@" made "*".
+std::string baseName(const AreaContext& area, std::string text, bool capitalise) {
+  if (capitalise) text = capitaliseName(text);
+  text = filterText(boardTextFlags(area.record) & TF_FILTER, text);
+  std::replace(text.begin(), text.end(), '@', '*');
+  return text;
+}
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (up(a[i]) != up(b[i])) return false;
+  }
+  return true;
+}
+
+// The file to open for each message number, by the name the directory
+// listing gave: a name in its plain form ("12.MSG" in any case; "012.MSG"
+// counts as found but is never opened). Opening by the listed spelling
+// finds the file at once, without a case-blind search of the directory
+// for every message.
+std::vector<std::string> plainNamesByNumber(const std::vector<HoldingMessage>& messages,
+                                            int highest) {
+  std::vector<std::string> names(static_cast<size_t>(highest) + 1);
+  for (const HoldingMessage& message : messages) {
+    int number = message.number;
+    if (number < 0 || number > highest) continue;
+    std::string plain = std::to_string(number) + ".MSG";
+    if (!sameNameIgnoringCase(message.fileName, plain)) continue;
+    std::string& chosen = names[static_cast<size_t>(number)];
+    // Two spellings of one name on the host: the exact one, else the first
+    // in byte order, as a DOS path lookup would pick.
+    if (chosen.empty() || message.fileName == plain ||
+        (chosen != plain && message.fileName < chosen)) {
+      chosen = message.fileName;
+    }
+  }
+  return names;
+}
+
+int highestUsableNumber(const std::vector<HoldingMessage>& messages) {
+  int highest = 0;
+  for (const HoldingMessage& message : messages) {
+    if (message.number <= MAX_MESSAGE_NUMBER) highest = std::max<int>(highest, message.number);
+  }
+  return highest;
+}
+
+enum class TossOutcome { Tossed, NotTossed, WriteFailed };
+
+struct OpenBase {
+  MessageBase base;
+  int64_t messagesEnd = 0;  // size of the .BRD
+  int64_t indexEnd = 0;     // size of the .MIX
+  uint32_t indexCount = 0;
+};
+
+void reportWriteError(const AreaContext& area, const char* extension) {
+  showAreaError(formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
+}
+
+// Takes back the bytes of a message whose writing failed: the .BRD is cut
+// at its old end, and the index slot gets its old bytes again (or the .MIX
+// its old length).
+void takeBack(OpenBase& open, const uint8_t* oldIndex, bool indexWasInside) {
+  IoCheckOff unchecked;
+  if (dosSeek(open.base.brd, open.messagesEnd) == DOS_OK) dosTruncate(open.base.brd);
+  int64_t slot = static_cast<int64_t>(open.indexCount) * INDEX_RECORD_SIZE;
+  if (dosSeek(open.base.mix, slot) != DOS_OK) return;
+  if (indexWasInside) {
+    size_t written = 0;
+    dosWrite(open.base.mix, oldIndex, INDEX_RECORD_SIZE, written);
+  } else {
+    dosTruncate(open.base.mix);
+  }
+}
+
+TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fileName) {
+  IoCheckOff unchecked;
+  uint8_t* raw = workBuffers.raw;
+  std::fill_n(raw, WORK_BUFFER_SIZE, 0);
+  std::fill_n(workBuffers.cleaned, WORK_BUFFER_SIZE, 0);
+  std::fill_n(workBuffers.converted, WORK_BUFFER_SIZE, 0);
+
+  DosFile file;
+  if (dosOpen(file, area.holding + fileName, OpenAccess::ReadOnly) != DOS_OK) {
+    return TossOutcome::NotTossed;
+  }
+  std::array<uint8_t, FIDO_HEADER_SIZE> header{};
+  size_t headerRead = 0;
+  dosRead(file, header.data(), header.size(), headerRead);
+  int64_t fileSize = 0;
+  dosFileSize(file, fileSize);
+  int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
+                                         static_cast<int64_t>(MAX_BODY_LENGTH));
+  if (headerRead == 0 || isDeleted(area, header.data()) || bodyLength <= 0) {
+    dosClose(file);
+    return TossOutcome::NotTossed;
+  }
+
+  std::string sender = baseName(
+      area, getFidoText(header.data(), FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, 35), true);
+  std::string recipient = baseName(
+      area, getFidoText(header.data(), FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, 35), true);
+  std::string subject =
+      baseName(area, getFidoText(header.data(), FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, 60), false);
+  std::string dateText =
+      getFidoText(header.data(), FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, FIDO_DATE_TIME_WIDTH - 1);
+
+  size_t bodyRead = 0;
+  if (dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead) != DOS_OK) bodyRead = 0;
+  raw[bodyRead] = 0;
+  dosClose(file);
+  size_t textLength = convertInboundText(inboundRules(area), raw, bodyRead, workBuffers.cleaned,
+                                         WORK_BUFFER_SIZE, workBuffers.converted, WORK_BUFFER_SIZE);
+
+  uint32_t headerOffset = static_cast<uint32_t>(open.messagesEnd);
+  uint32_t serial = boardNextSerial(area.record);
+  uint32_t nextSerial = serial + 1;
+  if (nextSerial == 0) nextSerial = 1;
+  IndexRecord index = tossedIndexRecord(serial, dosNow());
+  putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
+  MessageHeaderRecord base = tossedMessageHeader(sender, recipient, subject, dateText);
+  putUnsignedLong(base.bytes.data(), MSG_TEXT_OFFSET,
+                  headerOffset + static_cast<uint32_t>(MESSAGE_HEADER_SIZE));
+  putUnsignedLong(base.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(textLength));
+
+  int64_t slot = static_cast<int64_t>(open.indexCount) * INDEX_RECORD_SIZE;
+  bool indexWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= open.indexEnd;
+  uint8_t oldIndex[INDEX_RECORD_SIZE] = {};
+  if (indexWasInside) {
+    size_t got = 0;
+    if (dosSeek(open.base.mix, slot) == DOS_OK)
+      dosRead(open.base.mix, oldIndex, sizeof oldIndex, got);
+  }
+
+  size_t written = 0;
+  // Offsets in the base are 32-bit: a .BRD that would outgrow them takes
+  // no more messages.
+  bool fits = open.messagesEnd + static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength) <=
+              static_cast<int64_t>(UINT32_MAX);
+  bool messageWritten =
+      fits && dosSeek(open.base.brd, open.messagesEnd) == DOS_OK &&
+      dosWrite(open.base.brd, base.bytes.data(), base.bytes.size(), written) == DOS_OK &&
+      dosWrite(open.base.brd, workBuffers.converted, textLength, written) == DOS_OK;
+  if (!messageWritten) {
+    takeBack(open, oldIndex, indexWasInside);
+    reportWriteError(area, "BRD");
+    return TossOutcome::WriteFailed;
+  }
+  bool indexWritten =
+      dosSeek(open.base.mix, slot) == DOS_OK &&
+      dosWrite(open.base.mix, index.bytes.data(), index.bytes.size(), written) == DOS_OK;
+  if (!indexWritten) {
+    takeBack(open, oldIndex, indexWasInside);
+    reportWriteError(area, "MIX");
+    return TossOutcome::WriteFailed;
+  }
+  setBoardNextSerial(area.record, nextSerial);
+  open.messagesEnd += static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength);
+  open.indexEnd = std::max(open.indexEnd, slot + static_cast<int64_t>(INDEX_RECORD_SIZE));
+  ++open.indexCount;
+  return TossOutcome::Tossed;
+}
+
+void tossArea(AreaContext& area, TossTotals& totals) {
+  beginAreaLine(area, "Inbound: ");
+  std::vector<HoldingMessage> messages = listHoldingDirectory(area);
+  int found = static_cast<int>(messages.size());
+  int highest = highestUsableNumber(messages);
+  int tossed = 0;
+  OpenBase open;
+  if (found > 0 && openMessageBase(open.base, msgsPath, area.name)) {
+    IoCheckOff unchecked;
+    open.indexCount = countIndexRecords(open.base);
+    dosFileSize(open.base.brd, open.messagesEnd);
+    dosFileSize(open.base.mix, open.indexEnd);
+    loadMark(area);
+    std::vector<std::string> names = plainNamesByNumber(messages, highest);
+    int lastWritten = area.mark;
+    bool failed = false;
+    for (int n = area.mark + 1; n <= highest; ++n) {
+      showProgress("%d.MSG --> #%d", n, static_cast<int>(open.indexCount + 1));
+      if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
+      TossOutcome outcome = tossMessage(area, open, names[static_cast<size_t>(n)]);
+      if (outcome == TossOutcome::Tossed) {
+        ++tossed;
+        lastWritten = n;
+      } else if (outcome == TossOutcome::WriteFailed) {
+        failed = true;
+        break;
+      }
+    }
+    area.mark = static_cast<int16_t>(failed ? lastWritten : highest);
+    saveMark(area);
+    closeMessageBase(open.base);
+  }
+  endAreaLine("%d of %d messages\r\n", tossed, found);
+  logArea("Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
+  writeAreaBack(area);
+  totals.tossed += tossed;
+  totals.found += found;
+}
+
+}  // namespace
+
+bool isDeleted(const AreaContext& area, const uint8_t* header) {
+  if (!mailOptions.deletionEnabled) return false;
+  std::string sender = getFidoText(header, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, 35);
+  std::string recipient = getFidoText(header, FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, 35);
+  for (const DeletionRule& rule : deletionRules) {
+    if (rule.kind == DELETE_NONE || !deletionAreaMatches(rule.areaName, area.name)) continue;
+    bool byName = rule.kind == DELETE_FROM || rule.kind == DELETE_BOTH;
+    if (byName && deletionNameMatches(rule.name, sender)) return true;
+    bool byRecipient = rule.kind == DELETE_TO || rule.kind == DELETE_BOTH;
+    if (byRecipient && deletionNameMatches(rule.name, recipient)) return true;
+  }
+  return false;
+}
+
+void tossInbound() {
+  if (!mailOptions.xmailOnly) runCommand(mailOptions.echoTossCommand);
+  if (!mailOptions.echoMailOnly) runCommand(mailOptions.groupTossCommand);
+  TossTotals totals;
+  runFunctionFrame("Tossing inbound messages...\r\n",
+                   [&totals](AreaContext& area) { tossArea(area, totals); });
+  finishFunction("Inbound totals: %d of %d messages tossed\r\n",
+                 "Inbound - Totals: %d of %d messages tossed", totals.tossed, totals.found);
+}

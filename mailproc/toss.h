@@ -1,0 +1,16 @@
+// TOSS, the import of inbound FidoNet messages (tossInbound in
+// functions.h), and the parts of it that tests reach on their own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "mailproc/area_walk.h"
+
+// At most this many body bytes of a *.MSG are tossed.
+constexpr size_t MAX_BODY_LENGTH = 16383;
+
+// Whether a rule of DOVRECAL.DEL drops the message with this *.MSG header
+// in the area: the first rule of the area (or of "*ALL*") whose name
+// matches the sender (FROM, BOTH) or the recipient (TO, BOTH).
+bool isDeleted(const AreaContext& area, const uint8_t* fidoHeader);

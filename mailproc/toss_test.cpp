@@ -1,0 +1,487 @@
+// TOSS end to end: *.MSG files and data files built byte by byte, the
+// built dovrecal run in the BBS home, and the bytes it leaves behind.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mailproc/mail_processor.h"
+#include "platform/host.h"
+#include "platform/program.h"
+#include "testsupport/mail_fixtures.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The fixed clock of every run: Monday 5 February 1996, 13:45:30.50.
+const DosDateTime CLOCK = dateTime(1996, 2, 5, 13, 45, 30, 50);
+
+class TossTest : public ::testing::Test {
+ protected:
+  AreaFixture echoArea(const std::string& name) {
+    AreaFixture area;
+    area.fileName = name;
+    area.holdingPath = site.holding(name);
+    return area;
+  }
+  AreaFixture xmailArea(const std::string& name) {
+    AreaFixture area = echoArea(name);
+    area.areaType = 2;
+    return area;
+  }
+  void writeNumbered(const std::string& area, int from, int to) {
+    for (int n = from; n <= to; ++n) {
+      FidoFixture message;
+      message.body = "Message " + std::to_string(n) + "\r";
+      site.writeMessage(area, n, message);
+    }
+  }
+  // The area record at position k of BOARDS.DAT.
+  Bytes boardRecord(size_t k) const { return site.boards().substr(k * 256, 256); }
+
+  MailSite site;
+};
+
+TEST_F(TossTest, WritesHeaderLineRecordsAndIndexRecord) {
+  AreaFixture area = echoArea("GENERAL");
+  area.nextSerial = 7;
+  site.writeBoards({area});
+  writeNumbered("GENERAL", 1, 1);  // the high-water message: never tossed
+  FidoFixture message;
+  message.from = "JOHN O'BRIEN@1:2/3";
+  message.to = "ALL";
+  message.subject = "Test subject";
+  message.dateTime = "04 Feb 96  22:10:00";
+  message.body =
+      "\x01MSGID: 1:2/3 12345678\rHello world\r\n > quoted\rSEEN-BY: 1/2\r--- Tosser\r"
+      " * Origin: Far away (1:2/3)\r";
+  site.writeMessage("GENERAL", 2, message);
+
+  BinaryResult result = site.run({"TOSS"});
+  ASSERT_EQ(0, result.exitCode) << result.out << result.err;
+
+  // Control and SEEN-BY lines hidden (textFlags 0x60); quote, tear and
+  // origin lines in their colours 3, 9 and 5, bracketed back to colour 1.
+  Bytes text = lineRecord("Hello world") + colouredLineRecord(3, " > quoted") +
+               colouredLineRecord(9, "--- Tosser") +
+               colouredLineRecord(5, " * Origin: Far away (1:2/3)");
+  ASSERT_EQ(77u, text.size());
+  BaseMessageFixture header;
+  header.fromName1 = header.fromName2 = header.fromName3 = "John O'Brien*1:2/3";
+  header.toName1 = "All";
+  header.subject = "Test subject";
+  header.receivedDateText = "04 Feb 96  22:10:00";
+  header.textOffset = 333;
+  header.textLength = 77;
+  EXPECT_EQ(baseMessageHeader(header) + text, site.base("GENERAL", "BRD"));
+
+  Bytes index = site.base("GENERAL", "MIX");
+  EXPECT_EQ(indexRecord(0, 7, CLOCK, 0x81), index);
+  // postedAt of 5 Feb 1996 13:45:30.50, weekday Monday.
+  EXPECT_EQ((Bytes{0x01, 0x88, 0x45, 0x6D, 0xAF, 0x32, 0x01, 0x81}), index.substr(14, 8));
+
+  AreaFixture after = area;
+  after.nextSerial = 8;
+  EXPECT_EQ(areaRecord(after), site.boards());
+  EXPECT_EQ(2, site.mark("GENERAL"));
+  EXPECT_THAT(result.out, HasSubstr("Area: GENERAL   Type: EchoMail   Inbound: 1 of 1 messages"));
+  EXPECT_THAT(result.out, HasSubstr("Inbound totals: 1 of 1 messages tossed"));
+  EXPECT_THAT(site.log(), HasSubstr("\r\n13:45:30  Inbound - GENERAL: 1 of 1 messages\r\n"));
+  EXPECT_THAT(site.log(), HasSubstr("\r\n13:45:30  Inbound - Totals: 1 of 1 messages tossed\r\n"));
+}
+
+TEST_F(TossTest, EchoMailPassesOverTheHighWaterMessageAndXMailDoesNot) {
+  site.writeBoards({echoArea("ECHO"), xmailArea("GROUP")});
+  writeNumbered("ECHO", 1, 5);
+  writeNumbered("GROUP", 1, 5);
+
+  BinaryResult first = site.run({"TOSS"});
+  EXPECT_THAT(first.out, HasSubstr("Area: ECHO      Type: EchoMail   Inbound: 4 of 4 messages"));
+  EXPECT_THAT(first.out, HasSubstr("Area: GROUP     Type: XMail      Inbound: 5 of 5 messages"));
+  EXPECT_THAT(first.out, HasSubstr("Inbound totals: 9 of 9 messages tossed"));
+  EXPECT_EQ(5, site.mark("ECHO"));
+  EXPECT_EQ(5, site.mark("GROUP"));
+  EXPECT_EQ(4u * 26u, site.base("ECHO", "MIX").size());
+  EXPECT_EQ(5u * 26u, site.base("GROUP", "MIX").size());
+  // Serials 0 to 3 in ECHO, counted on in its record.
+  Bytes mix = site.base("ECHO", "MIX");
+  for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(k, mix[k * 26 + 6]);
+  EXPECT_EQ(4, boardRecord(0)[50]);
+  EXPECT_EQ(5, boardRecord(1)[50]);
+
+  BinaryResult second = site.run({"TOSS"});
+  EXPECT_THAT(second.out, HasSubstr("Area: ECHO      Type: EchoMail   Inbound: 0 of 4 messages"));
+  EXPECT_THAT(second.out, HasSubstr("Inbound totals: 0 of 9 messages tossed"));
+  EXPECT_EQ(5, site.mark("ECHO"));
+  EXPECT_EQ(4u * 26u, site.base("ECHO", "MIX").size());
+}
+
+TEST_F(TossTest, OnlyMessagesAboveTheMarkAreTossedAndTheMarkFollowsTheHighest) {
+  site.writeBoards({xmailArea("GROUP")});
+  writeNumbered("GROUP", 3, 6);
+  writeFileBytes(site.holdingFile("GROUP", "HI-WATER.MRK"), Bytes{4, 0});
+  BinaryResult result = site.run({"TOSS"});
+  EXPECT_THAT(result.out, HasSubstr("Inbound: 2 of 4 messages"));
+  EXPECT_EQ(6, site.mark("GROUP"));
+
+  // A mark above every file present comes down to the highest one.
+  writeFileBytes(site.holdingFile("GROUP", "HI-WATER.MRK"), Bytes{40, 0});
+  site.run({"TOSS"});
+  EXPECT_EQ(6, site.mark("GROUP"));
+}
+
+TEST_F(TossTest, AMarkFileOfOneByteCountsAsMissing) {
+  site.writeBoards({xmailArea("GROUP")});
+  writeNumbered("GROUP", 1, 3);
+  writeFileBytes(site.holdingFile("GROUP", "HI-WATER.MRK"), Bytes{2});
+  BinaryResult result = site.run({"TOSS"});
+  EXPECT_THAT(result.out, HasSubstr("Inbound: 3 of 3 messages"));
+  EXPECT_EQ(3, site.mark("GROUP"));
+}
+
+TEST_F(TossTest, MessagesWithoutTextAndMissingNumbersAreNotTossedButPassed) {
+  site.writeBoards({xmailArea("GROUP")});
+  FidoFixture empty;
+  empty.body = "";
+  empty.terminate = false;  // 190 bytes: no text at all
+  site.writeMessage("GROUP", 1, empty);
+  writeNumbered("GROUP", 4, 4);  // 2 and 3 are missing
+  FidoFixture headerOnly;
+  headerOnly.body = "";  // only the zero byte: one empty line
+  site.writeMessage("GROUP", 5, headerOnly);
+  writeFileBytes(site.holdingFile("GROUP", "6.MSG"), Bytes());  // no header at all
+
+  BinaryResult result = site.run({"TOSS"});
+  EXPECT_THAT(result.out, HasSubstr("Inbound: 2 of 4 messages"));
+  EXPECT_EQ(6, site.mark("GROUP"));
+  Bytes brd = site.base("GROUP", "BRD");
+  ASSERT_EQ(333u + 11u + 333u + 2u, brd.size());
+  EXPECT_EQ(lineRecord("Message 4"), brd.substr(333, 11));
+  EXPECT_EQ(lineRecord(""), brd.substr(333 + 11 + 333));
+}
+
+TEST_F(TossTest, AtMost16383BodyBytesAreRead) {
+  site.writeBoards({xmailArea("GROUP")});
+  // Units of 96 bytes: a hidden SEEN-BY line and a short line. 16,383 bytes
+  // hold 170 whole units; unit 171 is cut inside its SEEN-BY line.
+  std::string body;
+  for (int unit = 1; body.size() < 70000; ++unit) {
+    char shortLine[16];
+    std::snprintf(shortLine, sizeof shortLine, "L%04d\r", unit);
+    body += "SEEN-BY: " + std::string(80, 'x') + "\r" + shortLine;
+  }
+  FidoFixture message;
+  message.body = body;
+  site.writeMessage("GROUP", 1, message);
+  site.run({"TOSS"});
+  Bytes brd = site.base("GROUP", "BRD");
+  ASSERT_EQ(333u + 170u * 7u, brd.size());
+  EXPECT_EQ(lineRecord("L0001"), brd.substr(333, 7));
+  EXPECT_EQ(lineRecord("L0170"), brd.substr(brd.size() - 7));
+  EXPECT_EQ(170u * 7u, brd[8] | (brd[9] << 8));  // textLength
+}
+
+TEST_F(TossTest, ConvertedTextEndsAtTheLastWholeLineThatFitsItsBuffer) {
+  site.writeBoards({xmailArea("GROUP")});
+  // 16,383 bytes of lines of 77 characters: each becomes a record of 79
+  // bytes, and only 207 of them (16,353 bytes) fit into 16,384.
+  std::string body;
+  while (body.size() < 16383) body += std::string(77, 'a') + "\r";
+  FidoFixture big;
+  big.body = body;
+  site.writeMessage("GROUP", 1, big);
+  writeNumbered("GROUP", 2, 2);
+  BinaryResult result = site.run({"TOSS"});
+  EXPECT_THAT(result.out, HasSubstr("Inbound: 2 of 2 messages"));
+  Bytes brd = site.base("GROUP", "BRD");
+  uint32_t textLength = brd[8] | (brd[9] << 8);
+  EXPECT_EQ(207u * 79u, textLength);
+  for (size_t at = 333; at < 333 + textLength; at += 79) {
+    ASSERT_EQ(lineRecord(std::string(77, 'a')), brd.substr(at, 79));
+  }
+  // The next message follows right behind it, found through its index.
+  Bytes mix = site.base("GROUP", "MIX");
+  uint32_t second = mix[26 + 2] | (mix[26 + 3] << 8);
+  EXPECT_EQ(333u + textLength, second);
+  EXPECT_EQ(lineRecord("Message 2"), brd.substr(second + 333));
+}
+
+TEST_F(TossTest, SerialCounterWrapsToOneNeverZero) {
+  AreaFixture area = xmailArea("GROUP");
+  area.nextSerial = 0xFFFFFFFF;
+  site.writeBoards({area});
+  writeNumbered("GROUP", 1, 2);
+  site.run({"TOSS"});
+  Bytes mix = site.base("GROUP", "MIX");
+  EXPECT_EQ((Bytes{0xFF, 0xFF, 0xFF, 0xFF}), mix.substr(6, 4));
+  // After 0xFFFFFFFF the counter goes on at 1, never 0.
+  EXPECT_EQ((Bytes{0x01, 0x00, 0x00, 0x00}), mix.substr(26 + 6, 4));
+  EXPECT_EQ((Bytes{0x02, 0x00, 0x00, 0x00}), site.boards().substr(50, 4));
+}
+
+TEST_F(TossTest, AreaRecordsAreWrittenBackInPlaceWithOnlyTheSerialChanged) {
+  AreaFixture none;
+  none.fileName = "NONE";
+  none.areaType = 0;
+  AreaFixture echo = echoArea("ECHO");
+  echo.nextSerial = 100;
+  AreaFixture quiet = xmailArea("QUIET");  // selected, nothing to toss
+  quiet.nextSerial = 9;
+  Bytes boards = areaRecord(none) + areaRecord(echo) + areaRecord(quiet);
+  // Bytes that only the BBS reads are carried through as they are.
+  for (size_t k = 0; k < 3; ++k) {
+    for (size_t i = 96; i < 116; ++i) boards[k * 256 + i] = static_cast<uint8_t>(i + k);
+  }
+  site.writeBoardsBytes(boards);
+  writeNumbered("ECHO", 2, 4);
+
+  site.run({"TOSS"});
+  Bytes expected = boards;
+  expected[256 + 50] = 103;
+  EXPECT_EQ(expected, site.boards());
+}
+
+TEST_F(TossTest, AppendsBehindWhatTheBaseHoldsAndOverTheFirstFreeSlot) {
+  site.writeBoards({xmailArea("GROUP")});
+  writeNumbered("GROUP", 1, 1);
+  Bytes brd(1000, 'B');
+  Bytes used = indexRecord(0, 55, dateTime(1995, 1, 1, 0, 0, 0), 0x81);
+  Bytes freeSlot(26, 0x77);
+  for (size_t i = 2; i < 6; ++i) freeSlot[i] = 0xFF;
+  Bytes zeroOffset = indexRecord(0, 56, dateTime(1995, 1, 1, 0, 0, 0), 0x00);
+  writeFileBytes(site.file("MSGS/GROUP.BRD"), brd);
+  // A record at offset 0 is a message, not a free slot.
+  writeFileBytes(site.file("MSGS/GROUP.MIX"), used + zeroOffset + freeSlot + freeSlot);
+
+  site.run({"TOSS"});
+  Bytes mix = site.base("GROUP", "MIX");
+  ASSERT_EQ(4u * 26u, mix.size());
+  EXPECT_EQ(used + zeroOffset, mix.substr(0, 52));
+  EXPECT_EQ(indexRecord(1000, 0, CLOCK, 0x81), mix.substr(52, 26));
+  EXPECT_EQ(freeSlot, mix.substr(78));
+  Bytes after = site.base("GROUP", "BRD");
+  EXPECT_EQ(brd, after.substr(0, 1000));
+  EXPECT_EQ(1333u, after[1004] | (after[1005] << 8));  // textOffset
+}
+
+TEST_F(TossTest, AMissingBaseIsCreatedAndTheFirstMessageStartsAtZero) {
+  site.writeBoards({xmailArea("GROUP")});
+  writeNumbered("GROUP", 1, 1);
+  site.run({"TOSS"});
+  EXPECT_EQ(indexRecord(0, 0, CLOCK, 0x81), site.base("GROUP", "MIX"));
+  EXPECT_TRUE(fileExists(site.file("MSGS/GROUP.BRD")));
+}
+
+TEST_F(TossTest, AnAreaWithoutFilesOpensNoBase) {
+  site.writeBoards({xmailArea("GROUP")});
+  BinaryResult result = site.run({"TOSS"});
+  EXPECT_THAT(result.out, HasSubstr("Inbound: 0 of 0 messages"));
+  EXPECT_FALSE(fileExists(site.file("MSGS/GROUP.MIX")));
+  EXPECT_EQ(-32768, site.mark("GROUP"));  // no mark written either
+}
+
+TEST_F(TossTest, SelectionByTypeAndOptions) {
+  AreaFixture none = xmailArea("NONE");
+  none.areaType = 0;
+  AreaFixture xbase = xmailArea("XBASE");
+  xbase.areaFlags |= 0x10;
+  AreaFixture other = xmailArea("OTHER");
+  other.areaType = 3;
+  site.writeBoards({echoArea("ECHO"), xmailArea("GROUP"), xbase, other, none});
+  struct {
+    std::vector<std::string> args;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {{"TOSS"}, {"ECHO", "GROUP", "OTHER"}}, {{"TOSS", "-T"}, {"ECHO", "GROUP", "XBASE", "OTHER"}},
+      {{"TOSS", "-E"}, {"ECHO", "OTHER"}},    {{"TOSS", "-G", "-T"}, {"GROUP", "XBASE", "OTHER"}},
+      {{"TOSS", "-E", "-G"}, {"OTHER"}},
+  };
+  for (const auto& c : cases) {
+    BinaryResult result = site.run(c.args);
+    std::string shown;
+    for (std::string name : {"ECHO", "GROUP", "XBASE", "OTHER", "NONE"}) {
+      if (result.out.find("Area: " + name + " ") != std::string::npos) shown += name + " ";
+    }
+    std::string expected;
+    for (const std::string& name : c.shown) expected += name + " ";
+    EXPECT_EQ(expected, shown) << c.args.back();
+  }
+  // Areas of other types show as XMail.
+  EXPECT_THAT(site.run({"TOSS"}).out, HasSubstr("Area: OTHER     Type: XMail      Inbound: "));
+}
+
+TEST_F(TossTest, DeletionRulesDropMatchingMessagesOfTheirArea) {
+  site.writeBoards({echoArea("GENERAL"), xmailArea("OTHER")});
+  writeFileText(site.file("DOVRECAL.DEL"), "GENERAL TO ALL\r\n*ALL* FROM *SPAM\r\n");
+  auto write = [&](const std::string& area, int n, const std::string& from, const std::string& to) {
+    FidoFixture message;
+    message.from = from;
+    message.to = to;
+    message.body = "Message " + std::to_string(n) + "\r";
+    site.writeMessage(area, n, message);
+  };
+  write("GENERAL", 2, "Ann", "all");          // dropped: to all in GENERAL
+  write("GENERAL", 3, "Ann", "Bob");          // tossed
+  write("GENERAL", 4, "SpamKing", "Bob");     // dropped: *ALL* from *SPAM
+  write("OTHER", 1, "Ann", "ALL");            // tossed: the TO rule is for GENERAL only
+  write("OTHER", 2, "spammer@1:2/3", "Bob");  // dropped
+
+  BinaryResult result = site.run({"TOSS", "-D"});
+  EXPECT_THAT(result.out, HasSubstr("Area: GENERAL   Type: EchoMail   Inbound: 1 of 3 messages"));
+  EXPECT_THAT(result.out, HasSubstr("Area: OTHER     Type: XMail      Inbound: 1 of 2 messages"));
+  EXPECT_EQ(4, site.mark("GENERAL"));  // dropped messages are passed for good
+  Bytes brd = site.base("GENERAL", "BRD");
+  EXPECT_EQ(lineRecord("Message 3"), brd.substr(333));
+
+  // Without -D the rules are not used.
+  writeFileBytes(site.holdingFile("GENERAL", "HI-WATER.MRK"), Bytes{1, 0});
+  EXPECT_THAT(site.run({"TOSS"}).out, HasSubstr("Inbound: 3 of 3 messages"));
+}
+
+TEST_F(TossTest, NamesAreCapitalisedFilteredAndRidOfAtSigns) {
+  AreaFixture area = xmailArea("GROUP");
+  area.textFlags = 0x10;  // filter, nothing hidden
+  site.writeBoards({area});
+  FidoFixture message;
+  message.from = "ALICE \x82LITE@1:2/3";
+  message.to = "bob o'neil";
+  message.subject = std::string(65, 's') + "@";
+  message.body = "Caf\x82 \x01 ok\r";
+  site.writeMessage("GROUP", 1, message);
+  site.run({"TOSS"});
+  Bytes brd = site.base("GROUP", "BRD");
+  // Capitalised first: the letter behind byte 0x82 begins a word.
+  EXPECT_EQ(bytesOf("\x11"
+                    "Alice *Lite*1:2/3"),
+            brd.substr(15, 18));
+  EXPECT_EQ(bytesOf("\x0a"
+                    "Bob O'Neil"),
+            brd.substr(135, 11));
+  EXPECT_EQ(bytesOf("\x3c" + std::string(60, 's')), brd.substr(252, 61));
+  EXPECT_EQ(lineRecord("Caf* * ok"), brd.substr(333));
+}
+
+TEST_F(TossTest, LogLinesAtEachLevelAndQuietConsole) {
+  site.writeBoards({xmailArea("BUSY"), xmailArea("IDLE")});
+  writeNumbered("BUSY", 1, 1);
+  struct {
+    const char* level;
+    bool busyLogged;
+    bool idleLogged;
+  } cases[] = {{"-V0", false, false}, {"-V1", true, false}, {"-V2", true, true}};
+  for (const auto& c : cases) {
+    writeFileText(site.file("DOVRECAL.LOG"), "");
+    writeFileBytes(site.holdingFile("BUSY", "HI-WATER.MRK"), Bytes{0, 0});
+    site.run({"TOSS", c.level});
+    std::string log = site.log();
+    EXPECT_EQ(c.busyLogged, log.find("Inbound - BUSY: 1 of 1 messages") != std::string::npos)
+        << c.level;
+    EXPECT_EQ(c.idleLogged, log.find("Inbound - IDLE: 0 of 0 messages") != std::string::npos)
+        << c.level;
+    EXPECT_THAT(log, HasSubstr("Inbound - Totals: 1 of 1 messages tossed")) << c.level;
+  }
+  writeFileBytes(site.holdingFile("BUSY", "HI-WATER.MRK"), Bytes{0, 0});
+  BinaryResult quiet = site.run({"TOSS", "-Q"});
+  EXPECT_THAT(quiet.out, HasSubstr("Tossing inbound messages..."));
+  EXPECT_THAT(quiet.out, Not(HasSubstr("Area:")));
+  EXPECT_THAT(quiet.out, HasSubstr("Inbound totals: 1 of 1 messages tossed"));
+  EXPECT_THAT(site.log(), HasSubstr("Inbound - BUSY: 1 of 1 messages"));
+}
+
+TEST_F(TossTest, TossCommandsRunFirstUnlessLeftOut) {
+  site.writeBoards({xmailArea("GROUP")});
+  site.writeConfig("ECHO_TOSS echo echo-toss-ran\r\nGROUP_TOSS echo group-toss-ran\r\n");
+  BinaryResult all = site.run({"TOSS"});
+  size_t echo = all.out.find("echo-toss-ran");
+  size_t group = all.out.find("group-toss-ran");
+  ASSERT_NE(std::string::npos, echo);
+  ASSERT_NE(std::string::npos, group);
+  EXPECT_LT(echo, group);
+  EXPECT_LT(group, all.out.find("Area: GROUP"));
+  EXPECT_THAT(site.log(), HasSubstr("Execute: echo echo-toss-ran"));
+
+  EXPECT_THAT(site.run({"TOSS", "-G"}).out, Not(HasSubstr("echo-toss-ran")));
+  EXPECT_THAT(site.run({"TOSS", "-E"}).out, Not(HasSubstr("group-toss-ran")));
+  EXPECT_THAT(site.run({"TOSS", "-S"}).out, Not(HasSubstr("toss-ran")));
+}
+
+// A full disk, in process: writes to the one file whose host path holds
+// fullFile fail once `room` bytes of it have been written.
+class TossFullDiskTest : public TossTest {
+ protected:
+  int runWithFullDisk(const std::string& fullFile, int64_t room, std::string& transcript) {
+    HostSetup setup;
+    setup.drives = {{'C', site.scratch().path()}};
+    setup.fixedClock = CLOCK;
+    setup.transcriptCapture = &transcript;
+    setup.diskFullAfterBytes = room;
+    setup.diskFullPathPart = fullFile;
+    WorkingDirectory home(site.file(""));
+    int code = runProgramWith(setup, {"TOSS"}, runMailProcessor);
+    configureHost(HostSetup{});
+    return code;
+  }
+  void writeMessages() {
+    site.writeBoards({echoArea("GENERAL")});
+    writeNumbered("GENERAL", 1, 1);
+    for (int n = 2; n <= 4; ++n) {
+      FidoFixture message;
+      message.body = std::string(60, static_cast<char>('a' + n)) + "\r";
+      site.writeMessage("GENERAL", n, message);
+    }
+  }
+  static constexpr size_t MESSAGE_SIZE = 333 + 62;  // header, one record of 60
+};
+
+TEST_F(TossFullDiskTest, AFailedWriteOnTheBrdStopsTheAreaAndKeepsTheMarkAtTheLastWholeMessage) {
+  writeMessages();
+  std::string transcript;
+  EXPECT_EQ(0, runWithFullDisk("GENERAL.BRD", MESSAGE_SIZE + 100, transcript));
+  EXPECT_THAT(transcript, HasSubstr("  -   Error occurred while writing GENERAL.BRD   -"));
+  EXPECT_THAT(transcript, HasSubstr("Inbound: 1 of 3 messages"));
+  EXPECT_THAT(site.log(), HasSubstr("13:45:30  Error occurred while writing GENERAL.BRD\r\n"));
+  // Message 2 whole, nothing of message 3; the serial counted once.
+  EXPECT_EQ(MESSAGE_SIZE, site.base("GENERAL", "BRD").size());
+  EXPECT_EQ(26u, site.base("GENERAL", "MIX").size());
+  EXPECT_EQ(2, site.mark("GENERAL"));
+  EXPECT_EQ(1, site.boards()[50]);
+
+  // With room again, the next TOSS takes up messages 3 and 4.
+  BinaryResult again = site.run({"TOSS"});
+  EXPECT_THAT(again.out, HasSubstr("Inbound: 2 of 3 messages"));
+  EXPECT_EQ(3 * MESSAGE_SIZE, site.base("GENERAL", "BRD").size());
+  Bytes mix = site.base("GENERAL", "MIX");
+  ASSERT_EQ(3u * 26u, mix.size());
+  for (uint32_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(k, mix[k * 26 + 6]);                                          // serial
+    EXPECT_EQ(k * MESSAGE_SIZE, mix[k * 26 + 2] | (mix[k * 26 + 3] << 8));  // headerOffset
+  }
+  EXPECT_EQ(4, site.mark("GENERAL"));
+}
+
+TEST_F(TossFullDiskTest, AFailedWriteOnTheMixTakesTheMessageBack) {
+  writeMessages();
+  std::string transcript;
+  EXPECT_EQ(0, runWithFullDisk("GENERAL.MIX", 26 + 10, transcript));
+  EXPECT_THAT(transcript, HasSubstr("Error occurred while writing GENERAL.MIX"));
+  EXPECT_THAT(site.log(), HasSubstr("Error occurred while writing GENERAL.MIX"));
+  EXPECT_EQ(MESSAGE_SIZE, site.base("GENERAL", "BRD").size());
+  EXPECT_EQ(26u, site.base("GENERAL", "MIX").size());
+  EXPECT_EQ(2, site.mark("GENERAL"));
+  EXPECT_EQ(1, site.boards()[50]);
+}
+
+TEST_F(TossFullDiskTest, AFailureOnTheFirstMessageLeavesTheMarkWhereItWas) {
+  writeMessages();
+  std::string transcript;
+  runWithFullDisk("GENERAL.BRD", 10, transcript);
+  EXPECT_EQ(0u, site.base("GENERAL", "BRD").size());
+  EXPECT_EQ(0u, site.base("GENERAL", "MIX").size());
+  EXPECT_EQ(1, site.mark("GENERAL"));
+  EXPECT_EQ(0, site.boards()[50]);
+}
+
+}  // namespace
