@@ -171,8 +171,13 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
   }
   MessageHeaderRecord header;
   if (!readMessageHeader(base, indexHeaderOffset(index), header)) {
+    // An empty *.MSG would hand the mailer nothing and mark the message as
+    // sent: the file goes again, and the record stays for the sysop to
+    // look at and for the next SCAN.
     dosClose(file);
-    return true;  // nothing to send; the record is done with
+    dosDelete(path);
+    showAreaError(formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
+    return false;
   }
   uint32_t limit = std::min(headerTextLength(header), MAX_EXPORTED_TEXT);
   // A line record that begins before the limit is read whole.

@@ -263,6 +263,26 @@ TEST_F(ScanTest, AFileThatCannotBeCreatedLeavesItsRecordForTheNextScan) {
   EXPECT_EQ(0x80, readFileBytes(site.file("MSGS/GROUP.MIX"))[21]);
 }
 
+TEST_F(ScanTest, AHeaderThatCannotBeReadLeavesNoFileAndItsRecordUnmarked) {
+  site.writeBoards({area("GROUP", 2)});
+  BaseBuilder base;
+  base.add({"Next."}, 0x01);
+  // A second index record whose header lies past the end of the .BRD.
+  base.mix += indexRecord(static_cast<uint32_t>(base.brd.size() + 5000), 2, POSTED, 0x01);
+  writeBase("GROUP", base);
+
+  BinaryResult result = scan();
+  EXPECT_THAT(result.out, HasSubstr("Error occurred while reading GROUP.BRD"));
+  EXPECT_THAT(site.log(), HasSubstr("Error occurred while reading GROUP.BRD"));
+  EXPECT_THAT(result.out, HasSubstr("Outbound: 1 of 2 messages"));
+  EXPECT_THAT(textOf(exported("GROUP", 1)), HasSubstr("Next."));
+  EXPECT_FALSE(fileExists(site.holdingFile("GROUP", "2.MSG")));
+  Bytes mix = readFileBytes(site.file("MSGS/GROUP.MIX"));
+  EXPECT_EQ(0x80, mix[21]);
+  EXPECT_EQ(0x01, mix[26 + 21]);  // still to be sent
+  EXPECT_EQ(1, site.mark("GROUP"));
+}
+
 TEST_F(ScanTest, ABaseThatCannotBeOpenedStillSavesTheMark) {
   site.writeBoards({area("GROUP", 2)});
   site.writeMessage("GROUP", 4, FidoFixture{});
