@@ -108,7 +108,7 @@ struct OpenBase {
 };
 
 void reportWriteError(const AreaContext& area, const char* extension) {
-  showAreaError(formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
+  showAreaFault(formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
 }
 
 // Takes back the bytes of a message whose writing failed: the .BRD is cut
