@@ -7,6 +7,7 @@
 
 #include "platform/host.h"
 #include "platform/screen.h"
+#include "platform/screen_model.h"
 #include "platform/vga_terminal.h"
 
 namespace {
@@ -173,7 +174,16 @@ void setVideoMode(uint8_t mode) {
   uint8_t attribute = textAttribute();
   if (drawing()) clearTerminalForText();
   setTextAttribute(0x07);
+  // The screen goes blank where the cursor stands: the row it stands in
+  // reaches the transcript, as before any clear, and nothing else does. So
+  // the window in force is cleared first, and the whole screen is cleared
+  // from that window's first row rather than from the top row, which may
+  // hold text written straight into video memory (a title image) that
+  // never was a line of output.
+  clearWindow();
+  int firstRow = screenWindow().top + 1;
   setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  gotoXY(1, firstRow);
   clearWindow();
   setTextAttribute(attribute);
 }

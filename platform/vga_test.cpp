@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/host.h"
 #include "platform/screen.h"
 
 namespace {
@@ -140,6 +141,26 @@ TEST_F(VgaTest, TextModeClearsTheScreenAndReloadsTheTextPalette) {
   EXPECT_EQ(entry(56), (Rgb{21, 21, 21}));
   EXPECT_EQ(entry(63), (Rgb{63, 63, 63}));
   EXPECT_EQ(entry(64), (Rgb{0, 0, 0}));
+  resetScreen();
+}
+
+TEST_F(VgaTest, TextModeSetWritesOutTheCursorsRowAndNotAnImageCopiedIntoVideoMemory) {
+  std::string transcript;
+  HostSetup host;
+  host.transcriptCapture = &transcript;
+  configureHost(host);
+  resetScreen();
+  // A title image straight into video memory in row 1, a menu window below.
+  const char title[] = "TITLE";
+  for (int i = 0; i < 5; ++i) textVideoMemory()[2 * i] = static_cast<uint8_t>(title[i]);
+  videoMemoryChanged();
+  setWindow(1, 16, SCREEN_COLUMNS, SCREEN_ROWS);
+  writeLine("menu line");
+  writeText("Selection: 4");
+  setVideoMode(VIDEO_MODE_TEXT);
+  finishScreen();
+  EXPECT_EQ(transcript, "menu line\nSelection: 4\n");
+  configureHost(HostSetup{});
   resetScreen();
 }
 

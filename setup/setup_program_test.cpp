@@ -265,6 +265,36 @@ TEST_F(SetupRun, FullInstallationPutsEveryFileInItsDirectory) {
   EXPECT_FALSE(contains(result.out, "Move failed"));
 }
 
+// The run's own date and time (the fixed clock 1996-02-05 13:45:30) and the
+// records handed from one writer to the next, as they arrive in DATA.
+TEST_F(SetupRun, FullInstallationDatesItsFilesAndCarriesTheOriginIntoTheMessageArea) {
+  BinaryResult result = run(INSTALL_WITH_DEFAULT_PATHS);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+  const std::string text = "Talvenor system initialized on 02/05/96 at 13:45:30.";
+  Bytes shortMessage(163, 0);
+  shortMessage[0] = 52;
+  shortMessage.replace(1, text.size(), bytesOf(text));
+  shortMessage[161] = 1;
+  EXPECT_EQ(readFileBytes(at("DATA/shortmsg.dat")), shortMessage);
+
+  Bytes config = readFileBytes(at("TALVENOR.DAT"));
+  EXPECT_EQ(pascalString(config, 772), "02/05/96");
+  EXPECT_EQ(pascalString(config, 5455), "02/05/96");
+  Bytes users = readFileBytes(at("DATA/user.lst"));
+  EXPECT_EQ(pascalString(users, 108), "00/00/00");
+  EXPECT_EQ(pascalString(users, 117), "02/05/96");
+  EXPECT_EQ(pascalString(users, 128), "02/05/96");
+
+  const std::string origin = "Talvenor BBS (000-000-0000)";
+  Bytes network = readFileBytes(at("DATA/fidonet.dat"));
+  EXPECT_EQ(pascalString(network, 8), origin);
+  EXPECT_EQ(network.substr(59, 11), (Bytes{1, 3, 9, 5, 1, 1, 0, 1, 1, 1, 1}));
+  Bytes boards = readFileBytes(at("DATA/boards.dat"));
+  EXPECT_EQ(pascalString(boards, 190), origin);
+  EXPECT_EQ(boards.substr(241, 4), (Bytes{1, 3, 9, 5}));
+}
+
 TEST_F(SetupRun, KeysOtherThanTheMenuChoicesAreIgnoredWithoutEcho) {
   BinaryResult result = run("x9 0\x1b[A4");
   EXPECT_EQ(result.exitCode, 0) << result.err;

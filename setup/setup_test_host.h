@@ -29,6 +29,11 @@ class SetupTestHost {
     configureHost(setup);
     resetScreen();
   }
+  // The host settings point at this bench's transcript; the next test must
+  // not write through them.
+  ~SetupTestHost() { configureHost(HostSetup{}); }
+  SetupTestHost(const SetupTestHost&) = delete;
+  SetupTestHost& operator=(const SetupTestHost&) = delete;
 
   // Runs body as a program would run: keys from the script, the transcript
   // captured, ProgramExit turned into the exit code (255 when the keys run
