@@ -12,7 +12,11 @@
 int weekdayOf(int year, int month, int day) {
   static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
   if (month < 3) year -= 1;
-  return (year + year / 4 - year / 100 + year / 400 + offsets[(month - 1) % 12] + day) % 7;
+  // A date read from a damaged record may carry month 0 or 13 to 15: the
+  // month still picks an offset, never one outside the table.
+  int weekday =
+      (year + year / 4 - year / 100 + year / 400 + offsets[((month - 1) % 12 + 12) % 12] + day) % 7;
+  return weekday < 0 ? weekday + 7 : weekday;
 }
 
 std::optional<DosDateTime> parseClockSetting(const std::string& text) {

@@ -93,6 +93,7 @@ BinaryResult runBinary(const BinaryRun& run) {
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (run.timeoutSeconds > 0) alarm(run.timeoutSeconds);  // survives execv
     execv(path.c_str(), argv.data());
     _exit(127);
   }

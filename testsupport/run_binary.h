@@ -15,6 +15,10 @@ struct BinaryRun {
   // Added to (or replacing) the environment. TALVENOR_CLOCK is fixed at
   // "1996-02-05 13:45:30.50" unless given here.
   std::vector<std::pair<std::string, std::string>> env;
+  // When positive, the program is killed (SIGALRM) after this many seconds,
+  // so a program that hangs fails its test instead of stalling the suite;
+  // the exit code is then 128 + SIGALRM.
+  unsigned timeoutSeconds = 0;
 };
 
 struct BinaryResult {
