@@ -88,6 +88,17 @@ struct Board {
   }
 };
 
+// The undamaged board, so that the damage below is measured against a run
+// that tosses and scans in both areas.
+TEST(DovrecalDamagedInput, TheUndamagedBoardTossesAndScansBothAreas) {
+  Board board;
+  BinaryResult result = board.run({"ALL", "-V2"});
+  ASSERT_EQ(0, result.exitCode) << result.out << result.err;
+  EXPECT_THAT(result.out, HasSubstr("Area: ECHO      Type: EchoMail   Inbound: 2 of 2 messages"));
+  EXPECT_THAT(result.out, HasSubstr("Area: GROUP     Type: XMail      Inbound: 2 of 3 messages"));
+  EXPECT_THAT(result.out, HasSubstr("Outbound: 1 of 4 messages"));
+}
+
 // BOARDS.DAT as it must be after a run: the bytes before, with the next
 // serials of the whole records as the run left them.
 Bytes boardsWithSerialsOf(Bytes before, const Bytes& after) {
