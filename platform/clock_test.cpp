@@ -33,3 +33,13 @@ TEST(Clock, SecondsWithoutHundredthsAndBadSettings) {
        {"", "yesterday", "1996-13-01 00:00:00", "1996-02-05 24:00:00", "1996-02-05 13:45"})
     EXPECT_FALSE(parseClockSetting(bad)) << bad;
 }
+
+TEST(Weekday, ADamagedMonthStillGivesADayOfTheWeek) {
+  for (int month : {0, 13, 14, 15, -1})
+    for (int day : {0, 1, 31}) {
+      int weekday = weekdayOf(1996, month, day);
+      EXPECT_GE(weekday, 0) << month << " " << day;
+      EXPECT_LE(weekday, 6) << month << " " << day;
+    }
+  EXPECT_EQ(1, weekdayOf(1996, 2, 5));  // a Monday, as before
+}
