@@ -36,7 +36,14 @@ bool ownerMayNotWrite(const struct stat& info) {
 int openResolved(DosFile& file, const std::string& hostPath, int flags, OpenAccess access,
                  std::string_view operation) {
   int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return failHost(operation, hostPath, errno);
+  if (fd < 0) {
+    int savedErrno = errno;
+    // A file that cannot be made for want of its directory (removed on the
+    // way) is DOS's "path not found".
+    if ((flags & O_CREAT) && savedErrno == ENOENT)
+      return fail(DOS_PATH_NOT_FOUND, operation, hostPath, savedErrno);
+    return failHost(operation, hostPath, savedErrno);
+  }
   file = DosFile{};
   file.fd = fd;
   file.hostPath = hostPath;

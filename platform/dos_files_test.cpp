@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
@@ -63,6 +64,30 @@ TEST_F(DosFilesTest, ParsesTheDriveMapSetting) {
   EXPECT_EQ('C', drives[0].letter);
   EXPECT_EQ("/srv/dos/c", drives[0].hostRoot);
   EXPECT_EQ('D', drives[1].letter);
+}
+
+// A working directory deleted under the program lies under no drive: its
+// relative names find nothing and make nothing, rather than landing in a
+// drive's root.
+TEST_F(DosFilesTest, ADeletedWorkingDirectoryIsNoDriveAndHoldsNothing) {
+  makeDirectories(scratch.file("BBS/GONE"));
+  WorkingDirectory gone(scratch.file("BBS/GONE"));
+  ASSERT_EQ(0, rmdir(scratch.file("BBS/GONE").c_str()));
+  EXPECT_EQ(0, currentDrive());
+  DosFile file;
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, "STRINGS.DAT"));
+  EXPECT_EQ(DOS_FILE_NOT_FOUND, dosOpen(file, "STRINGS.TXT", OpenAccess::ReadOnly));
+  EXPECT_FALSE(fileExists(scratch.file("STRINGS.DAT")));
+  EXPECT_FALSE(fileExists(scratch.file("BBS/STRINGS.DAT")));
+  // Drive C: is the host root without a drive map; still no name of the
+  // working directory goes there.
+  configureHost(HostSetup{});
+  std::string hostPath;
+  resolveDosPath("TALVENOR-NO-SUCH-FILE.DAT", PathUse::Create, hostPath);
+  EXPECT_NE("/TALVENOR-NO-SUCH-FILE.DAT", hostPath);
+  EXPECT_EQ(0, currentDrive());
+  // Absolute paths still work.
+  EXPECT_EQ(0, resolveDosPath("C:" + scratch.file("BBS"), PathUse::Existing, hostPath));
 }
 
 TEST_F(DosFilesTest, WithoutADriveMapDriveCIsTheHostRoot) {
