@@ -51,6 +51,16 @@ int openResolved(DosFile& file, const std::string& hostPath, int flags, OpenAcce
   return DOS_OK;
 }
 
+// Gives the bytes that the text mode line reads took ahead back to the
+// file, so that a binary read, a write or a cut works at the position the
+// program has reached.
+void dropReadAhead(DosFile& file) {
+  size_t ahead = file.textBuffer.size() - file.textPosition;
+  if (ahead > 0) ::lseek(file.fd, -static_cast<off_t>(ahead), SEEK_CUR);
+  file.textBuffer.clear();
+  file.textPosition = 0;
+}
+
 uint8_t attributesOf(const std::string& name, const struct stat& info) {
   uint8_t attributes = 0;
   if (S_ISDIR(info.st_mode)) {
@@ -214,6 +224,7 @@ int dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "read", file.hostPath, 0);
   if (file.access == OpenAccess::WriteOnly)
     return fail(DOS_ACCESS_DENIED, "read", file.hostPath, EBADF);
+  dropReadAhead(file);
   auto* out = static_cast<uint8_t*>(buffer);
   while (bytesRead < size) {
     ssize_t n = ::read(file.fd, out + bytesRead, size - bytesRead);
@@ -232,6 +243,7 @@ int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritte
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "write", file.hostPath, 0);
   if (file.access == OpenAccess::ReadOnly)
     return fail(DOS_ACCESS_DENIED, "write", file.hostPath, EBADF);
+  dropReadAhead(file);
   size_t allowed = size;
   int64_t limit = hostSetup().diskFullAfterBytes;
   const std::string& part = hostSetup().diskFullPathPart;
@@ -260,6 +272,7 @@ int dosSeek(DosFile& file, int64_t offset) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "seek", file.hostPath, 0);
   file.textBuffer.clear();
   file.textPosition = 0;
+  file.sawCtrlZ = false;
   if (offset < 0 || ::lseek(file.fd, offset, SEEK_SET) < 0)
     return failHost("seek", file.hostPath, offset < 0 ? EINVAL : errno);
   return DOS_OK;
@@ -284,6 +297,7 @@ int dosFileSize(DosFile& file, int64_t& size) {
 int dosTruncate(DosFile& file) {
   int64_t position = 0;
   if (int error = dosTell(file, position)) return error;
+  dropReadAhead(file);
   if (ftruncate(file.fd, position) != 0) return failHost("truncate", file.hostPath, errno);
   return DOS_OK;
 }

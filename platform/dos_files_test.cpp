@@ -293,6 +293,27 @@ TEST_F(DosFilesTest, TextModeLinesTurnCrLfIntoLfAndStopAtCtrlZ) {
   dosClose(file);
 }
 
+TEST_F(DosFilesTest, BinaryAccessAfterTextLinesWorksWhereTheLinesEnded) {
+  ASSERT_EQ(0, writeFile("MIXED.DAT", "HEAD\nbinary\x1Atail"));
+  DosFile file;
+  ASSERT_EQ(0, dosOpen(file, "MIXED.DAT", OpenAccess::ReadWrite));
+  std::string line;
+  ASSERT_TRUE(dosReadTextLine(file, line, 127));
+  char bytes[6];
+  size_t got = 0;
+  ASSERT_EQ(0, dosRead(file, bytes, sizeof bytes, got));
+  EXPECT_EQ("binary", std::string(bytes, got));
+  EXPECT_FALSE(dosReadTextLine(file, line, 127));  // the Ctrl-Z
+  // After a Ctrl-Z, a seek starts the text over.
+  ASSERT_EQ(0, dosSeek(file, 0));
+  ASSERT_TRUE(dosReadTextLine(file, line, 127));
+  EXPECT_EQ("HEAD\n", line);
+  size_t written = 0;
+  ASSERT_EQ(0, dosWrite(file, "B", 1, written));
+  dosClose(file);
+  EXPECT_EQ("HEAD\nBinary\x1Atail", readFileText(scratch.file("BBS/MIXED.DAT")));
+}
+
 TEST_F(DosFilesTest, FreeSpaceComesFromTheTestFigureOrTheHost) {
   EXPECT_GT(dosFreeBytes(0), 0);
   mutableHostSetup().freeBytes = 4096;
