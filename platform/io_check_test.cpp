@@ -5,6 +5,7 @@
 #include "platform/dos_files.h"
 #include "platform/host.h"
 #include "platform/program.h"
+#include "platform/screen.h"
 #include "testsupport/scratch.h"
 
 namespace {
@@ -15,6 +16,13 @@ int openMissingFileChecked(const std::vector<std::string>&) {
   DosFile file;
   dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly);
   ADD_FAILURE() << "a failed checked open must not return";
+  return 0;
+}
+
+int openMissingFileAfterAProgressLine(const std::vector<std::string>&) {
+  writeText("Compiling a long line of text, string 12\r");
+  DosFile file;
+  dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly);
   return 0;
 }
 
@@ -36,6 +44,18 @@ TEST(IoCheck, AFailedOperationUnderCheckingStopsWithTheRuntimeErrorLine) {
   EXPECT_TRUE(ioCheckingEnabled());
   EXPECT_EQ(0u, transcript.find("Runtime error 002 at ")) << transcript;
   EXPECT_EQ(".\n", transcript.substr(transcript.size() - 2));
+}
+
+TEST(IoCheck, TheRuntimeErrorLineNeverSharesARowWithEarlierText) {
+  ScratchDir scratch;
+  WorkingDirectory cwd(scratch.path());
+  std::string transcript;
+  HostSetup setup;
+  setup.drives = {{'C', scratch.path()}};
+  setup.transcriptCapture = &transcript;
+  EXPECT_EQ(2, runProgramWith(setup, {}, openMissingFileAfterAProgressLine));
+  EXPECT_EQ(0u, transcript.find("Compiling a long line of text, string 12\nRuntime error 002 at "))
+      << transcript;
 }
 
 TEST(IoCheck, WithCheckingOffTheErrorIsReturned) {
