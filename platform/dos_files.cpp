@@ -449,7 +449,14 @@ int dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindStat
   int error = resolveDosPath(directory, PathUse::Existing, state.hostDirectory);
   if (error) return fail(DOS_PATH_NOT_FOUND, "find first", state.hostDirectory, ENOENT);
   DIR* dir = opendir(state.hostDirectory.c_str());
-  if (!dir) return fail(DOS_PATH_NOT_FOUND, "find first", state.hostDirectory, errno);
+  if (!dir) {
+    int savedErrno = errno;
+    // Out of handles is 4 as anywhere else; any other failure to list the
+    // directory leaves its path unusable.
+    int error =
+        savedErrno == EMFILE || savedErrno == ENFILE ? DOS_TOO_MANY_OPEN_FILES : DOS_PATH_NOT_FOUND;
+    return fail(error, "find first", state.hostDirectory, savedErrno);
+  }
   while (dirent* found = readdir(dir)) {
     std::string name = found->d_name;
     if (name != "." && name != "..") state.names.push_back(name);

@@ -1,8 +1,13 @@
 #include "platform/dos_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
@@ -155,6 +160,32 @@ TEST_F(DosFilesTest, ErrorNumbersFollowDos) {
   makeDirectories(scratch.file("BBS/SUB"));
   EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, "SUB", OpenAccess::ReadOnly));
   EXPECT_EQ(DOS_ACCESS_DENIED, dosDelete("SUB"));
+}
+
+TEST_F(DosFilesTest, RunningOutOfHandlesIsError4) {
+  writeFileText(scratch.file("BBS/A.MSG"), "");
+  // Every handle the process may have (at most 64 for the test) is taken,
+  // then given back.
+  rlimit limit{};
+  ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &limit));
+  rlimit lowered = limit;
+  if (lowered.rlim_cur > 64) lowered.rlim_cur = 64;
+  ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &lowered));
+  std::vector<int> taken;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+  int dupErrno = errno;
+  DosFile file;
+  int openError = dosOpen(file, "A.MSG", OpenAccess::ReadOnly);
+  int createError = dosCreate(file, "B.MSG");
+  DosFindState state;
+  DosDirEntry entry;
+  int findError = dosFindFirst("*.MSG", 0, state, entry);
+  for (int fd : taken) close(fd);
+  setrlimit(RLIMIT_NOFILE, &limit);
+  ASSERT_EQ(EMFILE, dupErrno);
+  EXPECT_EQ(DOS_TOO_MANY_OPEN_FILES, openError);
+  EXPECT_EQ(DOS_TOO_MANY_OPEN_FILES, createError);
+  EXPECT_EQ(DOS_TOO_MANY_OPEN_FILES, findError);
 }
 
 // The layer keeps DOS's read-only rule itself, so it binds root too.
