@@ -51,6 +51,14 @@ int openResolved(DosFile& file, const std::string& hostPath, int flags, OpenAcce
   return DOS_OK;
 }
 
+// The host's word for a path that did not resolve, for the line on standard
+// error: the path as far as it was followed either ends in something that
+// is no directory, or in nothing.
+int unresolvedErrno(const std::string& hostPath) {
+  struct stat info;
+  return lstat(hostPath.c_str(), &info) == 0 ? ENOTDIR : ENOENT;
+}
+
 // Gives the bytes that the text mode line reads took ahead back to the
 // file, so that a binary read, a write or a cut works at the position the
 // program has reached.
@@ -141,7 +149,7 @@ int nextMatch(DosFindState& state, DosDirEntry& entry) {
 int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
-  if (error) return fail(error, "open", hostPath, error == DOS_FILE_NOT_FOUND ? ENOENT : ENOTDIR);
+  if (error) return fail(error, "open", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) return failHost("open", hostPath, errno);
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "open", hostPath, EISDIR);
@@ -156,7 +164,7 @@ int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
 int dosCreate(DosFile& file, std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
-  if (error) return fail(error, "create", hostPath, ENOENT);
+  if (error) return fail(error, "create", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (stat(hostPath.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "create", hostPath, EISDIR);
@@ -196,7 +204,7 @@ int dosCreateNew(DosFile& file, std::string_view dosPath) {
 int dosOpenAppend(DosFile& file, std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
-  if (error) return fail(error, "open for appending", hostPath, ENOENT);
+  if (error) return fail(error, "open for appending", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (stat(hostPath.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode))
@@ -351,7 +359,7 @@ int dosWriteText(DosFile& file, std::string_view text) {
 int dosDelete(std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
-  if (error) return fail(error, "delete", hostPath, ENOENT);
+  if (error) return fail(error, "delete", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (lstat(hostPath.c_str(), &info) != 0) return failHost("delete", hostPath, errno);
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "delete", hostPath, EISDIR);
@@ -364,9 +372,9 @@ int dosDelete(std::string_view dosPath) {
 int dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
   std::string fromHost, toHost;
   int error = resolveDosPath(fromDosPath, PathUse::Existing, fromHost);
-  if (error) return fail(error, "rename", fromHost, ENOENT);
+  if (error) return fail(error, "rename", fromHost, unresolvedErrno(fromHost));
   error = resolveDosPath(toDosPath, PathUse::Create, toHost);
-  if (error) return fail(error, "rename to", toHost, ENOENT);
+  if (error) return fail(error, "rename to", toHost, unresolvedErrno(toHost));
   struct stat info;
   // DOS refuses to rename onto an existing name (unless it is the same
   // entry spelled in another case).
@@ -379,7 +387,7 @@ int dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
 int dosMakeDirectory(std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
-  if (error) return fail(error, "make directory", hostPath, ENOENT);
+  if (error) return fail(error, "make directory", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (lstat(hostPath.c_str(), &info) == 0)
     return fail(DOS_ACCESS_DENIED, "make directory", hostPath, EEXIST);
@@ -411,7 +419,7 @@ int dosSetFileTime(DosFile& file, DosFileTime stamp) {
 int dosGetAttributes(std::string_view dosPath, uint8_t& attributes) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
-  if (error) return fail(error, "get attributes", hostPath, ENOENT);
+  if (error) return fail(error, "get attributes", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) return failHost("get attributes", hostPath, errno);
   size_t slash = hostPath.rfind('/');
