@@ -1,8 +1,9 @@
 #include "bullmake/bulletin_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 std::string colourCode(int colour) {
   return std::string{static_cast<char>(COLOUR_CODE), static_cast<char>(colour)};
@@ -25,18 +26,27 @@ namespace {
 
 constexpr int MAX_REAL_DECIMALS = 40;
 
-// The exact decimal expansion of a non-negative finite value, cut to
-// decimals digits after the point and rounded half up. The C library
-// prints the exact binary value, so twenty more digits than needed show
-// whether the cut falls on a half.
+// A non-negative finite value with decimals digits after the point,
+// rounded half away from zero. The value is taken as its shortest decimal
+// form (the digits that read back as the same double): a ratio such as
+// 3 / 40 is 0.075 to the sysop and must show as 0.08, although the nearest
+// double lies a trifle below 0.075.
 std::string roundedMagnitude(double magnitude, int decimals) {
-  constexpr int extra = 20;
-  // The largest double has 309 digits before the point.
-  char buffer[320 + MAX_REAL_DECIMALS + extra];
-  int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals + extra, magnitude);
-  std::string digits(buffer, static_cast<size_t>(length));
-  bool roundUp = digits[digits.size() - static_cast<size_t>(extra)] >= '5';
-  digits.resize(digits.size() - static_cast<size_t>(extra));
+  // The largest double has 309 digits before the point, the smallest
+  // positive one 324 zeros behind it.
+  char buffer[400];
+  auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+  std::string digits = error == std::errc{} ? std::string(buffer, end) : std::to_string(magnitude);
+  size_t point = digits.find('.');
+  if (point == std::string::npos) {
+    point = digits.size();
+    digits.push_back('.');
+  }
+  size_t kept = point + 1 + static_cast<size_t>(decimals);
+  if (digits.size() < kept) digits.append(kept - digits.size(), '0');
+  bool roundUp = digits.size() > kept && digits[kept] >= '5';
+  digits.resize(kept);
   if (decimals == 0) digits.pop_back();  // the point
   if (roundUp) {
     size_t i = digits.size();

@@ -31,6 +31,12 @@ TEST(BulletinNumbers, RealsHaveExactlyTheirDecimalsRoundedHalfAwayFromZero) {
       {-0.001, 5, 2, " 0.00"},
       {7 / 2.0001, 2, 10, "3.4998250087"},
       {1e6 / 100, 3, 2, "10000.00"},
+      // Halves that no double holds exactly: 3/40 is 0.075, 3/200 is 0.015.
+      {3.0 / 40, 3, 2, "0.08"},
+      {3.0 / 200, 3, 2, "0.02"},
+      {-3.0 / 40, 3, 2, "-0.08"},
+      {2.675, 3, 2, "2.68"},
+      {1.0 / 3, 3, 2, "0.33"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(realText(c.value, c.width, c.decimals), c.text) << c.value;

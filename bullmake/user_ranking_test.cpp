@@ -240,3 +240,20 @@ TEST(UserRankingBulletin, ADamagedCounterOfMinusOneDividesByNothingAndRanksWithZ
   EXPECT_NE(text.find(postsCallsRow(" 1", "P #1" + sp(28), "    9", "   -1", "-9.0009000900")),
             std::string::npos);
 }
+
+TEST(UserRankingBulletin, UploadRatioOfAnExactHalfIsRoundedUp) {
+  BbsHome home;
+  // 3 / (39 + 1) = 0.075 and 3 / (199 + 1) = 0.015: both halves go up.
+  // A keeps 0, so B (0.015 > 0) goes above it.
+  home.users({{.name = "A", .uploadKb = 3, .downloadKb = 39},
+              {.name = "B", .uploadKb = 3, .downloadKb = 199}});
+  std::string text = runOne(home, "Best Ratio", "RF", 2);
+  EXPECT_NE(text.find(transferRow(" 2", "A #1" + sp(20), "  0", "    39", "  0", "     3",
+                                  ratio("   0.08"))),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(transferRow(" 1", "B #2" + sp(20), "  0", "   199", "  0", "     3",
+                                  ratio("   0.02"))),
+            std::string::npos)
+      << text;
+}

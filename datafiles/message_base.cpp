@@ -188,24 +188,32 @@ void closeMessageBase(MessageBase& base) {
   if (base.mix.isOpen()) dosClose(base.mix);
 }
 
-uint32_t countIndexRecords(MessageBase& base) {
+uint32_t nextFreeIndexPosition(MessageBase& base, uint32_t from) {
   IoCheckOff unchecked;
-  if (dosSeek(base.mix, 0) != DOS_OK) return 0;
-  // Whole blocks of records at a time: a busy area holds many thousands.
+  if (dosSeek(base.mix, static_cast<int64_t>(from) * INDEX_RECORD_SIZE) != DOS_OK) return from;
+  // The slot asked for is nearly always free or the end, so the first read
+  // takes one record; a run of used records is read in whole blocks.
   constexpr size_t BLOCK_RECORDS = 1024;
   std::array<uint8_t, BLOCK_RECORDS * INDEX_RECORD_SIZE> block;
-  uint32_t count = 0;
+  size_t blockRecords = 1;
+  uint32_t position = from;
   for (;;) {
     size_t got = 0;
-    if (dosRead(base.mix, block.data(), block.size(), got) != DOS_OK) return count;
+    if (dosRead(base.mix, block.data(), blockRecords * INDEX_RECORD_SIZE, got) != DOS_OK)
+      return position;
     size_t records = got / INDEX_RECORD_SIZE;
     for (size_t k = 0; k < records; ++k) {
       if (getUnsignedLong(block.data() + k * INDEX_RECORD_SIZE, INDEX_HEADER_OFFSET) == FREE_SLOT)
-        return count;
-      ++count;
+        return position;
+      ++position;
     }
-    if (got < block.size()) return count;
+    if (got < blockRecords * INDEX_RECORD_SIZE) return position;
+    blockRecords = BLOCK_RECORDS;
   }
+}
+
+uint32_t countIndexRecords(MessageBase& base) {
+  return nextFreeIndexPosition(base, 0);
 }
 
 bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
@@ -226,7 +234,7 @@ bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord&
   if (dosSeek(base.brd, end) != DOS_OK || !writeExactly(base.brd, message.data(), message.size()))
     return false;
   if (!rewriteIndexRecord(base, indexCount, index)) return false;
-  ++indexCount;
+  indexCount = nextFreeIndexPosition(base, indexCount + 1);
   return true;
 }
 

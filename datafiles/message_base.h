@@ -142,10 +142,17 @@ void closeMessageBase(MessageBase& base);
 // the next message.
 uint32_t countIndexRecords(MessageBase& base);
 
+// The first position from `from` on that is a free slot or the end of the
+// .MIX: where the next message goes. Used records behind a free slot (the
+// BBS frees the slot of a deleted message) are passed over, never written
+// over, so a second tossed message cannot take the place of a kept one.
+uint32_t nextFreeIndexPosition(MessageBase& base, uint32_t from);
+
 // Appends one message: the header goes at the end of the .BRD (its
 // position becomes headerOffset, position + 333 textOffset, text.size()
 // textLength), then the text, then the index record at indexCount x 26,
-// over the first free slot or at the end; indexCount is raised by one.
+// over the first free slot or at the end; indexCount then moves on to the
+// next free slot or the end.
 // False when a seek or write fails (what was written stays) or the .BRD
 // has grown too large for 32-bit offsets.
 bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,

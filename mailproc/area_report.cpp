@@ -14,6 +14,24 @@ namespace {
 // Where the progress and the result of the current area line go.
 int resultColumn = 1;
 int resultRow = 1;
+// The current area line's name, type and function label, to begin it
+// again below a fault reported in the middle of the area.
+std::string lineName;
+std::string lineType;
+std::string lineLabel;
+
+void writeAreaLine() {
+  writeInColour(3, "Area: ");
+  setTextAttribute(11);
+  writeFormatted("%-8s  ", lineName.c_str());
+  writeInColour(2, "Type: ");
+  setTextAttribute(10);
+  writeFormatted("%-9s  ", lineType.c_str());
+  writeInColour(6, lineLabel);
+  resultColumn = whereX();
+  resultRow = whereY();
+  writeInColour(7, "Scanning...");
+}
 
 std::string formatList(const char* format, va_list arguments) {
   va_list copy;
@@ -28,17 +46,21 @@ std::string formatList(const char* format, va_list arguments) {
 }  // namespace
 
 void beginAreaLine(const AreaContext& context, std::string_view functionLabel) {
+  lineName = context.name;
+  lineType = areaTypeLabel(context);
+  lineLabel = functionLabel;
   if (mailOptions.quiet) return;
-  writeInColour(3, "Area: ");
-  setTextAttribute(11);
-  writeFormatted("%-8s  ", context.name.c_str());
-  writeInColour(2, "Type: ");
-  setTextAttribute(10);
-  writeFormatted("%-9s  ", areaTypeLabel(context));
-  writeInColour(6, functionLabel);
-  resultColumn = whereX();
-  resultRow = whereY();
-  writeInColour(7, "Scanning...");
+  writeAreaLine();
+}
+
+void showAreaFault(std::string_view text) {
+  showAreaError(text);
+  // The fault keeps its own line: the area's progress and result go on
+  // below it instead of back on the line above, where they would leave the
+  // fault to be written over by the next area's line (and, once the screen
+  // scrolls, the remembered place would be the fault's own line).
+  writeText("\r\n");
+  if (!mailOptions.quiet) writeAreaLine();
 }
 
 void showProgress(const char* format, ...) {

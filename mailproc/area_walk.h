@@ -88,6 +88,11 @@ void saveMark(const AreaContext& context);
 // "Area: NAME      Type: EchoMail   " + functionLabel, then "Scanning...";
 // the place after the label is remembered for the progress and the result.
 void beginAreaLine(const AreaContext& context, std::string_view functionLabel);
+// A fault met in the middle of an area (a message that could not be
+// written): showAreaError (console and log), then the line is ended and,
+// unless quiet, the area line begun again below it, so that the fault
+// stays readable on the screen and in a transcript.
+void showAreaFault(std::string_view text);
 // Progress text at the remembered place, rest of the line cleared.
 void showProgress(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The result at the remembered place in attribute 14 (the rest of the

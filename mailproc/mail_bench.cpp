@@ -4,14 +4,21 @@
 //
 //   build/bin/mail_bench            all scenarios
 //   build/bin/mail_bench toss|toss20|scan
+//   build/bin/mail_bench --build DIR toss|toss20|scan COUNT
+//       only builds the installation in DIR (drive C: is DIR, the BBS home
+//       DIR/BBS), to time dovrecal there from outside
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "testsupport/mail_fixtures.h"
 
 namespace {
+
+// With --build the site is copied here instead of being run.
+std::string keptSite;
 
 // About 3 KB of text in lines of 75 characters, a few of them quoted.
 std::string inboundBody(int number) {
@@ -25,6 +32,11 @@ std::string inboundBody(int number) {
 }
 
 double timeRun(const MailSite& site, const std::vector<std::string>& args) {
+  if (!keptSite.empty()) {
+    std::filesystem::copy(site.scratch().path(), keptSite,
+                          std::filesystem::copy_options::recursive);
+    return 1;
+  }
   auto start = std::chrono::steady_clock::now();
   BinaryResult result = site.run(args);
   auto end = std::chrono::steady_clock::now();
@@ -96,6 +108,18 @@ void scanOneArea(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 4 && args[0] == "--build") {
+    keptSite = args[1];
+    int count = std::stoi(args[3]);
+    if (args[2] == "toss")
+      tossOneArea(count);
+    else if (args[2] == "toss20")
+      tossTwentyAreas(count);
+    else if (args[2] == "scan")
+      scanOneArea(count);
+    return 0;
+  }
   std::string only = argc > 1 ? argv[1] : "";
   if (only.empty() || only == "toss") {
     for (int count : {2500, 5000, 10000}) tossOneArea(count);

@@ -118,7 +118,7 @@ void scanArea(AreaContext& area, ScanState& scan) {
       uint8_t status = indexStatus(index);
       bool sendable = (status & MIX_LIVE) && !(status & (MIX_DONE | MIX_HELD));
       if (sendable && numbersLeft && mark >= MAX_MESSAGE_NUMBER) {
-        showAreaError(formatMessage("No message numbers left in %s", area.holding.c_str()));
+        showAreaFault(formatMessage("No message numbers left in %s", area.holding.c_str()));
         numbersLeft = false;
       }
       if (sendable && numbersLeft) {
@@ -134,7 +134,7 @@ void scanArea(AreaContext& area, ScanState& scan) {
           if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
           setIndexStatus(index, status);
           if (!rewriteIndexRecord(base, current, index)) {
-            showAreaError(formatMessage("Error occurred while writing %s.MIX", area.name.c_str()));
+            showAreaFault(formatMessage("Error occurred while writing %s.MIX", area.name.c_str()));
             // The walk goes on behind this record all the same.
             IndexRecord ignored;
             readIndexRecord(base, current, ignored);
@@ -166,13 +166,18 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
   // The number lies above every file listed, so no spelling of the name
   // exists: the file is made without a search of the directory.
   if (dosCreateNew(file, path) != DOS_OK) {
-    showAreaError(formatMessage("Could not create %s", path.c_str()));
+    showAreaFault(formatMessage("Could not create %s", path.c_str()));
     return false;
   }
   MessageHeaderRecord header;
   if (!readMessageHeader(base, indexHeaderOffset(index), header)) {
+    // An empty *.MSG would hand the mailer nothing and mark the message as
+    // sent: the file goes again, and the record stays for the sysop to
+    // look at and for the next SCAN.
     dosClose(file);
-    return true;  // nothing to send; the record is done with
+    dosDelete(path);
+    showAreaFault(formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
+    return false;
   }
   uint32_t limit = std::min(headerTextLength(header), MAX_EXPORTED_TEXT);
   // A line record that begins before the limit is read whole.
@@ -188,7 +193,7 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
   bool closed = dosClose(file) == DOS_OK;
   if (!whole || !closed) {
     dosDelete(path);
-    showAreaError(formatMessage("Error occurred while writing %s", path.c_str()));
+    showAreaFault(formatMessage("Error occurred while writing %s", path.c_str()));
     return false;
   }
   return true;

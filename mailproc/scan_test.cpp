@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,50 @@ TEST_F(ScanTest, AFileThatCannotBeCreatedLeavesItsRecordForTheNextScan) {
   EXPECT_THAT(second.out, HasSubstr("Outbound: 1 of 2 messages"));
   EXPECT_THAT(textOf(exported("GROUP", 3)), HasSubstr("Lost?"));
   EXPECT_EQ(0x80, readFileBytes(site.file("MSGS/GROUP.MIX"))[21]);
+}
+
+TEST_F(ScanTest, AFaultInTheMiddleOfAnAreaKeepsItsOwnLineOnTheConsole) {
+  site.writeBoards({area("GROUP", 2), area("OTHER", 2)});
+  makeDirectories(site.holdingFile("GROUP", "1.MSG"));
+  BaseBuilder base;
+  base.add({"Lost?"}, 0x01);
+  base.add({"Next."}, 0x01);
+  writeBase("GROUP", base);
+  BinaryResult normal = scan();
+  EXPECT_THAT(normal.out, HasSubstr("\nArea: GROUP     Type: XMail      Outbound: #1 --> 1.MSG\n"
+                                    "  -   Could not create C:\\BBS\\MAIL\\GROUP\\1.MSG   -\n"
+                                    "Area: GROUP     Type: XMail      Outbound: 1 of 2 messages\n"
+                                    "Area: OTHER     Type: XMail      Outbound: 0 of 0 messages\n"
+                                    "\nOutbound totals: 1 of 2 scanned messages\n"));
+
+  // Quiet: the fault line is ended, and the totals follow on a line of
+  // their own.
+  writeFileBytes(site.file("MSGS/GROUP.MIX"), base.mix);
+  std::remove(site.holdingFile("GROUP", "2.MSG").c_str());
+  BinaryResult quiet = scan({"SCAN", "-Q"});
+  EXPECT_THAT(quiet.out, HasSubstr("Scanning for outbound messages...\n\n"
+                                   "  -   Could not create C:\\BBS\\MAIL\\GROUP\\1.MSG   -\n"
+                                   "Outbound totals: 1 of 2 scanned messages\n"));
+}
+
+TEST_F(ScanTest, AHeaderThatCannotBeReadLeavesNoFileAndItsRecordUnmarked) {
+  site.writeBoards({area("GROUP", 2)});
+  BaseBuilder base;
+  base.add({"Next."}, 0x01);
+  // A second index record whose header lies past the end of the .BRD.
+  base.mix += indexRecord(static_cast<uint32_t>(base.brd.size() + 5000), 2, POSTED, 0x01);
+  writeBase("GROUP", base);
+
+  BinaryResult result = scan();
+  EXPECT_THAT(result.out, HasSubstr("Error occurred while reading GROUP.BRD"));
+  EXPECT_THAT(site.log(), HasSubstr("Error occurred while reading GROUP.BRD"));
+  EXPECT_THAT(result.out, HasSubstr("Outbound: 1 of 2 messages"));
+  EXPECT_THAT(textOf(exported("GROUP", 1)), HasSubstr("Next."));
+  EXPECT_FALSE(fileExists(site.holdingFile("GROUP", "2.MSG")));
+  Bytes mix = readFileBytes(site.file("MSGS/GROUP.MIX"));
+  EXPECT_EQ(0x80, mix[21]);
+  EXPECT_EQ(0x01, mix[26 + 21]);  // still to be sent
+  EXPECT_EQ(1, site.mark("GROUP"));
 }
 
 TEST_F(ScanTest, ABaseThatCannotBeOpenedStillSavesTheMark) {

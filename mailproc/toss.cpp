@@ -108,7 +108,7 @@ struct OpenBase {
 };
 
 void reportWriteError(const AreaContext& area, const char* extension) {
-  showAreaError(formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
+  showAreaFault(formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
 }
 
 // Takes back the bytes of a message whose writing failed: the .BRD is cut
@@ -211,7 +211,7 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
   setBoardNextSerial(area.record, nextSerial);
   open.messagesEnd += static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength);
   open.indexEnd = std::max(open.indexEnd, slot + static_cast<int64_t>(INDEX_RECORD_SIZE));
-  ++open.indexCount;
+  open.indexCount = nextFreeIndexPosition(open.base, open.indexCount + 1);
   return TossOutcome::Tossed;
 }
 

@@ -267,6 +267,29 @@ TEST_F(TossTest, AppendsBehindWhatTheBaseHoldsAndOverTheFirstFreeSlot) {
   EXPECT_EQ(1333u, after[1004] | (after[1005] << 8));  // textOffset
 }
 
+// The BBS frees the slot of a deleted message: the kept messages behind it
+// must not be written over by the second and later tossed messages.
+TEST_F(TossTest, MessagesAfterTheFirstFreeSlotGoToTheNextFreeSlotsNotOverKeptOnes) {
+  site.writeBoards({xmailArea("GROUP")});
+  writeNumbered("GROUP", 1, 3);
+  Bytes brd(500, 'B');
+  Bytes kept = indexRecord(100, 7, dateTime(1995, 1, 1, 0, 0, 0), 0x81);
+  Bytes freeSlot(26, 0x00);
+  for (size_t i = 2; i < 6; ++i) freeSlot[i] = 0xFF;
+  writeFileBytes(site.file("MSGS/GROUP.BRD"), brd);
+  writeFileBytes(site.file("MSGS/GROUP.MIX"), freeSlot + kept + freeSlot + kept);
+
+  site.run({"TOSS"});
+  Bytes mix = site.base("GROUP", "MIX");
+  ASSERT_EQ(5u * 26u, mix.size());
+  EXPECT_EQ(0x81, mix[21]);             // first message over slot 0
+  EXPECT_EQ(kept, mix.substr(26, 26));  // the kept message stays
+  EXPECT_EQ(0x81, mix[52 + 21]);        // second message over the next free slot
+  EXPECT_EQ(1u, mix[52 + 6]);           // its serial
+  EXPECT_EQ(kept, mix.substr(78, 26));
+  EXPECT_EQ(2u, mix[104 + 6]);  // the third goes to the end
+}
+
 TEST_F(TossTest, AMissingBaseIsCreatedAndTheFirstMessageStartsAtZero) {
   site.writeBoards({xmailArea("GROUP")});
   writeNumbered("GROUP", 1, 1);

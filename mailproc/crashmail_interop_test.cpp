@@ -1,0 +1,309 @@
+// DOVRECAL beside a real echo utility, CrashMail II, as a sysop runs them:
+// DOVRECAL.CFG runs CrashMail's TOSS as ECHO_TOSS and its SCAN as
+// ECHO_SCAN, and `dovrecal ALL` carries the link's packets into the base
+// and the base's new messages out to the link, with nothing between the two
+// programs but the holding directory of *.msg files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datafiles/bytes.h"
+#include "datafiles/message_base.h"
+#include "testsupport/crashmail_peer.h"
+#include "testsupport/fido_packet.h"
+#include "testsupport/mail_fixtures.h"
+
+namespace {
+
+const FidoAddress OUR_NODE{2, 250, 1, 0};
+const FidoAddress LINK{2, 250, 2, 0};
+
+struct BaseMessage {
+  std::string from, to, subject;
+  uint8_t status = 0;
+  std::vector<std::string> lines;  // colour codes removed
+};
+
+std::string withoutColourCodes(const std::string& content) {
+  std::string plain;
+  for (size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == COLOUR_CODE && i + 1 < content.size()) {
+      ++i;
+      continue;
+    }
+    plain += content[i];
+  }
+  return plain;
+}
+
+// Every message of a base, in index order, read as the BBS would read it.
+std::vector<BaseMessage> readBase(const Bytes& brd, const Bytes& mix) {
+  std::vector<BaseMessage> messages;
+  for (size_t at = 0; at + INDEX_RECORD_SIZE <= mix.size(); at += INDEX_RECORD_SIZE) {
+    uint32_t headerOffset = getUnsignedLong(mix.data() + at, INDEX_HEADER_OFFSET);
+    if (headerOffset == FREE_SLOT) break;
+    if (headerOffset + MESSAGE_HEADER_SIZE > brd.size()) {
+      ADD_FAILURE() << "index record at " << at << " points past the .BRD";
+      break;
+    }
+    const uint8_t* header = brd.data() + headerOffset;
+    BaseMessage message;
+    message.from = getPString(header, MSG_FROM_NAME_3, MSG_NAME_CAPACITY);
+    message.to = getPString(header, MSG_TO_NAME_1, MSG_NAME_1_CAPACITY);
+    message.subject = getPString(header, MSG_SUBJECT, MSG_SUBJECT_CAPACITY);
+    message.status = mix[at + INDEX_STATUS];
+    uint32_t textOffset = getUnsignedLong(header, MSG_TEXT_OFFSET);
+    uint32_t textLength = getUnsignedLong(header, MSG_TEXT_LENGTH);
+    if (textOffset + textLength > brd.size()) {
+      ADD_FAILURE() << "text of the message at " << headerOffset << " runs past the .BRD";
+      break;
+    }
+    for (const std::string& line : readLineRecords(brd.data() + textOffset, textLength))
+      message.lines.push_back(withoutColourCodes(line));
+    messages.push_back(message);
+  }
+  return messages;
+}
+
+PackedMessage fromLink(const std::string& from, const std::string& to, const std::string& subject,
+                       uint32_t serial, const std::vector<std::string>& lines) {
+  PackedMessage message;
+  message.origNode = LINK.node;
+  message.origNet = LINK.net;
+  message.destNode = OUR_NODE.node;
+  message.destNet = OUR_NODE.net;
+  message.dateTime = "04 Feb 96  21:30:00";
+  message.from = from;
+  message.to = to;
+  message.subject = subject;
+  EchoText echo;
+  echo.origin = LINK;
+  echo.serial = serial;
+  echo.lines = lines;
+  echo.originText = "Link Station";
+  echo.seenBy = "250/1 2";
+  echo.path = "250/2";
+  message.text = echoMessageText(echo);
+  return message;
+}
+
+Bytes linkPacket(const std::vector<PackedMessage>& messages) {
+  Packet packet;
+  packet.from = LINK;
+  packet.to = OUR_NODE;
+  packet.messages = messages;
+  return packetBytes(packet);
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::vector<std::string> directoryNames(const std::string& hostPath) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(hostPath))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+class CrashmailInterop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!crashmailInstalled())
+      GTEST_SKIP() << CRASHMAIL_PROGRAM << " is not installed (Debian package crashmail)";
+
+    site_.writeNetwork(2, 250, 1, 0, "Talvenor Test BBS");
+    AreaFixture general;
+    general.holdingPath = site_.holding("GENERAL");  // the DOS path of BBS/MAIL/GENERAL
+    general.nextSerial = 1;
+    site_.writeBoards({general});
+
+    peer_.root = site_.scratch().file("FIDO");
+    peer_.aka = OUR_NODE;
+    peer_.link = LINK;
+    peer_.areaTag = "GENERAL";
+    peer_.areaPath = site_.file("MAIL/GENERAL");
+    setUpCrashmail(peer_);
+
+    // DOVRECAL runs the commands in the BBS home, beside FIDO.
+    tossCommand_ = crashmailCommand("../FIDO/crashmail.prefs", "TOSS");
+    scanCommand_ = crashmailCommand("../FIDO/crashmail.prefs", "SCAN");
+    site_.writeConfig("; the echo utility\nECHO_TOSS " + tossCommand_ + "\nECHO_SCAN " +
+                      scanCommand_ + "\n");
+
+    writeWaitingLocalMessage();
+  }
+
+  // One message that a user wrote on the BBS: live, not yet exported.
+  void writeWaitingLocalMessage() {
+    Bytes text = lineRecord("The echo is linked to 2:250/2 from tonight.") + lineRecord("") +
+                 lineRecord("Sam");
+    BaseMessageFixture header;
+    header.fromName1 = header.fromName2 = header.fromName3 = "Sysop Sam";
+    header.toName1 = "All";
+    header.subject = "Welcome to GENERAL";
+    header.textOffset = MESSAGE_HEADER_SIZE;
+    header.textLength = static_cast<uint32_t>(text.size());
+    writeFileBytes(site_.file("MSGS/GENERAL.BRD"), baseMessageHeader(header) + text);
+    writeFileBytes(site_.file("MSGS/GENERAL.MIX"),
+                   indexRecord(0, 0, dateTime(1996, 2, 4, 20, 15, 0), MIX_LIVE));
+  }
+
+  BinaryResult night(bool lowerCaseNames = true,
+                     const std::vector<std::string>& functions = {"ALL"}) {
+    std::vector<std::pair<std::string, std::string>> env;
+    if (lowerCaseNames) env.emplace_back("TALVENOR_NAMES", "lower");
+    BinaryResult result = site_.run(functions, env);
+    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    return result;
+  }
+
+  std::vector<BaseMessage> base() const {
+    return readBase(site_.base("GENERAL", "BRD"), site_.base("GENERAL", "MIX"));
+  }
+
+  // DOVRECAL.LOG, under the name DOVRECAL gave it.
+  std::string dovrecalLog() const {
+    for (const char* name : {"dovrecal.log", "DOVRECAL.LOG"})
+      if (fileExists(site_.file(name))) return readFileText(site_.file(name));
+    return std::string();
+  }
+
+  std::string diagnostics(const BinaryResult& run) const {
+    std::string log = peer_.root + "/crashmail.log";
+    return "--- dovrecal and crashmail console:\n" + run.out + run.err + "--- crashmail.log:\n" +
+           (fileExists(log) ? readFileText(log) : std::string()) + "--- DOVRECAL.LOG:\n" +
+           dovrecalLog();
+  }
+
+  MailSite site_;
+  CrashmailPeer peer_;
+  std::string tossCommand_, scanCommand_;
+};
+
+TEST_F(CrashmailInterop, ANightCarriesTheLinksPacketInAndTheLocalMessageOutOnce) {
+  deliverPacket(
+      peer_, "0000beef.pkt",
+      linkPacket({
+          fromLink("Anna Lindqvist", "All", "Back on line", 0x31000001,
+                   {"Hello all, the link is up again.", "See you in the echo."}),
+          fromLink("Bob Hart", "Sysop Sam", "Re: Welcome to GENERAL", 0x31000002,
+                   {"Thanks for the new area."}),
+          fromLink("Carl Mo", "All", "Meeting", 0x31000003, {"Meeting on Friday at eight."}),
+      }));
+
+  BinaryResult first = night();
+  SCOPED_TRACE(diagnostics(first));
+
+  // CrashMail took the packet; its three messages are in the base behind
+  // the local one, texts intact, kludges and SEEN-BY hidden as the area says.
+  EXPECT_EQ(std::vector<std::string>{}, directoryNames(crashmailInbound(peer_)));
+  std::vector<BaseMessage> messages = base();
+  ASSERT_EQ(4u, messages.size());
+  EXPECT_EQ("Anna Lindqvist", messages[1].from);
+  EXPECT_EQ("Back on line", messages[1].subject);
+  EXPECT_EQ("Hello all, the link is up again.", messages[1].lines.at(0));
+  EXPECT_EQ("See you in the echo.", messages[1].lines.at(1));
+  EXPECT_TRUE(hasLine(messages[1].lines, " * Origin: Link Station (2:250/2.0)"));
+  EXPECT_EQ("Bob Hart", messages[2].from);
+  EXPECT_EQ("Sysop Sam", messages[2].to);
+  EXPECT_EQ("Thanks for the new area.", messages[2].lines.at(0));
+  EXPECT_EQ("Carl Mo", messages[3].from);
+  EXPECT_EQ("Meeting on Friday at eight.", messages[3].lines.at(0));
+  for (const BaseMessage& message : messages) {
+    for (const std::string& line : message.lines) {
+      EXPECT_NE(0, line.rfind("SEEN-BY", 0)) << line;
+      EXPECT_NE(0, line.rfind(">PATH", 0)) << line;
+    }
+  }
+
+  // The local message went to the link in one packet, and is marked sent.
+  EXPECT_EQ(MIX_LIVE | MIX_DONE, messages[0].status);
+  std::vector<Packet> packets = packetsForLink(peer_);
+  ASSERT_EQ(1u, packets.size());
+  EXPECT_EQ(LINK, packets[0].to);
+  EXPECT_EQ(OUR_NODE, packets[0].from);
+  ASSERT_EQ(1u, packets[0].messages.size());
+  const PackedMessage& out = packets[0].messages[0];
+  EXPECT_EQ("Sysop Sam", out.from);
+  EXPECT_EQ("All", out.to);
+  EXPECT_EQ("Welcome to GENERAL", out.subject);
+  std::vector<std::string> lines = textLines(out.text);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ("AREA:GENERAL", lines[0]);
+  EXPECT_TRUE(hasLine(lines, "The echo is linked to 2:250/2 from tonight."));
+  EXPECT_TRUE(hasLine(lines, "Sam"));
+  EXPECT_TRUE(hasLine(lines, " * Origin: Talvenor Test BBS (2:250/1.0)"));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("\x01MSGID: 2:250/1.0 ", 0) == 0;
+  }));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("SEEN-BY: ", 0) == 0 && line.find("250/1 2") != std::string::npos;
+  }));
+
+  // PURGE left only the high-water message, both marks at 1, and every file
+  // DOVRECAL made in the directory carries a lower-case name.
+  EXPECT_EQ((std::vector<std::string>{"1.msg", "hi-water.mrk"}), directoryNames(peer_.areaPath));
+  Bytes highWater = readFileBytes(peer_.areaPath + "/1.msg");
+  ASSERT_GE(highWater.size(), 190u);
+  EXPECT_EQ(1, getWord(highWater.data(), 184));  // replyTo: CrashMail's mark
+  EXPECT_EQ(Bytes({1, 0}), readFileBytes(peer_.areaPath + "/hi-water.mrk"));
+
+  // The second night brings one new message. CrashMail's SCAN runs again
+  // (the holding directory held a message), yet nothing goes out twice and
+  // nothing is tossed twice.
+  std::vector<std::string> outboundAfterFirst = outboundFiles(peer_);
+  deliverPacket(peer_, "0000cafe.pkt",
+                linkPacket({fromLink("Dora Quist", "All", "Friday", 0x31000004,
+                                     {"Count me in for Friday."})}));
+  BinaryResult second = night();
+  SCOPED_TRACE(diagnostics(second));
+
+  messages = base();
+  ASSERT_EQ(5u, messages.size());
+  EXPECT_EQ("Dora Quist", messages[4].from);
+  EXPECT_EQ("Count me in for Friday.", messages[4].lines.at(0));
+  EXPECT_EQ(2u, occurrences(dovrecalLog(), "Execute: " + scanCommand_));
+  EXPECT_EQ(outboundAfterFirst, outboundFiles(peer_));
+  packets = packetsForLink(peer_);
+  ASSERT_EQ(1u, packets.size());
+  EXPECT_EQ(1u, packets[0].messages.size());
+
+  // A third night with no mail at all changes nothing.
+  BinaryResult third = night();
+  SCOPED_TRACE(diagnostics(third));
+  EXPECT_EQ(5u, base().size());
+  EXPECT_EQ(outboundAfterFirst, outboundFiles(peer_));
+}
+
+// Why TALVENOR_NAMES=lower is part of the setup: CrashMail on Linux opens
+// only lower-case *.msg names. An upper-case 2.MSG from DOVRECAL is never
+// packed, yet CrashMail's high-water mark moves past it, so no later scan
+// looks at it again: the message is lost without a word from either
+// program (and ALL's PURGE then deletes the file).
+TEST_F(CrashmailInterop, WithoutLowerCaseNamesCrashmailNeverPacksTheLocalMessage) {
+  BinaryResult run = night(/*lowerCaseNames=*/false, {"TOSS", "SCAN"});
+  SCOPED_TRACE(diagnostics(run));
+
+  std::vector<BaseMessage> messages = base();
+  ASSERT_EQ(1u, messages.size());
+  EXPECT_EQ(MIX_LIVE | MIX_DONE, messages[0].status);  // DOVRECAL did export it
+  EXPECT_EQ((std::vector<std::string>{"1.msg", "2.MSG", "HI-WATER.MRK"}),
+            directoryNames(peer_.areaPath));
+  EXPECT_TRUE(packetsForLink(peer_).empty());
+  Bytes highWater = readFileBytes(peer_.areaPath + "/1.msg");
+  ASSERT_GE(highWater.size(), 190u);
+  EXPECT_EQ(2, getWord(highWater.data(), 184));  // CrashMail's mark: past 2.MSG
+}
+
+}  // namespace
