@@ -161,17 +161,31 @@ int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
   return openResolved(file, hostPath, flags, access, "open");
 }
 
+namespace {
+
+// An existing entry may be replaced or written to only when it is a file
+// the owner may write: DOS's rule, kept here for every user, root too.
+int checkWritableEntry(const std::string& hostPath, std::string_view operation) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) return DOS_OK;
+  if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, operation, hostPath, EISDIR);
+  if (ownerMayNotWrite(info))
+    return fail(DOS_ACCESS_DENIED, std::string(operation) + " (read-only file)", hostPath, EACCES);
+  return DOS_OK;
+}
+
+int createResolved(DosFile& file, const std::string& hostPath) {
+  if (int error = checkWritableEntry(hostPath, "create")) return error;
+  return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+}
+
+}  // namespace
+
 int dosCreate(DosFile& file, std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
   if (error) return fail(error, "create", hostPath, unresolvedErrno(hostPath));
-  struct stat info;
-  if (stat(hostPath.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "create", hostPath, EISDIR);
-    if (ownerMayNotWrite(info))
-      return fail(DOS_ACCESS_DENIED, "create (read-only file)", hostPath, EACCES);
-  }
-  return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+  return createResolved(file, hostPath);
 }
 
 int dosCreateNew(DosFile& file, std::string_view dosPath) {
@@ -192,26 +206,14 @@ int dosCreateNew(DosFile& file, std::string_view dosPath) {
   std::string hostPath = hostDirectory;
   if (hostPath.empty() || hostPath.back() != '/') hostPath += '/';
   hostPath += name;
-  struct stat info;
-  if (stat(hostPath.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "create", hostPath, EISDIR);
-    if (ownerMayNotWrite(info))
-      return fail(DOS_ACCESS_DENIED, "create (read-only file)", hostPath, EACCES);
-  }
-  return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+  return createResolved(file, hostPath);
 }
 
 int dosOpenAppend(DosFile& file, std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
   if (error) return fail(error, "open for appending", hostPath, unresolvedErrno(hostPath));
-  struct stat info;
-  if (stat(hostPath.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode))
-      return fail(DOS_ACCESS_DENIED, "open for appending", hostPath, EISDIR);
-    if (ownerMayNotWrite(info))
-      return fail(DOS_ACCESS_DENIED, "open for appending (read-only file)", hostPath, EACCES);
-  }
+  if (int refused = checkWritableEntry(hostPath, "open for appending")) return refused;
   return openResolved(file, hostPath, O_WRONLY | O_CREAT | O_APPEND, OpenAccess::WriteOnly,
                       "open for appending");
 }
