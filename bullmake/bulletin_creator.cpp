@@ -6,14 +6,11 @@
 #include "bullmake/bulletin_editor.h"
 #include "bullmake/bulletin_menu.h"
 #include "bullmake/bulletin_run.h"
+#include "platform/colours.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
 namespace {
-
-constexpr int WHITE = 15;
-constexpr int LIGHT_CYAN = 11;
-constexpr int LIGHT_BLUE = 9;
 
 void runStartMenu() {
   clearWindow();

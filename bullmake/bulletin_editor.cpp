@@ -10,6 +10,7 @@
 #include "bullmake/bulletin_list.h"
 #include "bullmake/bulletin_run.h"
 #include "datafiles/record_file.h"
+#include "platform/colours.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/io_check.h"
@@ -17,12 +18,6 @@
 #include "platform/screen.h"
 
 namespace {
-
-constexpr int LIGHT_GREY = 7;
-constexpr int LIGHT_CYAN = 11;
-constexpr int LIGHT_RED = 12;
-constexpr int YELLOW = 14;
-constexpr int WHITE = 15;
 
 constexpr size_t EDITOR_HEADER_LIMIT = 100;
 constexpr size_t EDITOR_SORT_TYPE_LIMIT = 2;

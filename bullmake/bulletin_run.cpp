@@ -9,13 +9,10 @@
 #include "bullmake/yesterday_stats.h"
 #include "datafiles/record_file.h"
 #include "datafiles/system_config.h"
+#include "platform/colours.h"
 #include "platform/screen.h"
 
 namespace {
-
-constexpr int LIGHT_BLUE = 9;
-constexpr int LIGHT_CYAN = 11;
-constexpr int LIGHT_RED = 12;
 
 void writeBulletin(const BulletinEntry& entry) {
   const std::string& type = entry.sortType;

@@ -10,11 +10,10 @@
 #include "datafiles/bytes.h"
 #include "datafiles/file_areas.h"
 #include "datafiles/record_file.h"
+#include "platform/colours.h"
 #include "platform/screen.h"
 
 namespace {
-
-constexpr int LIGHT_BLUE = 9;
 
 struct ListedFile {
   std::string fileName;

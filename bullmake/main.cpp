@@ -1,4 +1,6 @@
 #include "bullmake/bulletin_creator.h"
 #include "platform/program.h"
 
-int main(int argc, char** argv) { return runProgram(argc, argv, runBulletinCreator); }
+int main(int argc, char** argv) {
+  return runProgram(argc, argv, runBulletinCreator);
+}

@@ -10,11 +10,10 @@
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
 #include "datafiles/users.h"
+#include "platform/colours.h"
 #include "platform/screen.h"
 
 namespace {
-
-constexpr int LIGHT_BLUE = 9;
 
 // What the bulletins show of a user.
 struct UserFigures {

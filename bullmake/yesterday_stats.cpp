@@ -9,11 +9,11 @@
 #include "datafiles/bytes.h"
 #include "datafiles/day_stats.h"
 #include "datafiles/record_file.h"
+#include "platform/colours.h"
 #include "platform/screen.h"
 
 namespace {
 
-constexpr int LIGHT_BLUE = 9;
 constexpr int VALUE_WIDTH = 14;
 
 void writeRow(BulletinFile& bulletin, std::string_view label, const std::string& value) {

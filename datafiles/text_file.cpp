@@ -2,40 +2,52 @@
 
 #include <string>
 
+namespace {
+
+constexpr size_t READ_PIECE = 16384;
+
+// True when a byte is there to look at; reads the next piece when the last
+// one is used up.
+bool haveByte(TextReader& reader) {
+  if (reader.position < reader.buffer.size()) return true;
+  if (reader.drained) return false;
+  reader.buffer.resize(READ_PIECE);
+  reader.position = 0;
+  size_t got = 0;
+  int error = dosRead(reader.file, reader.buffer.data(), READ_PIECE, got);
+  if (error) got = 0;
+  reader.buffer.resize(got);
+  size_t ctrlZ = reader.buffer.find('\x1A');
+  if (ctrlZ != std::string::npos) {
+    reader.buffer.resize(ctrlZ);
+    reader.drained = true;
+  }
+  if (got == 0) reader.drained = true;
+  return !reader.buffer.empty();
+}
+
+}  // namespace
+
 int openTextReader(TextReader& reader, std::string_view dosPath) {
   reader = TextReader{};
-  if (int error = dosOpen(reader.file, dosPath, OpenAccess::ReadOnly)) return error;
-  // Text files of these programs are small; reading the whole file at once
-  // keeps the line rules in one simple loop.
-  char chunk[16384];
-  for (;;) {
-    size_t got = 0;
-    if (int error = dosRead(reader.file, chunk, sizeof chunk, got)) return error;
-    reader.buffer.append(chunk, got);
-    if (got < sizeof chunk) break;
-  }
-  size_t ctrlZ = reader.buffer.find('\x1A');
-  if (ctrlZ != std::string::npos) reader.buffer.resize(ctrlZ);
-  return 0;
+  return dosOpen(reader.file, dosPath, OpenAccess::ReadOnly);
 }
 
 std::string readTextLine(TextReader& reader, size_t capacity) {
   std::string line;
-  const std::string& text = reader.buffer;
-  size_t& p = reader.position;
-  while (p < text.size() && text[p] != '\r') {
-    if (line.size() < capacity) line.push_back(text[p]);
-    ++p;
+  while (haveByte(reader) && reader.buffer[reader.position] != '\r') {
+    if (line.size() < capacity) line.push_back(reader.buffer[reader.position]);
+    ++reader.position;
   }
-  if (p < text.size()) {
-    ++p;  // the CR
-    if (p < text.size() && text[p] == '\n') ++p;
+  if (haveByte(reader)) {
+    ++reader.position;  // the CR
+    if (haveByte(reader) && reader.buffer[reader.position] == '\n') ++reader.position;
   }
   return line;
 }
 
 bool endOfText(TextReader& reader) {
-  return reader.position >= reader.buffer.size();
+  return !haveByte(reader);
 }
 
 int closeTextReader(TextReader& reader) {

@@ -13,12 +13,17 @@
 
 struct TextReader {
   DosFile file;
+  // Read ahead of the lines, a piece at a time.
   std::string buffer;
   size_t position = 0;
-  bool endOfText = false;  // no byte left, or the next byte is Ctrl-Z
+  // Nothing more comes from the file: its end, a Ctrl-Z, or a read error
+  // that checking was off for.
+  bool drained = false;
 };
 
-// Opens an existing text file for reading (errors as io_check.h says).
+// Opens an existing text file for reading (errors as io_check.h says). The
+// file is read as its lines are, so a read error strikes under the checking
+// in force at that read, not at the open.
 int openTextReader(TextReader& reader, std::string_view dosPath);
 // Reads the next line (without its line end); at the end of the text it
 // gives an empty line, as the DOS run-time library does.

@@ -1,4 +1,6 @@
 #include "mailproc/mail_processor.h"
 #include "platform/program.h"
 
-int main(int argc, char** argv) { return runProgram(argc, argv, runMailProcessor); }
+int main(int argc, char** argv) {
+  return runProgram(argc, argv, runMailProcessor);
+}

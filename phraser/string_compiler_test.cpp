@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/host.h"
 #include "platform/program.h"
@@ -99,6 +100,18 @@ TEST_F(PhraserTest, AMissingInputIsReportedAndTouchesNothing) {
   EXPECT_EQ(0, run.exitCode);
   EXPECT_NE(std::string::npos,
             run.out.find("STRINGS.TXT is missing, please create this file and run again\n"));
+  EXPECT_FALSE(fileExists(scratch.file("STRINGS.DAT")));
+}
+
+// An input that opens but cannot be read is no missing input: the read,
+// made with checking on, stops the program with the run-time error.
+TEST_F(PhraserTest, AnUnreadableInputStopsWithTheRuntimeError) {
+  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
+  ASSERT_EQ(0, symlink("/proc/self/mem", scratch.file("STRINGS.TXT").c_str()));
+  auto run = runBinary({"phraser", {}, scratch.path(), "", {}});
+  EXPECT_NE(0, run.exitCode);
+  EXPECT_EQ(std::string::npos, run.out.find("is missing")) << run.out;
+  EXPECT_NE(std::string::npos, run.out.find("\nRuntime error ")) << run.out;
   EXPECT_FALSE(fileExists(scratch.file("STRINGS.DAT")));
 }
 

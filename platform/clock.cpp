@@ -2,7 +2,6 @@
 
 #include <sys/time.h>
 
-#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -19,21 +18,43 @@ int weekdayOf(int year, int month, int day) {
   return weekday < 0 ? weekday + 7 : weekday;
 }
 
+namespace {
+// A field of exactly `width` digits at text[at], followed by `separator`
+// (0: the end of the text).
+bool digitsAt(const std::string& text, size_t at, size_t width, char separator, int& value) {
+  if (at + width > text.size()) return false;
+  value = 0;
+  for (size_t i = at; i < at + width; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (separator == 0) return at + width == text.size();
+  return at + width < text.size() && text[at + width] == separator;
+}
+
+int daysInMonth(int year, int month) {
+  static const int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : DAYS[month - 1];
+}
+}  // namespace
+
+// Exactly "YYYY-MM-DD hh:mm:ss" or "YYYY-MM-DD hh:mm:ss.cc": a setting
+// with anything more, less or out of range is refused rather than read
+// as some other time.
 std::optional<DosDateTime> parseClockSetting(const std::string& text) {
   DosDateTime t;
-  char tail = 0;
-  int fields = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d%c", &t.year, &t.month, &t.day,
-                           &t.hour, &t.minute, &t.second, &t.hundredths, &tail);
-  if (fields == 6) {
-    t.hundredths = 0;
-  } else if (fields != 7) {
+  bool withHundredths = text.size() == 22;
+  if (text.size() != 19 && !withHundredths) return std::nullopt;
+  if (!digitsAt(text, 0, 4, '-', t.year) || !digitsAt(text, 5, 2, '-', t.month) ||
+      !digitsAt(text, 8, 2, ' ', t.day) || !digitsAt(text, 11, 2, ':', t.hour) ||
+      !digitsAt(text, 14, 2, ':', t.minute) ||
+      !digitsAt(text, 17, 2, withHundredths ? '.' : 0, t.second) ||
+      (withHundredths && !digitsAt(text, 20, 2, 0, t.hundredths)))
     return std::nullopt;
-  }
-  if (t.year < 1900 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 ||
-      t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59 ||
-      t.hundredths < 0 || t.hundredths > 99) {
+  if (t.year < 1900 || t.month < 1 || t.month > 12 || t.day < 1 ||
+      t.day > daysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
     return std::nullopt;
-  }
   t.weekday = weekdayOf(t.year, t.month, t.day);
   return t;
 }

@@ -29,8 +29,13 @@ TEST(Clock, SecondsWithoutHundredthsAndBadSettings) {
   ASSERT_TRUE(whole);
   EXPECT_EQ(0, whole->hundredths);
   EXPECT_EQ(6, whole->weekday);  // a Saturday
-  for (const char* bad :
-       {"", "yesterday", "1996-13-01 00:00:00", "1996-02-05 24:00:00", "1996-02-05 13:45"})
+  auto leapDay = parseClockSetting("1996-02-29 23:59:59.99");
+  ASSERT_TRUE(leapDay);
+  EXPECT_EQ(99, leapDay->hundredths);
+  for (const char* bad : {"", "yesterday", "1996-13-01 00:00:00", "1996-02-05 24:00:00",
+                          "1996-02-05 13:45", "1996-02-30 12:00:00", "1995-02-29 12:00:00",
+                          "1996-02-05 13:45:30 tomorrow", "1996-02-05 13:45:30.5",
+                          "1996-02-05 13:45:30.500", " 1996-02-05 13:45:30", "1996-+2-05 13:45:30"})
     EXPECT_FALSE(parseClockSetting(bad)) << bad;
 }
 

@@ -9,6 +9,8 @@ int dosErrorFromHostError(int hostErrno) {
     case ENOENT:
       return DOS_FILE_NOT_FOUND;
     case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
       return DOS_PATH_NOT_FOUND;
     case EMFILE:
     case ENFILE:

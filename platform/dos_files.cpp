@@ -36,12 +36,37 @@ bool ownerMayNotWrite(const struct stat& info) {
 int openResolved(DosFile& file, const std::string& hostPath, int flags, OpenAccess access,
                  std::string_view operation) {
   int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return failHost(operation, hostPath, errno);
+  if (fd < 0) {
+    int savedErrno = errno;
+    // A file that cannot be made for want of its directory (removed on the
+    // way) is DOS's "path not found".
+    if ((flags & O_CREAT) && savedErrno == ENOENT)
+      return fail(DOS_PATH_NOT_FOUND, operation, hostPath, savedErrno);
+    return failHost(operation, hostPath, savedErrno);
+  }
   file = DosFile{};
   file.fd = fd;
   file.hostPath = hostPath;
   file.access = access;
   return DOS_OK;
+}
+
+// The host's word for a path that did not resolve, for the line on standard
+// error: the path as far as it was followed either ends in something that
+// is no directory, or in nothing.
+int unresolvedErrno(const std::string& hostPath) {
+  struct stat info;
+  return lstat(hostPath.c_str(), &info) == 0 ? ENOTDIR : ENOENT;
+}
+
+// Gives the bytes that the text mode line reads took ahead back to the
+// file, so that a binary read, a write or a cut works at the position the
+// program has reached.
+void dropReadAhead(DosFile& file) {
+  size_t ahead = file.textBuffer.size() - file.textPosition;
+  if (ahead > 0) ::lseek(file.fd, -static_cast<off_t>(ahead), SEEK_CUR);
+  file.textBuffer.clear();
+  file.textPosition = 0;
 }
 
 uint8_t attributesOf(const std::string& name, const struct stat& info) {
@@ -124,7 +149,7 @@ int nextMatch(DosFindState& state, DosDirEntry& entry) {
 int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
-  if (error) return fail(error, "open", hostPath, error == DOS_FILE_NOT_FOUND ? ENOENT : ENOTDIR);
+  if (error) return fail(error, "open", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) return failHost("open", hostPath, errno);
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "open", hostPath, EISDIR);
@@ -136,17 +161,31 @@ int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
   return openResolved(file, hostPath, flags, access, "open");
 }
 
+namespace {
+
+// An existing entry may be replaced or written to only when it is a file
+// the owner may write: DOS's rule, kept here for every user, root too.
+int checkWritableEntry(const std::string& hostPath, std::string_view operation) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) return DOS_OK;
+  if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, operation, hostPath, EISDIR);
+  if (ownerMayNotWrite(info))
+    return fail(DOS_ACCESS_DENIED, std::string(operation) + " (read-only file)", hostPath, EACCES);
+  return DOS_OK;
+}
+
+int createResolved(DosFile& file, const std::string& hostPath) {
+  if (int error = checkWritableEntry(hostPath, "create")) return error;
+  return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+}
+
+}  // namespace
+
 int dosCreate(DosFile& file, std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
-  if (error) return fail(error, "create", hostPath, ENOENT);
-  struct stat info;
-  if (stat(hostPath.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "create", hostPath, EISDIR);
-    if (ownerMayNotWrite(info))
-      return fail(DOS_ACCESS_DENIED, "create (read-only file)", hostPath, EACCES);
-  }
-  return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+  if (error) return fail(error, "create", hostPath, unresolvedErrno(hostPath));
+  return createResolved(file, hostPath);
 }
 
 int dosCreateNew(DosFile& file, std::string_view dosPath) {
@@ -167,26 +206,14 @@ int dosCreateNew(DosFile& file, std::string_view dosPath) {
   std::string hostPath = hostDirectory;
   if (hostPath.empty() || hostPath.back() != '/') hostPath += '/';
   hostPath += name;
-  struct stat info;
-  if (stat(hostPath.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "create", hostPath, EISDIR);
-    if (ownerMayNotWrite(info))
-      return fail(DOS_ACCESS_DENIED, "create (read-only file)", hostPath, EACCES);
-  }
-  return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+  return createResolved(file, hostPath);
 }
 
 int dosOpenAppend(DosFile& file, std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
-  if (error) return fail(error, "open for appending", hostPath, ENOENT);
-  struct stat info;
-  if (stat(hostPath.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode))
-      return fail(DOS_ACCESS_DENIED, "open for appending", hostPath, EISDIR);
-    if (ownerMayNotWrite(info))
-      return fail(DOS_ACCESS_DENIED, "open for appending (read-only file)", hostPath, EACCES);
-  }
+  if (error) return fail(error, "open for appending", hostPath, unresolvedErrno(hostPath));
+  if (int refused = checkWritableEntry(hostPath, "open for appending")) return refused;
   return openResolved(file, hostPath, O_WRONLY | O_CREAT | O_APPEND, OpenAccess::WriteOnly,
                       "open for appending");
 }
@@ -207,6 +234,7 @@ int dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "read", file.hostPath, 0);
   if (file.access == OpenAccess::WriteOnly)
     return fail(DOS_ACCESS_DENIED, "read", file.hostPath, EBADF);
+  dropReadAhead(file);
   auto* out = static_cast<uint8_t*>(buffer);
   while (bytesRead < size) {
     ssize_t n = ::read(file.fd, out + bytesRead, size - bytesRead);
@@ -225,6 +253,7 @@ int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritte
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "write", file.hostPath, 0);
   if (file.access == OpenAccess::ReadOnly)
     return fail(DOS_ACCESS_DENIED, "write", file.hostPath, EBADF);
+  dropReadAhead(file);
   size_t allowed = size;
   int64_t limit = hostSetup().diskFullAfterBytes;
   const std::string& part = hostSetup().diskFullPathPart;
@@ -253,6 +282,7 @@ int dosSeek(DosFile& file, int64_t offset) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "seek", file.hostPath, 0);
   file.textBuffer.clear();
   file.textPosition = 0;
+  file.sawCtrlZ = false;
   if (offset < 0 || ::lseek(file.fd, offset, SEEK_SET) < 0)
     return failHost("seek", file.hostPath, offset < 0 ? EINVAL : errno);
   return DOS_OK;
@@ -277,6 +307,7 @@ int dosFileSize(DosFile& file, int64_t& size) {
 int dosTruncate(DosFile& file) {
   int64_t position = 0;
   if (int error = dosTell(file, position)) return error;
+  dropReadAhead(file);
   if (ftruncate(file.fd, position) != 0) return failHost("truncate", file.hostPath, errno);
   return DOS_OK;
 }
@@ -330,7 +361,7 @@ int dosWriteText(DosFile& file, std::string_view text) {
 int dosDelete(std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
-  if (error) return fail(error, "delete", hostPath, ENOENT);
+  if (error) return fail(error, "delete", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (lstat(hostPath.c_str(), &info) != 0) return failHost("delete", hostPath, errno);
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "delete", hostPath, EISDIR);
@@ -343,9 +374,9 @@ int dosDelete(std::string_view dosPath) {
 int dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
   std::string fromHost, toHost;
   int error = resolveDosPath(fromDosPath, PathUse::Existing, fromHost);
-  if (error) return fail(error, "rename", fromHost, ENOENT);
+  if (error) return fail(error, "rename", fromHost, unresolvedErrno(fromHost));
   error = resolveDosPath(toDosPath, PathUse::Create, toHost);
-  if (error) return fail(error, "rename to", toHost, ENOENT);
+  if (error) return fail(error, "rename to", toHost, unresolvedErrno(toHost));
   struct stat info;
   // DOS refuses to rename onto an existing name (unless it is the same
   // entry spelled in another case).
@@ -358,7 +389,7 @@ int dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
 int dosMakeDirectory(std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
-  if (error) return fail(error, "make directory", hostPath, ENOENT);
+  if (error) return fail(error, "make directory", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (lstat(hostPath.c_str(), &info) == 0)
     return fail(DOS_ACCESS_DENIED, "make directory", hostPath, EEXIST);
@@ -390,7 +421,7 @@ int dosSetFileTime(DosFile& file, DosFileTime stamp) {
 int dosGetAttributes(std::string_view dosPath, uint8_t& attributes) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
-  if (error) return fail(error, "get attributes", hostPath, ENOENT);
+  if (error) return fail(error, "get attributes", hostPath, unresolvedErrno(hostPath));
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) return failHost("get attributes", hostPath, errno);
   size_t slash = hostPath.rfind('/');
@@ -428,7 +459,14 @@ int dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindStat
   int error = resolveDosPath(directory, PathUse::Existing, state.hostDirectory);
   if (error) return fail(DOS_PATH_NOT_FOUND, "find first", state.hostDirectory, ENOENT);
   DIR* dir = opendir(state.hostDirectory.c_str());
-  if (!dir) return fail(DOS_PATH_NOT_FOUND, "find first", state.hostDirectory, errno);
+  if (!dir) {
+    int savedErrno = errno;
+    // Out of handles is 4 as anywhere else; any other failure to list the
+    // directory leaves its path unusable.
+    int error =
+        savedErrno == EMFILE || savedErrno == ENFILE ? DOS_TOO_MANY_OPEN_FILES : DOS_PATH_NOT_FOUND;
+    return fail(error, "find first", state.hostDirectory, savedErrno);
+  }
   while (dirent* found = readdir(dir)) {
     std::string name = found->d_name;
     if (name != "." && name != "..") state.names.push_back(name);

@@ -1,7 +1,13 @@
 #include "platform/dos_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
@@ -63,6 +69,30 @@ TEST_F(DosFilesTest, ParsesTheDriveMapSetting) {
   EXPECT_EQ('C', drives[0].letter);
   EXPECT_EQ("/srv/dos/c", drives[0].hostRoot);
   EXPECT_EQ('D', drives[1].letter);
+}
+
+// A working directory deleted under the program lies under no drive: its
+// relative names find nothing and make nothing, rather than landing in a
+// drive's root.
+TEST_F(DosFilesTest, ADeletedWorkingDirectoryIsNoDriveAndHoldsNothing) {
+  makeDirectories(scratch.file("BBS/GONE"));
+  WorkingDirectory gone(scratch.file("BBS/GONE"));
+  ASSERT_EQ(0, rmdir(scratch.file("BBS/GONE").c_str()));
+  EXPECT_EQ(0, currentDrive());
+  DosFile file;
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, "STRINGS.DAT"));
+  EXPECT_EQ(DOS_FILE_NOT_FOUND, dosOpen(file, "STRINGS.TXT", OpenAccess::ReadOnly));
+  EXPECT_FALSE(fileExists(scratch.file("STRINGS.DAT")));
+  EXPECT_FALSE(fileExists(scratch.file("BBS/STRINGS.DAT")));
+  // Drive C: is the host root without a drive map; still no name of the
+  // working directory goes there.
+  configureHost(HostSetup{});
+  std::string hostPath;
+  resolveDosPath("TALVENOR-NO-SUCH-FILE.DAT", PathUse::Create, hostPath);
+  EXPECT_NE("/TALVENOR-NO-SUCH-FILE.DAT", hostPath);
+  EXPECT_EQ(0, currentDrive());
+  // Absolute paths still work.
+  EXPECT_EQ(0, resolveDosPath("C:" + scratch.file("BBS"), PathUse::Existing, hostPath));
 }
 
 TEST_F(DosFilesTest, WithoutADriveMapDriveCIsTheHostRoot) {
@@ -130,6 +160,32 @@ TEST_F(DosFilesTest, ErrorNumbersFollowDos) {
   makeDirectories(scratch.file("BBS/SUB"));
   EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, "SUB", OpenAccess::ReadOnly));
   EXPECT_EQ(DOS_ACCESS_DENIED, dosDelete("SUB"));
+}
+
+TEST_F(DosFilesTest, RunningOutOfHandlesIsError4) {
+  writeFileText(scratch.file("BBS/A.MSG"), "");
+  // Every handle the process may have (at most 64 for the test) is taken,
+  // then given back.
+  rlimit limit{};
+  ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &limit));
+  rlimit lowered = limit;
+  if (lowered.rlim_cur > 64) lowered.rlim_cur = 64;
+  ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &lowered));
+  std::vector<int> taken;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+  int dupErrno = errno;
+  DosFile file;
+  int openError = dosOpen(file, "A.MSG", OpenAccess::ReadOnly);
+  int createError = dosCreate(file, "B.MSG");
+  DosFindState state;
+  DosDirEntry entry;
+  int findError = dosFindFirst("*.MSG", 0, state, entry);
+  for (int fd : taken) close(fd);
+  setrlimit(RLIMIT_NOFILE, &limit);
+  ASSERT_EQ(EMFILE, dupErrno);
+  EXPECT_EQ(DOS_TOO_MANY_OPEN_FILES, openError);
+  EXPECT_EQ(DOS_TOO_MANY_OPEN_FILES, createError);
+  EXPECT_EQ(DOS_TOO_MANY_OPEN_FILES, findError);
 }
 
 // The layer keeps DOS's read-only rule itself, so it binds root too.
@@ -266,6 +322,27 @@ TEST_F(DosFilesTest, TextModeLinesTurnCrLfIntoLfAndStopAtCtrlZ) {
   EXPECT_EQ("THREE", line);
   EXPECT_FALSE(dosReadTextLine(file, line, 127));
   dosClose(file);
+}
+
+TEST_F(DosFilesTest, BinaryAccessAfterTextLinesWorksWhereTheLinesEnded) {
+  ASSERT_EQ(0, writeFile("MIXED.DAT", "HEAD\nbinary\x1Atail"));
+  DosFile file;
+  ASSERT_EQ(0, dosOpen(file, "MIXED.DAT", OpenAccess::ReadWrite));
+  std::string line;
+  ASSERT_TRUE(dosReadTextLine(file, line, 127));
+  char bytes[6];
+  size_t got = 0;
+  ASSERT_EQ(0, dosRead(file, bytes, sizeof bytes, got));
+  EXPECT_EQ("binary", std::string(bytes, got));
+  EXPECT_FALSE(dosReadTextLine(file, line, 127));  // the Ctrl-Z
+  // After a Ctrl-Z, a seek starts the text over.
+  ASSERT_EQ(0, dosSeek(file, 0));
+  ASSERT_TRUE(dosReadTextLine(file, line, 127));
+  EXPECT_EQ("HEAD\n", line);
+  size_t written = 0;
+  ASSERT_EQ(0, dosWrite(file, "B", 1, written));
+  dosClose(file);
+  EXPECT_EQ("HEAD\nBinary\x1Atail", readFileText(scratch.file("BBS/MIXED.DAT")));
 }
 
 TEST_F(DosFilesTest, FreeSpaceComesFromTheTestFigureOrTheHost) {

@@ -21,13 +21,14 @@ std::vector<DriveMapping> effectiveDrives() {
   return hostSetup().drives;
 }
 
+// The working directory as the kernel spells it; empty when it has none any
+// more (deleted under the running program) or it cannot be named. Such a
+// directory lies under no drive: taking it for the host root instead would
+// send every relative name to "/".
 std::string hostWorkingDirectory() {
   char buffer[PATH_MAX];
-  if (!getcwd(buffer, sizeof buffer)) return "/";
-  std::string cwd = buffer;
-  char resolved[PATH_MAX];
-  if (realpath(cwd.c_str(), resolved)) cwd = resolved;
-  return cwd;
+  if (!getcwd(buffer, sizeof buffer) || buffer[0] != '/') return "";
+  return buffer;
 }
 
 bool isUnder(const std::string& root, const std::string& path) {
@@ -40,6 +41,7 @@ bool isUnder(const std::string& root, const std::string& path) {
 // the working directory's components below that root.
 bool locateWorkingDirectory(char& drive, std::vector<std::string>& components) {
   std::string cwd = hostWorkingDirectory();
+  if (cwd.empty()) return false;
   size_t bestLength = 0;
   bool found = false;
   for (const auto& mapping : effectiveDrives()) {
@@ -143,7 +145,12 @@ std::string currentDirectoryOfDrive(char drive) {
 std::string currentDosDirectory() {
   char drive = currentDrive();
   if (drive == 0) {
-    std::string message = programName() + ": the working directory " + hostWorkingDirectory() +
+    std::string cwd = hostWorkingDirectory();
+    std::string message =
+        cwd.empty() ? programName() +
+                          ": the working directory no longer exists (or cannot be named), so it "
+                          "lies under no drive of TALVENOR_DRIVES\n"
+                    : programName() + ": the working directory " + cwd +
                           " lies under no drive of TALVENOR_DRIVES; map a drive that holds it, "
                           "for example TALVENOR_DRIVES=\"C=/srv/bbs\"\n";
     std::fputs(message.c_str(), stderr);
@@ -184,8 +191,10 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
       return DOS_PATH_NOT_FOUND;
     } else {
       // Outside every mapped drive a relative name still means the
-      // working directory.
+      // working directory, also one that was deleted under the program
+      // (where nothing is found and nothing can be made).
       root = hostWorkingDirectory();
+      if (root.empty()) root = ".";
       if (root == "/") root = "";
     }
   }

@@ -18,6 +18,28 @@ std::string canonicalDirectory(const std::string& path) {
   while (!result.empty() && result.back() == '/') result.pop_back();
   return result;
 }
+bool isDriveEntry(const std::string& entry) {
+  return entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) &&
+         entry[1] == '=' && entry[2] == '/';
+}
+
+// A mistyped entry must not pass unnoticed: without it a drive may fall back
+// to the host root, and the files land somewhere else than meant.
+void reportIgnoredDriveEntries(const std::string& text) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string entry = text.substr(start, end - start);
+    if (!entry.empty() && !isDriveEntry(entry)) {
+      std::fprintf(stderr,
+                   "TALVENOR_DRIVES: \"%s\" is not of the form X=/absolute/directory; "
+                   "it is ignored\n",
+                   entry.c_str());
+    }
+    start = end + 1;
+  }
+}
 }  // namespace
 
 std::vector<DriveMapping> parseDriveMap(const std::string& text) {
@@ -27,8 +49,7 @@ std::vector<DriveMapping> parseDriveMap(const std::string& text) {
     size_t end = text.find(';', start);
     if (end == std::string::npos) end = text.size();
     std::string entry = text.substr(start, end - start);
-    if (entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) &&
-        entry[1] == '=' && entry[2] == '/') {
+    if (isDriveEntry(entry)) {
       char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
       DriveMapping mapping{letter, canonicalDirectory(entry.substr(2))};
       bool replaced = false;
@@ -47,7 +68,10 @@ std::vector<DriveMapping> parseDriveMap(const std::string& text) {
 
 HostSetup hostSetupFromEnvironment() {
   HostSetup setup;
-  if (const char* drives = getenv("TALVENOR_DRIVES")) setup.drives = parseDriveMap(drives);
+  if (const char* drives = getenv("TALVENOR_DRIVES")) {
+    setup.drives = parseDriveMap(drives);
+    reportIgnoredDriveEntries(drives);
+  }
   if (const char* names = getenv("TALVENOR_NAMES")) {
     std::string value = names;
     for (auto& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

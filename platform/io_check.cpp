@@ -7,9 +7,23 @@
 
 #include "platform/program.h"
 #include "platform/screen.h"
+#include "platform/screen_model.h"
 
 namespace {
 bool checking = true;
+
+// The report begins a row of its own: one the cursor stands in the middle
+// of, or one that still shows text to the right of the cursor (left behind
+// by a CR), is finished first.
+bool cursorRowTaken() {
+  if (whereX() != 1) return true;
+  int row = cursorScreenRow();
+  for (int c = cursorScreenColumn(); c <= screenWindow().right; ++c) {
+    uint8_t ch = cellCharacter(row, c);
+    if (ch != ' ' && ch != 0) return true;
+  }
+  return false;
+}
 
 // A code location of the form XXXX:XXXX. The DOS program printed where in
 // its code the error struck; here each operation gets a fixed location of
@@ -39,7 +53,7 @@ void runtimeError(int dosError, std::string_view operation, std::string_view hos
   char line[64];
   std::snprintf(line, sizeof line, "Runtime error %03d at %s.", dosError,
                 codeLocation(operation).c_str());
-  if (whereX() != 1) writeText("\r\n");
+  if (cursorRowTaken()) writeText("\r\n");
   writeLine(line);
   std::string detail =
       programName() + ": runtime error " + std::to_string(dosError) + ": " + std::string(operation);

@@ -38,15 +38,24 @@ int runProgramWith(const HostSetup& setup, const std::vector<std::string>& args,
   resetScreen();
   selectScreenRenderer(setup.outputIsTerminal ? ScreenRenderer::Terminal
                                               : ScreenRenderer::Transcript);
+  auto finish = [] {
+    finishScreen();
+    writeScreenDump(hostSetup().screenDumpPath);
+    restoreKeyboard();
+  };
   int code = 0;
   try {
     code = body(args);
   } catch (const ProgramExit& exit) {
     code = exit.code;
+  } catch (...) {
+    // A fault that no code path expects still ends as every exit does
+    // (the last row, the dump, the terminal back in order) before it is
+    // reported as the crash it is.
+    finish();
+    throw;
   }
-  finishScreen();
-  writeScreenDump(hostSetup().screenDumpPath);
-  restoreKeyboard();
+  finish();
   return code;
 }
 

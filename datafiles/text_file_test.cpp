@@ -1,0 +1,86 @@
+#include "datafiles/text_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "datafiles/data_file_test_support.h"
+#include "platform/io_check.h"
+#include "platform/program.h"
+
+namespace {
+
+class TextReaderTest : public InScratchDirectory {
+ protected:
+  // Every line up to the end of the text, as a reader of SETUP, BULLMAKE
+  // and PHRASER sees it: a line, then the end-of-text test.
+  std::vector<std::string> lines(const std::string& contents, size_t capacity = 255) {
+    writeFileText(scratch.file("IN.TXT"), contents);
+    TextReader reader;
+    EXPECT_EQ(0, openTextReader(reader, "IN.TXT"));
+    std::vector<std::string> all;
+    do all.push_back(readTextLine(reader, capacity));
+    while (!endOfText(reader) && all.size() < 100000);
+    closeTextReader(reader);
+    return all;
+  }
+};
+
+TEST_F(TextReaderTest, LinesFollowTheDosRulesAcrossReadPieces) {
+  const size_t piece = 16384;
+  std::string crAtPieceEnd = std::string(piece - 1, 'a') + "\r\nb";
+  std::string ctrlZInSecondPiece = std::string(piece + 5, 'x') + "\r\ny\x1Az\r\n";
+  std::string longLine = std::string(piece * 2 + 7, 'L') + "\rnext";
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"CR LF split between two pieces", crAtPieceEnd, {std::string(255, 'a'), "b"}},
+      {"Ctrl-Z in a later piece", ctrlZInSecondPiece, {std::string(255, 'x'), "y"}},
+      {"a line longer than a piece", longLine, {std::string(255, 'L'), "next"}},
+      {"CR CR LF is a line and an empty one", "a\r\r\nb", {"a", "", "b"}},
+      {"Ctrl-Z first",
+       "\x1A"
+       "after",
+       {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, lines(c.contents)) << c.name;
+}
+
+// Reading /proc/self/mem from its start fails with EIO: a text file that
+// opens but cannot be read.
+int readUnreadableFileChecked(const std::vector<std::string>&) {
+  TextReader reader;
+  {
+    IoCheckOff unchecked;
+    if (openTextReader(reader, "P:\\MEM") != 0) return 90;
+  }
+  readTextLine(reader);
+  return 91;
+}
+
+TEST_F(TextReaderTest, AReadErrorStrikesAtTheReadUnderItsChecking) {
+  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
+  std::string transcript;
+  HostSetup setup;
+  setup.drives = {{'C', scratch.path()}, {'P', "/proc/self"}};
+  setup.transcriptCapture = &transcript;
+  int code = runProgramWith(setup, {}, readUnreadableFileChecked);
+  EXPECT_NE(0, code);
+  EXPECT_NE(90, code);
+  EXPECT_NE(91, code);
+  EXPECT_EQ(0u, transcript.find("Runtime error ")) << transcript;
+
+  // With checking off the text simply ends there.
+  configureHost(setup);
+  IoCheckOff unchecked;
+  TextReader reader;
+  ASSERT_EQ(0, openTextReader(reader, "P:\\MEM"));
+  EXPECT_EQ("", readTextLine(reader));
+  EXPECT_TRUE(endOfText(reader));
+  EXPECT_EQ(0, closeTextReader(reader));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "platform/program.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "testsupport/scratch.h"
+
+namespace {
+
+int writesThenEnds(const std::vector<std::string>&) {
+  writeText("AB");
+  return 0;
+}
+int writesThenFailsAnOpen(const std::vector<std::string>&) {
+  writeText("AB");
+  DosFile file;
+  dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly);
+  return 0;
+}
+int writesThenWaitsForAKey(const std::vector<std::string>&) {
+  writeText("AB");
+  readKey();
+  return 0;
+}
+int writesThenFaults(const std::vector<std::string>&) {
+  writeText("AB");
+  throw std::runtime_error("fault");
+}
+
+// The screen dump is written at every way out of a program: its end, a
+// run-time error, the end of input, and a fault no code path expects.
+TEST(Program, TheScreenDumpIsWrittenAtEveryExit) {
+  struct Case {
+    const char* name;
+    ProgramBody body;
+    int exitCode;
+  } cases[] = {
+      {"ordinary end", writesThenEnds, 0},
+      {"run-time error", writesThenFailsAnOpen, 2},
+      {"end of input", writesThenWaitsForAKey, 255},
+  };
+  ScratchDir scratch;
+  WorkingDirectory cwd(scratch.path());
+  for (const auto& c : cases) {
+    std::string transcript;
+    HostSetup setup;
+    setup.drives = {{'C', scratch.path()}};
+    setup.transcriptCapture = &transcript;
+    setup.keyScript = "";
+    setup.screenDumpPath = scratch.file("screen.bin");
+    EXPECT_EQ(c.exitCode, runProgramWith(setup, {}, c.body)) << c.name;
+    Bytes dump = readFileBytes(scratch.file("screen.bin"));
+    ASSERT_EQ(4000u, dump.size()) << c.name;
+    EXPECT_EQ(Bytes({'A', 7, 'B', 7, ' ', 7}), dump.substr(0, 6)) << c.name;
+    std::remove(scratch.file("screen.bin").c_str());
+  }
+
+  std::string transcript;
+  HostSetup setup;
+  setup.drives = {{'C', scratch.path()}};
+  setup.transcriptCapture = &transcript;
+  setup.screenDumpPath = scratch.file("screen.bin");
+  EXPECT_THROW(runProgramWith(setup, {}, writesThenFaults), std::runtime_error);
+  EXPECT_EQ(4000u, readFileBytes(scratch.file("screen.bin")).size());
+  EXPECT_EQ("AB\n", transcript);
+  configureHost(HostSetup{});
+}
+
+}  // namespace
