@@ -290,6 +290,20 @@ TEST_F(TossTest, MessagesAfterTheFirstFreeSlotGoToTheNextFreeSlotsNotOverKeptOne
   EXPECT_EQ(2u, mix[104 + 6]);  // the third goes to the end
 }
 
+// A damaged file name ("GROUP" and zero bytes) names no base: nothing is
+// tossed, and no host file takes the messages and index records together.
+TEST_F(TossTest, AnAreaWhoseFileNameHoldsZeroBytesTossesNothing) {
+  AreaFixture area = xmailArea("GROUP");
+  area.fileName = std::string("GROUP\0\0\0", 8);
+  site.writeBoards({area});
+  writeNumbered("GROUP", 1, 2);
+  BinaryResult run = site.run({"TOSS"});
+  EXPECT_EQ(0, run.exitCode);
+  EXPECT_NE(std::string::npos, run.out.find("Inbound: 0 of 2 messages")) << run.out;
+  EXPECT_FALSE(fileExists(site.file("MSGS/GROUP")));
+  EXPECT_FALSE(fileExists(site.file("MSGS/GROUP.BRD")));
+}
+
 TEST_F(TossTest, AMissingBaseIsCreatedAndTheFirstMessageStartsAtZero) {
   site.writeBoards({xmailArea("GROUP")});
   writeNumbered("GROUP", 1, 1);

@@ -120,6 +120,17 @@ TEST_F(DosFilesTest, ResolvesBothSeparatorsDrivesAndRelativePaths) {
   }
 }
 
+// A name damaged into "ECHO" and zero bytes must not reach the host cut at
+// the zero, where ECHO.BRD and ECHO.MIX would be one file.
+TEST_F(DosFilesTest, APathWithAControlCharacterNamesNothing) {
+  DosFile file;
+  std::string withZero("ECHO\0\0.BRD", 10);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, withZero));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "ECHO\x01.MIX", OpenAccess::ReadOnly));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosMakeDirectory("NEW\tDIR"));
+  EXPECT_FALSE(fileExists(scratch.file("BBS/ECHO")));
+}
+
 TEST_F(DosFilesTest, LooksNamesUpCaseBlindExactMatchFirst) {
   writeFileText(scratch.file("BBS/Boards.Dat"), "mixed");
   writeFileText(scratch.file("BBS/boards.dat"), "lower");

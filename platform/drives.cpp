@@ -160,6 +160,16 @@ std::string currentDosDirectory() {
 }
 
 int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath) {
+  // DOS takes no control characters in a name. A damaged record can hand
+  // one over ("ECHO" and four zero bytes as an area's file name); cut at
+  // the zero, GENERAL.BRD and GENERAL.MIX would become one host file, so
+  // such a path names nothing instead.
+  for (char c : dosPath) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      hostPath = std::string(dosPath.substr(0, dosPath.find(c)));
+      return DOS_PATH_NOT_FOUND;
+    }
+  }
   std::string_view rest = dosPath;
   std::string root;
   std::vector<std::string> components;
