@@ -7,7 +7,9 @@
 #include "platform/host.h"
 #include "platform/program.h"
 #include "testsupport/run_binary.h"
+#include "testsupport/run_on_terminal.h"
 #include "testsupport/scratch.h"
+#include "testsupport/terminal_model.h"
 
 namespace {
 
@@ -45,6 +47,20 @@ TEST_F(PhraserTest, TheBannerRuleAndEveryLineAppearInTheTranscript) {
   for (int i = 0; i < 80; ++i) rule += "\u2500";
   EXPECT_EQ("Talvenor String Compiler Version 1.00\n" + rule + "\n|08\u2500\u2500 Menu\nSecond\n",
             run.out);
+}
+
+TEST_F(PhraserTest, OnATerminalItClearsTheScreenAndDrawsItsBanner) {
+  writeFileText(scratch.file("STRINGS.TXT"), "|15Hello\r\n");
+  TerminalResult run = runOnTerminal({"phraser", {}, scratch.path(), "", {}});
+  EXPECT_EQ(0, run.exitCode);
+  Terminal terminal;
+  terminal.feed(run.screenBytes);
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule += "\u2500";
+  EXPECT_EQ("Talvenor String Compiler Version 1.00", terminal.text(0));
+  EXPECT_EQ(rule, terminal.text(1));
+  EXPECT_EQ("|15Hello", terminal.text(2));
+  EXPECT_EQ(0u, run.screenBytes.find("\x1b[0m\x1b[H\x1b[2J")) << "clears first";
 }
 
 TEST_F(PhraserTest, AShortStringLeavesTheTailOfTheLongerOneBeforeIt) {
