@@ -189,6 +189,21 @@ void editBulletinList() {
   }
 }
 
+namespace {
+
+enum class TypeAnswer { Settled, AskAgain, Abandoned };
+
+// A valid sort type settles the entry, after its count for a kind that
+// takes one (a count of 0 abandons the command); any other text asks again.
+TypeAnswer settleSortType(BulletinEntry& slot) {
+  int kind = sortTypeClass(slot.sortType);
+  if (kind == SORT_TYPE_WITH_COUNT)
+    return askUserCount(slot.userCount) ? TypeAnswer::Settled : TypeAnswer::Abandoned;
+  return kind == SORT_TYPE_PLAIN ? TypeAnswer::Settled : TypeAnswer::AskAgain;
+}
+
+}  // namespace
+
 void addBulletin() {
   RecordFile list;
   openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE);
@@ -214,15 +229,12 @@ void addBulletin() {
     }
     slot.sortType = upperCased(code);
     writeLine();
-    int kind = sortTypeClass(slot.sortType);
-    if (kind == SORT_TYPE_WITH_COUNT) {
-      if (!askUserCount(slot.userCount)) {
-        closeRecordFile(list);
-        return;
-      }
-      break;
+    TypeAnswer answer = settleSortType(slot);
+    if (answer == TypeAnswer::Abandoned) {
+      closeRecordFile(list);
+      return;
     }
-    if (kind == SORT_TYPE_PLAIN) break;
+    if (answer == TypeAnswer::Settled) break;
   }
   writeSlot(list, recordCount, slot);
   closeRecordFile(list);
@@ -257,15 +269,12 @@ void changeBulletin() {
     code = readCodeKeys();
     if (!code.empty()) slot.sortType = code;
     slot.sortType = upperCased(slot.sortType);
-    int kind = sortTypeClass(slot.sortType);
-    if (kind == SORT_TYPE_WITH_COUNT) {
-      if (!askUserCount(slot.userCount)) {
-        closeRecordFile(list);
-        return;
-      }
-      break;
+    TypeAnswer answer = settleSortType(slot);
+    if (answer == TypeAnswer::Abandoned) {
+      closeRecordFile(list);
+      return;
     }
-    if (kind == SORT_TYPE_PLAIN) break;
+    if (answer == TypeAnswer::Settled) break;
   }
   writeSlot(list, entry, slot);
   closeRecordFile(list);
