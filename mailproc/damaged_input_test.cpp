@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/damage.h"
 #include "testsupport/mail_fixtures.h"
 
 namespace {
@@ -106,33 +107,6 @@ Bytes boardsWithSerialsOf(Bytes before, const Bytes& after) {
   for (size_t record = 0; (record + 1) * 256 <= before.size(); ++record)
     for (size_t i = 50; i < 54; ++i) before[record * 256 + i] = after[record * 256 + i];
   return before;
-}
-
-// The lengths a file is cut to: every one of the first bytes, then a step
-// that gives some thirty more, and one short of whole.
-std::vector<size_t> truncationLengths(size_t size) {
-  std::vector<size_t> lengths;
-  for (size_t n = 0; n < size && n < 16; ++n) lengths.push_back(n);
-  size_t step = size / 30 + 1;
-  for (size_t n = 16; n < size; n += step) lengths.push_back(n);
-  if (size > 0) lengths.push_back(size - 1);
-  return lengths;
-}
-
-// count copies of bytes, each with a few bytes (among the first span, where
-// the fields are) set to random values; seeded, so every run sees the same.
-std::vector<Bytes> corruptions(const Bytes& bytes, size_t span, int count) {
-  std::vector<Bytes> copies;
-  if (bytes.empty()) return copies;
-  span = std::min(span, bytes.size());
-  for (int seed = 1; seed <= count; ++seed) {
-    std::mt19937 random(static_cast<unsigned>(seed));
-    Bytes copy = bytes;
-    int changes = 1 + static_cast<int>(random() % 8);
-    for (int k = 0; k < changes; ++k) copy[random() % span] = static_cast<uint8_t>(random());
-    copies.push_back(copy);
-  }
-  return copies;
 }
 
 struct DamagedFile {
