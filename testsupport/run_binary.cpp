@@ -71,9 +71,28 @@ void pump(int inFd, const std::string& input, int outFd, std::string& out, int e
 
 }  // namespace
 
+namespace {
+
+// A test run may start with its own standard input (or output) closed, as
+// CI starts it; a pipe end could then land on descriptor 0, 1 or 2 and be
+// closed again in the child. Pipe ends are kept above 2.
+void liftAboveStandardDescriptors(int (&ends)[2]) {
+  for (int& fd : ends) {
+    if (fd > 2) continue;
+    int moved = fcntl(fd, F_DUPFD, 3);
+    close(fd);
+    fd = moved;
+  }
+}
+
+}  // namespace
+
 BinaryResult runBinary(const BinaryRun& run) {
   int inPipe[2], outPipe[2], errPipe[2];
   if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) throw std::runtime_error("pipe failed");
+  liftAboveStandardDescriptors(inPipe);
+  liftAboveStandardDescriptors(outPipe);
+  liftAboveStandardDescriptors(errPipe);
   std::string path = binaryPath(run.program);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
