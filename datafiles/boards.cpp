@@ -80,10 +80,7 @@ BoardRecord buildDefaultBoard(std::string_view msgsPath, const NetworkRecord& ne
 
 void writeDefaultBoards(std::string_view msgsPath, const NetworkRecord& network) {
   BoardRecord board = buildDefaultBoard(msgsPath, network);
-  RecordFile records;
-  createRecordFile(records, "boards.dat", BOARD_RECORD_SIZE);
-  writeRecord(records, board.bytes.data());
-  closeRecordFile(records);
+  writeSingleRecordFile("boards.dat", board.bytes.data(), BOARD_RECORD_SIZE);
 }
 
 int openBoardFile(BoardFile& boards, std::string_view dosPath) {

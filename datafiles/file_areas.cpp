@@ -69,8 +69,6 @@ void writeDefaultAreas(std::string_view startDirectory) {
 
 void writeEmptyDirFile(std::string_view listName) {
   DirFileRecord placeholder;
-  RecordFile records;
-  createRecordFile(records, std::string(listName) + ".DIR", DIR_FILE_RECORD_SIZE);
-  writeRecord(records, placeholder.bytes.data());
-  closeRecordFile(records);
+  writeSingleRecordFile(std::string(listName) + ".DIR", placeholder.bytes.data(),
+                        DIR_FILE_RECORD_SIZE);
 }

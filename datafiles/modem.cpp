@@ -29,8 +29,5 @@ ModemRecord buildDefaultModemRecord() {
 
 void writeModemDat() {
   ModemRecord modem = buildDefaultModemRecord();
-  RecordFile records;
-  createRecordFile(records, "modem.dat", MODEM_RECORD_SIZE);
-  writeRecord(records, modem.bytes.data());
-  closeRecordFile(records);
+  writeSingleRecordFile("modem.dat", modem.bytes.data(), MODEM_RECORD_SIZE);
 }

@@ -37,10 +37,7 @@ NetworkRecord buildDefaultNetworkRecord(const SystemConfigRecord& config) {
 
 NetworkRecord writeNetworkRecord(const SystemConfigRecord& config) {
   NetworkRecord network = buildDefaultNetworkRecord(config);
-  RecordFile records;
-  createRecordFile(records, "fidonet.dat", NETWORK_RECORD_SIZE);
-  writeRecord(records, network.bytes.data());
-  closeRecordFile(records);
+  writeSingleRecordFile("fidonet.dat", network.bytes.data(), NETWORK_RECORD_SIZE);
   return network;
 }
 

@@ -56,3 +56,10 @@ bool atEndOfRecords(RecordFile& records) {
 int closeRecordFile(RecordFile& records) {
   return dosClose(records.file);
 }
+
+void writeSingleRecordFile(std::string_view dosPath, const uint8_t* record, size_t recordSize) {
+  RecordFile records;
+  createRecordFile(records, dosPath, recordSize);
+  writeRecord(records, record);
+  closeRecordFile(records);
+}

@@ -31,3 +31,8 @@ int countRecords(RecordFile& records, int64_t& count);
 // True when the position is at or past the last whole record.
 bool atEndOfRecords(RecordFile& records);
 int closeRecordFile(RecordFile& records);
+
+// A file of one record: creates (truncates) dosPath, writes record as record
+// 0 of recordSize bytes and closes it, each step under the caller's
+// checking. Most default files of an installation are written this way.
+void writeSingleRecordFile(std::string_view dosPath, const uint8_t* record, size_t recordSize);

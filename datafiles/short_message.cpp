@@ -14,8 +14,5 @@ ShortMessageRecord buildDefaultShortMessage(const DosDateTime& now) {
 
 void writeShortMessage(const DosDateTime& now) {
   ShortMessageRecord message = buildDefaultShortMessage(now);
-  RecordFile records;
-  createRecordFile(records, "shortmsg.dat", SHORT_MESSAGE_RECORD_SIZE);
-  writeRecord(records, message.bytes.data());
-  closeRecordFile(records);
+  writeSingleRecordFile("shortmsg.dat", message.bytes.data(), SHORT_MESSAGE_RECORD_SIZE);
 }

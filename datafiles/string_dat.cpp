@@ -17,8 +17,5 @@ StringDatRecord buildDefaultStringDat() {
 
 void writeStringDat() {
   StringDatRecord strings = buildDefaultStringDat();
-  RecordFile records;
-  createRecordFile(records, "string.dat", STRING_DAT_SIZE);
-  writeRecord(records, strings.bytes.data());
-  closeRecordFile(records);
+  writeSingleRecordFile("string.dat", strings.bytes.data(), STRING_DAT_SIZE);
 }

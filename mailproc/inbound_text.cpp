@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "datafiles/message_base.h"
 #include "mailproc/fido_message.h"
 
 namespace {
@@ -11,8 +12,6 @@ constexpr uint8_t LF = 10;
 constexpr uint8_t SOFT_LINE_END = 0x8D;
 constexpr uint8_t END_OF_TRANSMISSION = 4;
 constexpr uint8_t CONTROL_START = 1;
-constexpr uint8_t LINE_MARK = 0xFF;
-constexpr uint8_t COLOUR_CODE = 3;
 
 constexpr size_t LINE_LIMIT = 78;
 constexpr size_t MARKER_LINE_LIMIT = 127;

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "datafiles/message_base.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/pstring_text.h"
 
 namespace {
 
-constexpr uint8_t LINE_MARK = 0xFF;
 constexpr uint8_t MARKED_LINE = 2;
 constexpr std::string_view LINE_TAG = "\x60\x23\x5B";
 constexpr size_t SCREEN_WIDTH = 80;
