@@ -147,8 +147,8 @@ struct Node {
     header.subject = subject;
     header.textOffset = static_cast<uint32_t>(brd.size() + MESSAGE_HEADER_SIZE);
     header.textLength = static_cast<uint32_t>(text.size());
-    Bytes index = indexRecord(static_cast<uint32_t>(brd.size()), 0,
-                              dateTime(1996, 2, 4, 20, 15, 0), MIX_LIVE);
+    Bytes index = indexRecord(static_cast<uint32_t>(brd.size()), 0, dateTime(1996, 2, 4, 20, 15, 0),
+                              MIX_LIVE);
     brd += baseMessageHeader(header) + text;
     size_t slot = 0;
     while (slot + INDEX_RECORD_SIZE <= mix.size() &&
