@@ -257,4 +257,26 @@ TEST_P(SharedDrive, FilesThatDosCreatesOrRenamesAreFoundWithoutRegardToCase) {
   EXPECT_FALSE(contains(mail.out + mail.err, "not found")) << mail.out << mail.err;
 }
 
+// A bulletin file name in config.DAT that is not 8.3 is written as given,
+// and DOS sees only DOSBox's alias of it: six letters, "~1", the extension
+// cut to three. DOS programs open the alias, never the long name.
+TEST_P(SharedDrive, ANameThatIsNotEightThreeIsSeenByDosOnlyAsItsAlias) {
+  ASSERT_NO_FATAL_FAILURE(installBoard());
+  writeFileBytes(at("config.DAT"), bulletinList({{"Our users", "CN", "UserList.text"}}));
+  BinaryResult bulletins = run("bullmake", {"B"});
+  ASSERT_EQ(0, bulletins.exitCode) << bulletins.out << bulletins.err;
+  std::string written = onHost(home(), "ANSI/UserList.text");
+  ASSERT_FALSE(written.empty()) << bulletins.out;
+
+  DosboxResult shown = dos({"dir C:\\BBS\\ANSI", "type C:\\BBS\\ANSI\\USERLI~1.TEX",
+                            "type C:\\BBS\\ANSI\\UserList.text"});
+  std::vector<DirEntry> entries = dirEntries(shown.output);
+  ASSERT_EQ(1u, entries.size()) << shown.output;
+  EXPECT_EQ(file("USERLI~1.TEX", static_cast<long long>(readFileBytes(written).size())),
+            entries[0]);
+  EXPECT_TRUE(contains(shown.output, readFileText(written))) << shown.output;
+  EXPECT_TRUE(contains(shown.output, "File C:\\BBS\\ANSI\\UserList.text not found."))
+      << shown.output;
+}
+
 }  // namespace
