@@ -13,9 +13,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# A bulletin's first lines: C(3) header with text HTML reserves, then a row
-# start as the ranking bulletins write it: C(4) bar, C(7) name, C(2) number.
-printf '\003\003Top <Users>\r\n\003\004\263 \003\007Arne & Co\003\002 97\r\n' >BULLET1.MSG
+# An empty line, then a bulletin's first lines: C(3) header with text HTML
+# reserves, then a row start as the ranking bulletins write it: C(4) bar,
+# C(7) name, C(2) number.
+printf '\r\n\003\003Top <Users>\r\n\003\004\263 \003\007Arne & Co\003\002 97\r\n' >BULLET1.MSG
 "$build/bin/talvenor-view" --html BULLET1.MSG >page.html
 
 cat >probe.js <<'JS'
@@ -47,15 +48,15 @@ failed=0
 expect() {
   grep -qxF "$1" dom.html || { echo "missing in the browser's view: $1"; failed=1; }
 }
-expect "cell 0,0 U+0054 rgb(85, 255, 255)"    # "T" light cyan
-expect "cell 0,4 U+003C rgb(85, 255, 255)"    # "<" shown, not markup
-expect "cell 0,10 U+003E rgb(85, 255, 255)"   # ">"
-expect "cell 1,0 U+2502 rgb(255, 85, 85)"     # CP437 0xB3, light red
-expect "cell 1,2 U+0041 rgb(255, 255, 255)"   # "A" white
-expect "cell 1,7 U+0026 rgb(255, 255, 255)"   # "&"
-expect "cell 1,12 U+0039 rgb(85, 255, 85)"    # "9" light green
+expect "cell 1,0 U+0054 rgb(85, 255, 255)"    # "T" light cyan
+expect "cell 1,4 U+003C rgb(85, 255, 255)"    # "<" shown, not markup
+expect "cell 1,10 U+003E rgb(85, 255, 255)"   # ">"
+expect "cell 2,0 U+2502 rgb(255, 85, 85)"     # CP437 0xB3, light red
+expect "cell 2,2 U+0041 rgb(255, 255, 255)"   # "A" white
+expect "cell 2,7 U+0026 rgb(255, 255, 255)"   # "&"
+expect "cell 2,12 U+0039 rgb(85, 255, 85)"    # "9" light green
 expect "background rgb(0, 0, 0)"
 expect "title BULLET1.MSG"
-if grep -q "cell 2," dom.html; then echo "a third line appeared"; failed=1; fi
+if grep -q "cell 3," dom.html; then echo "a fourth line appeared"; failed=1; fi
 [ $failed -eq 0 ] || { sed -n '/id="probe"/,/<\/div>/p' dom.html; exit 1; }
 echo "chromium shows the page's text and colours"

@@ -90,7 +90,9 @@ std::string renderHtmlPage(const std::vector<ColourLine>& lines, const std::stri
       "</style>\n"
       "</head>\n"
       "<body>\n"
-      "<pre>";
+      // A browser drops a line end right after <pre>; this one, so that an
+      // empty first line of the text stays.
+      "<pre>\n";
   for (const ColourLine& line : lines) {
     for (const ColourRun& run : line) {
       out += "<span class=\"c" + std::to_string(run.colour) + "\">";

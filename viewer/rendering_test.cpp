@@ -37,7 +37,7 @@ TEST(Rendering, HtmlPageEscapesTextAndTitleAndColoursEachRun) {
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(page.find("<title>&lt;BULLET&amp;1&gt;</title>"), std::string::npos);
   EXPECT_NE(page.find(".c3 { color: #55ffff; }"), std::string::npos);
-  EXPECT_NE(page.find("<pre><span class=\"c3\">Top &lt;5&gt;</span>\n"
+  EXPECT_NE(page.find("<pre>\n<span class=\"c3\">Top &lt;5&gt;</span>\n"
                       "<span class=\"c4\">\u2502 </span>"
                       "<span class=\"c7\">A&amp;B &quot;x&quot;\u2190</span>\n"
                       "<span class=\"c7\">z</span>\n</pre>"),
