@@ -4,7 +4,7 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all build test sanitize-test demo install clean format
+.PHONY: all build test sanitize-test demo install uninstall deb clean format
 
 all: build
 
@@ -25,6 +25,19 @@ demo: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+# Removes what the last `make install` installed (build/install_manifest.txt).
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# The Debian package, in $(BUILD)/package/.
+# CPack rewrites install_manifest.txt with the files it staged; keep the one
+# of the last `make install` for `make uninstall`.
+deb: build
+	cd $(BUILD) && { ! test -f install_manifest.txt || cp install_manifest.txt install_manifest.keep; } \
+	  && cpack -G DEB -B package; status=$$?; \
+	  if test -f install_manifest.keep; then mv install_manifest.keep install_manifest.txt; \
+	  else rm -f install_manifest.txt; fi; exit $$status
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

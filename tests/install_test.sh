@@ -1,12 +1,44 @@
 #!/bin/sh
-# cmake --install puts the four programs and their manual pages under the prefix.
+# cmake --install puts the programs under their installed names, their
+# manual pages, the README, the documentation and the examples under the
+# prefix; the uninstall script then removes every one of them again.
 set -eu
-build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+prefix=$work/prefix
+# cmake --install rewrites build/install_manifest.txt; a sysop's own
+# `make install` record must survive the tests for `make uninstall`.
+manifest=$build/install_manifest.txt
+if [ -f "$manifest" ]; then cp "$manifest" "$work/kept_manifest"; fi
+restore() {
+  if [ -f "$work/kept_manifest" ]; then cp "$work/kept_manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
+
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for program in setup dovrecal bullmake phraser; do
+cp "$manifest" "$work/manifest"
+for program in talvenor-setup talvenor-dovrecal talvenor-bullmake talvenor-phraser talvenor-view; do
   test -x "$prefix/bin/$program" || { echo "missing bin/$program"; exit 1; }
-  test -s "$prefix/share/man/man1/$program.1" || { echo "missing man1/$program.1"; exit 1; }
+  gzip -dc "$prefix/share/man/man1/$program.1.gz" | grep -q "^$program \\\\-" ||
+    { echo "missing or misnamed man1/$program.1.gz"; exit 1; }
 done
-echo "install: 4 programs and 4 manual pages"
+for bare in setup dovrecal bullmake phraser; do
+  test ! -e "$prefix/bin/$bare" || { echo "bin/$bare installed under its bare name"; exit 1; }
+done
+doc=$prefix/share/doc/talvenor-utilities
+for file in README.md copyright changelog.gz examples/night.sh \
+  examples/systemd/talvenor-night.service examples/systemd/talvenor-night.timer; do
+  test -s "$doc/$file" || { echo "missing share/doc/talvenor-utilities/$file"; exit 1; }
+done
+
+# A directory the package did not create stays, empty or not.
+mkdir -p "$prefix/share/elsewhere"
+cmake -DMANIFEST="$work/manifest" -P "$source/packaging/uninstall.cmake" >/dev/null
+left=$(find "$prefix" -type f)
+[ -z "$left" ] || { echo "left after uninstall: $left"; exit 1; }
+test ! -e "$doc" || { echo "share/doc/talvenor-utilities left after uninstall"; exit 1; }
+test -d "$prefix/bin" && test -d "$prefix/share/elsewhere" ||
+  { echo "uninstall removed a shared directory"; exit 1; }
+echo "install and uninstall: 5 programs, their manual pages, the documentation"

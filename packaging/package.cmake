@@ -1,0 +1,112 @@
+# Installation under the installed names, and the Debian package (make deb).
+#
+# build/bin keeps the programs' own names; installed, each carries the
+# system's prefix, since a bare "setup" in /usr/bin would collide with other
+# packages: setup -> talvenor-setup, dovrecal -> talvenor-dovrecal,
+# bullmake -> talvenor-bullmake, phraser -> talvenor-phraser. Manual pages
+# follow the same names. Anything else a CMakeLists installs (the starter
+# package, examples) goes into the package as well.
+include(GNUInstallDirs)
+
+set(TALVENOR_PACKAGE_NAME talvenor-utilities)
+set(TALVENOR_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${TALVENOR_PACKAGE_NAME})
+set(talvenor_renamed_programs setup dovrecal bullmake phraser)
+set(talvenor_installed_programs talvenor-view)
+foreach(program IN LISTS talvenor_renamed_programs)
+  list(APPEND talvenor_installed_programs talvenor-${program})
+endforeach()
+
+# Manual pages go in compressed, as Debian wants them; -n keeps the
+# package reproducible.
+set(talvenor_manual_pages)
+foreach(installed IN LISTS talvenor_installed_programs)
+  string(REGEX REPLACE "^talvenor-" "" source_name ${installed})
+  set(source ${CMAKE_SOURCE_DIR}/docs/man/${source_name}.1)
+  if(NOT EXISTS ${source})
+    set(source ${CMAKE_SOURCE_DIR}/docs/man/${installed}.1)
+  endif()
+  set(compressed ${CMAKE_BINARY_DIR}/man/${installed}.1.gz)
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+                     COMMAND gzip -9nc ${source} > ${compressed}
+                     DEPENDS ${source} VERBATIM)
+  list(APPEND talvenor_manual_pages ${compressed})
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${talvenor_manual_pages})
+
+foreach(program IN LISTS talvenor_renamed_programs)
+  install(PROGRAMS $<TARGET_FILE:${program}> DESTINATION ${CMAKE_INSTALL_BINDIR}
+          RENAME talvenor-${program})
+endforeach()
+install(PROGRAMS $<TARGET_FILE:talvenor-view> DESTINATION ${CMAKE_INSTALL_BINDIR})
+# install(PROGRAMS) is not stripped by --strip or CPack; strip them here the
+# same way.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${talvenor_installed_programs})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
+                              --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                      RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR \"strip failed on \${program}\")
+      endif()
+    endforeach()
+  endif()")
+install(FILES ${talvenor_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+file(GLOB talvenor_docs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${talvenor_docs} ${CMAKE_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${TALVENOR_DOC_DIR})
+set(talvenor_changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${talvenor_changelog}
+                   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${talvenor_changelog}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${talvenor_changelog})
+install(FILES ${talvenor_changelog} DESTINATION ${TALVENOR_DOC_DIR})
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/examples/night.sh DESTINATION ${TALVENOR_DOC_DIR}/examples)
+install(FILES ${CMAKE_SOURCE_DIR}/examples/systemd/talvenor-night.service
+              ${CMAKE_SOURCE_DIR}/examples/systemd/talvenor-night.timer
+        DESTINATION ${TALVENOR_DOC_DIR}/examples/systemd)
+
+# make uninstall: removes what the last make install (cmake --install) put
+# down, as listed in install_manifest.txt.
+add_custom_target(uninstall
+                  COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/packaging/uninstall.cmake
+                  WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${TALVENOR_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_CONTACT "Talvenor utilities developers <talvenor@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "utilities of the Talvenor BBS: installer, EchoMail, bulletins")
+# CPack puts the summary first and indents each line of this itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "The utility set of the Talvenor bulletin-board system as native programs,
+working on the very data files the DOS BBS reads, byte for byte:
+talvenor-setup installs a new BBS, talvenor-dovrecal moves FidoNet EchoMail
+between *.MSG files and the message bases, talvenor-bullmake writes the
+statistics bulletins, talvenor-phraser compiles the string table, and
+talvenor-view shows the BBS's colour texts on a terminal or as HTML.")
+set(CPACK_DEBIAN_PACKAGE_SECTION mail)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "crashmail, binkd")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
+
+if(TALVENOR_TESTS)
+  add_test(NAME DebianPackageInstallsAnswersAndRemovesCleanly
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/deb_package_test.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME NightUnitsPassSystemdVerify
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/systemd_units_test.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(DebianPackageInstallsAnswersAndRemovesCleanly NightUnitsPassSystemdVerify
+                       PROPERTIES SKIP_RETURN_CODE 77)
+  # Both rewrite the build's install_manifest.txt for a while.
+  set_tests_properties(DebianPackageInstallsAnswersAndRemovesCleanly
+                       InstallPutsProgramsAndManualPages PROPERTIES RESOURCE_LOCK install_manifest)
+  set_tests_properties(DebianPackageInstallsAnswersAndRemovesCleanly PROPERTIES TIMEOUT 600)
+endif()

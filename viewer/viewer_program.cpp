@@ -1,0 +1,99 @@
+#include "viewer/viewer_program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "viewer/colour_text.h"
+#include "viewer/rendering.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: talvenor-view [--colour] FILE...\n"
+    "       talvenor-view --html FILE > PAGE.html\n"
+    "Shows the BBS's colour texts (bulletins, display files): in colour on a\n"
+    "terminal, as plain text otherwise, or as a standalone HTML page.\n"
+    "  --colour   colours even when standard output is not a terminal\n"
+    "  --html     write an HTML page of FILE to standard output\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+// The whole file, or false with errno set.
+bool readHostFile(const std::string& path, Bytes& bytes) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  uint8_t buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int saved = errno;
+      close(fd);
+      errno = saved;
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+ViewerResult usageError(const std::string& message) {
+  return {2, "", std::string(VIEWER_NAME) + ": " + message + "\n" + USAGE};
+}
+
+}  // namespace
+
+ViewerResult runViewer(const std::vector<std::string>& args, bool stdoutIsTerminal) {
+  bool html = false;
+  bool colour = stdoutIsTerminal;
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      files.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help") {
+      return {0, USAGE, ""};
+    } else if (arg == "--version") {
+      return {0, std::string(VIEWER_NAME) + " " + VIEWER_VERSION + "\n", ""};
+    } else if (arg == "--html") {
+      html = true;
+    } else if (arg == "--colour" || arg == "--color") {
+      colour = true;
+    } else {
+      return usageError("unknown option " + arg);
+    }
+  }
+  if (files.empty()) return usageError("no file named");
+  if (html && files.size() != 1) return usageError("--html makes a page of one file");
+
+  ViewerResult result;
+  for (const std::string& file : files) {
+    Bytes bytes;
+    bool ok = file == "-" ? readHostFile("/dev/stdin", bytes) : readHostFile(file, bytes);
+    if (!ok) {
+      // The other files are still shown; the exit code tells of the failure.
+      result.err +=
+          std::string(VIEWER_NAME) + ": cannot read " + file + ": " + std::strerror(errno) + "\n";
+      result.exitCode = 1;
+      continue;
+    }
+    std::vector<ColourLine> lines = parseColourText(bytes);
+    if (html)
+      result.out += renderHtmlPage(lines, baseName(file));
+    else
+      result.out += colour ? renderForTerminal(lines) : renderPlain(lines);
+  }
+  return result;
+}
