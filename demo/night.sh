@@ -1,8 +1,9 @@
 #!/bin/sh
 # The built-in example: one night of a small BBS, played in build/demo.
 #
-#   1. SETUP installs a new BBS in C:\BBS (drive C: is build/demo/c) from
-#      scripted keys: choice 1, the default paths.
+#   1. The starter package (build/package) is copied into C:\BBS (drive C:
+#      is build/demo/c) and SETUP installs a new BBS there from scripted
+#      keys: choice 1, the default paths.
 #   2. The day's traffic arrives: two EchoMail messages from the link in the
 #      holding directory of GENERAL (HI-WATER.MRK holds 11), a local message
 #      waiting to be sent, users, file areas, yesterday's statistics and a
@@ -12,6 +13,7 @@
 set -eu
 build=${1:-build}
 bin=$(cd "$build/bin" && pwd)
+package=$(cd "$build/package" && pwd)
 demo=$(mkdir -p "$build/demo" && cd "$build/demo" && pwd)
 rm -rf "$demo"/*
 mkdir -p "$demo/c/BBS"
@@ -20,12 +22,15 @@ export TALVENOR_CLOCK="2026-12-31 02:30:00"
 unset COMSPEC TALVENOR_NAMES || true
 cd "$demo/c/BBS"
 
-section() {
-  printf '\n\033[1;33m=== %s ===\033[0m\n\n' "$1"
-}
+# Colour only for a terminal: a log file or a pipe gets plain text.
+if [ -t 1 ]; then
+  section() { printf '\n\033[1;33m=== %s ===\033[0m\n\n' "$1"; }
+else
+  section() { printf '\n=== %s ===\n\n' "$1"; }
+fi
 
 section "SETUP installs a new BBS in C:\\BBS (keys: 1, Enter)"
-"$bin/talvenor-demo" package
+cp -R "$package/." .
 printf '1\r' | "$bin/setup" || { echo "setup failed with $?"; exit 1; }
 
 section "The day's traffic arrives"
