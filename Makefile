@@ -20,10 +20,10 @@ sanitize-test:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
-# Only what the demo needs: the four programs, the demo tool, the package.
+# Only what the demo needs: the programs, the demo tool, the starter package.
 demo:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target dovrecal setup bullmake phraser talvenor-demo starter_package
+	cmake --build $(BUILD) -j $(JOBS) --target dovrecal setup bullmake phraser talvenor-areas talvenor-demo starter_package
 	sh demo/night.sh $(BUILD)
 
 install: build

@@ -19,7 +19,6 @@
 #include "datafiles/day_stats.h"
 #include "datafiles/file_areas.h"
 #include "datafiles/message_base.h"
-#include "datafiles/network.h"
 #include "datafiles/record_file.h"
 #include "datafiles/system_config.h"
 #include "datafiles/users.h"
@@ -141,14 +140,6 @@ void localMessageWaiting(const std::string& msgsPath) {
   closeMessageBase(base);
 }
 
-void network(const std::string& dataPath) {
-  Bytes record = readWhole(dataPath + "fidonet.dat");
-  putInteger(record.data(), NET_ZONE, 2);
-  putInteger(record.data(), NET_NET, 250);
-  putInteger(record.data(), NET_NODE, 1);
-  writeWhole(dataPath + "fidonet.dat", record);
-}
-
 void users(const std::string& dataPath) {
   Bytes sysop = readWhole(dataPath + "user.lst").substr(USER_RECORD_SIZE, USER_RECORD_SIZE);
   struct User {
@@ -264,7 +255,6 @@ int night() {
   std::string msgsPath = getPString(config.bytes.data(), SC_MSGS_PATH, CONFIG_PATH_CAPACITY);
   // The BBS keeps its running copy of the system record as STATUS.DAT.
   writeWhole("STATUS.DAT", Bytes(config.bytes.begin(), config.bytes.end()));
-  network(dataPath);
   inboundMail(msgsPath);
   localMessageWaiting(msgsPath);
   users(dataPath);

@@ -7,7 +7,8 @@
 #   2. The day's traffic arrives: two EchoMail messages from the link in the
 #      holding directory of GENERAL (HI-WATER.MRK holds 11), a local message
 #      waiting to be sent, users, file areas, yesterday's statistics and a
-#      bulletin list with one bulletin of every kind.
+#      bulletin list with one bulletin of every kind; talvenor-areas sets
+#      the node's address 2:250/1.
 #   3. DOVRECAL ALL tosses, scans and purges; BULLMAKE B writes the bulletins.
 #   4. The consoles, the log, the exported message and the bulletins are shown.
 set -eu
@@ -35,6 +36,8 @@ printf '1\r' | "$bin/setup" || { echo "setup failed with $?"; exit 1; }
 
 section "The day's traffic arrives"
 "$bin/talvenor-demo" night
+echo "The node's address, set with talvenor-areas:"
+"$bin/talvenor-areas" address 2:250/1
 echo "C:\\BBS\\MSGS holds: $(cd MSGS && ls | tr '\n' ' ')"
 
 section "DOVRECAL ALL"
