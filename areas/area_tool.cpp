@@ -160,10 +160,7 @@ std::vector<BoardRecord> boardsOf(const Bytes& bytes) {
 
 void storeBoard(Bytes& bytes, size_t index, const BoardRecord& board) {
   size_t offset = index * BOARD_RECORD_SIZE;
-  if (bytes.size() < offset + BOARD_RECORD_SIZE) {
-    // A new area goes behind the last whole record; a damaged tail would
-    // otherwise shift it off its record position.
-    bytes.resize(offset);
+  if (bytes.size() == offset) {
     bytes.append(board.bytes.data(), BOARD_RECORD_SIZE);
   } else {
     std::copy(board.bytes.begin(), board.bytes.end(),
@@ -245,6 +242,13 @@ int areaCommand(const DataFiles& files, const std::string& command,
       return s.size() > 8 && ::strncasecmp(s.c_str(), "holding=", 8) == 0;
     });
     if (!hasHolding) fail("add needs holding=DOSPATH, the area's FidoNet holding directory");
+    // Behind a damaged short last record the new area would stand off its
+    // record position, and dropping the damaged bytes is not ours to decide.
+    if (size_t tail = bytes.size() % BOARD_RECORD_SIZE; tail != 0)
+      fail(files.boards + " ends in " + std::to_string(tail) +
+           " bytes of a damaged record, so a new area cannot follow it; after a backup, cut "
+           "them off with: truncate -s " +
+           std::to_string(bytes.size() - tail) + " " + files.boards);
     NetworkRecord network = networkOf(files.fidonet, readData(files.fidonet));
     // SETUP's record for its own area, the holding path set below.
     BoardRecord board = buildDefaultBoard("", network);

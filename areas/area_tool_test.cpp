@@ -130,7 +130,16 @@ TEST(AreaToolAreas, AddAppendsSetupsDefaultRecordWithTheGivenFields) {
   MailSite site;
   site.writeNetwork(2, 250, 1, 0, "Riverside (555-0100)");
   Bytes first = withForeignBytes(areaRecord(general()), 3);
-  site.writeBoardsBytes(first + Bytes(10, 0xEE));  // a damaged tail: the new area replaces it
+  // A damaged short tail: add refuses to put an area behind it.
+  site.writeBoardsBytes(first + Bytes(10, 0xEE));
+  BinaryResult refused = runAreas(site, {"add", "fidotalk", "holding=C:\\FIDO\\FIDOTALK\\"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("ends in 10 bytes of a damaged record"), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("truncate -s 256 " + site.file("DATA/BOARDS.DAT")), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(site.boards(), first + Bytes(10, 0xEE));
+  site.writeBoardsBytes(first);
 
   BinaryResult add =
       runAreas(site, {"add", "fidotalk", "holding=C:\\FIDO\\FIDOTALK\\", "title=FidoNet talk"});
