@@ -20,7 +20,10 @@ sanitize-test:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
-demo: build
+# Only what the demo needs: the programs, the demo tool, the starter package.
+demo:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target dovrecal setup bullmake phraser talvenor-areas talvenor-demo starter_package
 	sh demo/night.sh $(BUILD)
 
 install: build
@@ -30,12 +33,12 @@ install: build
 uninstall:
 	cmake --build $(BUILD) --target uninstall
 
-# The Debian package, in $(BUILD)/package/.
+# The Debian package, in $(BUILD)/deb/.
 # CPack rewrites install_manifest.txt with the files it staged; keep the one
 # of the last `make install` for `make uninstall`.
 deb: build
 	cd $(BUILD) && { ! test -f install_manifest.txt || cp install_manifest.txt install_manifest.keep; } \
-	  && cpack -G DEB -B package; status=$$?; \
+	  && cpack -G DEB -B deb; status=$$?; \
 	  if test -f install_manifest.keep; then mv install_manifest.keep install_manifest.txt; \
 	  else rm -f install_manifest.txt; fi; exit $$status
 

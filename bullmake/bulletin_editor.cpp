@@ -129,6 +129,7 @@ std::string readCodeKeys() {
 
 void showBulletinList() {
   RecordFile list;
+  explainBulletinListProblem(true);
   openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE, OpenAccess::ReadOnly);
   countRecords(list, recordCount);
   std::array<uint8_t, BULLETIN_RECORD_SIZE> record;

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <string>
 
+#include "cli/program_info.h"
 #include "datafiles/bytes.h"
+#include "platform/dos_files.h"
+#include "platform/io_check.h"
+#include "platform/program.h"
 
 BulletinEntry decodeBulletinRecord(const uint8_t* record) {
   BulletinEntry entry;
@@ -31,4 +37,26 @@ int sortTypeClass(std::string_view sortType) {
   }
   if (std::find(plain.begin(), plain.end(), sortType) != plain.end()) return SORT_TYPE_PLAIN;
   return SORT_TYPE_INVALID;
+}
+
+void explainBulletinListProblem(bool needsRecordZero) {
+  IoCheckOff unchecked;
+  DosFile file;
+  const char* problem = nullptr;
+  if (dosOpen(file, BULLETIN_LIST_FILE, OpenAccess::ReadOnly) != 0) {
+    problem = "is missing in the current directory";
+  } else {
+    int64_t size = 0;
+    if (needsRecordZero && dosFileSize(file, size) == 0 &&
+        size < static_cast<int64_t>(BULLETIN_RECORD_SIZE))
+      problem = "holds not even its first record, the placeholder the editor needs";
+    dosClose(file);
+  }
+  if (!problem) return;
+  std::string package(starterPackageDirectory());
+  std::fprintf(stderr,
+               "%s: config.DAT, the list of bulletins that bullmake B writes, %s; copy it from "
+               "the starter package (%s/config.DAT) into the BBS home, then change it with "
+               "bullmake C\n",
+               programName().c_str(), problem, package.c_str());
 }

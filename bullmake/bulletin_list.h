@@ -57,3 +57,10 @@ constexpr int SORT_TYPE_WITH_COUNT = 2;  // takes a row count
 // case): DK UK DN UN RF RM MP MC TD take a count; FL YS CC CH CN do not;
 // anything else is invalid.
 int sortTypeClass(std::string_view sortType);
+
+// Called just before config.DAT is opened under I/O checking. When it is
+// missing (or, for the editor, holds not even record 0), one line on
+// standard error says what the file is and how to get one, because the
+// run-time error that follows names only the DOS error. The DOS behaviour
+// and exit code stay as they are.
+void explainBulletinListProblem(bool needsRecordZero);

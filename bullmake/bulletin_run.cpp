@@ -63,6 +63,7 @@ void createBulletins() {
   writeText("..");
   RecordFile list;
   writeText(".");
+  explainBulletinListProblem(false);
   openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE, OpenAccess::ReadOnly);
   writeText(".");
 

@@ -1,9 +1,8 @@
-// The built-in example of a BBS night: lays out the shipped package before
-// SETUP, the day's traffic after it (inbound EchoMail, a local message
+// The built-in example of a BBS night: lays out the day's traffic after
+// SETUP has installed the starter package (inbound EchoMail, a local message
 // waiting, users, file areas, yesterday's statistics, the bulletin list),
 // and shows bulletins and stored messages in colour on a terminal.
 //
-//   talvenor-demo package          in the start directory, before SETUP
 //   talvenor-demo night            in the BBS home, after SETUP
 //   talvenor-demo show-bulletin F  a bulletin file, in the demo palette
 //   talvenor-demo show-msg F       a FidoNet *.MSG file
@@ -20,7 +19,6 @@
 #include "datafiles/day_stats.h"
 #include "datafiles/file_areas.h"
 #include "datafiles/message_base.h"
-#include "datafiles/network.h"
 #include "datafiles/record_file.h"
 #include "datafiles/system_config.h"
 #include "datafiles/users.h"
@@ -59,7 +57,7 @@ void writeRecords(const std::string& dosPath, size_t size, const std::vector<Byt
   closeRecordFile(file);
 }
 
-// ---- the package -------------------------------------------------------
+// ---- file lists --------------------------------------------------------
 
 Bytes dirList(const std::vector<std::tuple<const char*, const char*, int, int>>& files) {
   Bytes list(DIR_FILE_RECORD_SIZE, 0);  // record 0, the placeholder
@@ -75,20 +73,6 @@ Bytes dirList(const std::vector<std::tuple<const char*, const char*, int, int>>&
     list += record;
   }
   return list;
-}
-
-int package() {
-  for (const char* base : {"general.brd", "general.mix", "email.brd", "email.mix"})
-    writeWhole(base, Bytes());
-  auto text = [](std::string_view s) { return Bytes(s.begin(), s.end()); };
-  writeWhole("WELCOME.ANS", text("\x1b[1;36mWelcome to Talvenor BBS!\x1b[0m\r\n"));
-  writeWhole("NEWUSER.INF", text("New users get 30 minutes a day.\r\n"));
-  writeWhole("MAIN.MNU", text("[M]essages  [F]iles  [B]ulletins  [G]oodbye\r\n"));
-  writeWhole("COLORS.CFG", text("NORMAL=7\r\nQUOTE=3\r\n"));
-  writeWhole("protocol.dat", Bytes(64, 0));
-  writeWhole("FILETEST.DOC", text("A file for testing downloads.\r\n"));
-  writeWhole("SYSOP.DIR", dirList({{"SYSOPKIT.ZIP", "Sysop tools for Talvenor", 3, 212}}));
-  return 0;
 }
 
 // ---- the night ---------------------------------------------------------
@@ -154,14 +138,6 @@ void localMessageWaiting(const std::string& msgsPath) {
   setIndexStatus(index, MIX_LIVE);  // written by the BBS, waiting to be sent
   appendMessage(base, count, header, text, index);
   closeMessageBase(base);
-}
-
-void network(const std::string& dataPath) {
-  Bytes record = readWhole(dataPath + "fidonet.dat");
-  putInteger(record.data(), NET_ZONE, 2);
-  putInteger(record.data(), NET_NET, 250);
-  putInteger(record.data(), NET_NODE, 1);
-  writeWhole(dataPath + "fidonet.dat", record);
 }
 
 void users(const std::string& dataPath) {
@@ -279,7 +255,6 @@ int night() {
   std::string msgsPath = getPString(config.bytes.data(), SC_MSGS_PATH, CONFIG_PATH_CAPACITY);
   // The BBS keeps its running copy of the system record as STATUS.DAT.
   writeWhole("STATUS.DAT", Bytes(config.bytes.begin(), config.bytes.end()));
-  network(dataPath);
   inboundMail(msgsPath);
   localMessageWaiting(msgsPath);
   users(dataPath);
@@ -343,11 +318,10 @@ int showMessage(const std::string& dosPath) {
 }
 
 int demoMain(const std::vector<std::string>& args) {
-  if (args.size() == 1 && args[0] == "package") return package();
   if (args.size() == 1 && args[0] == "night") return night();
   if (args.size() == 2 && args[0] == "show-bulletin") return showBulletin(args[1]);
   if (args.size() == 2 && args[0] == "show-msg") return showMessage(args[1]);
-  std::fputs("usage: talvenor-demo package | night | show-bulletin FILE | show-msg FILE\n", stderr);
+  std::fputs("usage: talvenor-demo night | show-bulletin FILE | show-msg FILE\n", stderr);
   return 2;
 }
 

@@ -11,7 +11,7 @@ include(GNUInstallDirs)
 set(TALVENOR_PACKAGE_NAME talvenor-utilities)
 set(TALVENOR_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${TALVENOR_PACKAGE_NAME})
 set(talvenor_renamed_programs setup dovrecal bullmake phraser)
-set(talvenor_installed_programs talvenor-view)
+set(talvenor_installed_programs talvenor-view talvenor-areas)
 foreach(program IN LISTS talvenor_renamed_programs)
   list(APPEND talvenor_installed_programs talvenor-${program})
 endforeach()
@@ -38,7 +38,8 @@ foreach(program IN LISTS talvenor_renamed_programs)
   install(PROGRAMS $<TARGET_FILE:${program}> DESTINATION ${CMAKE_INSTALL_BINDIR}
           RENAME talvenor-${program})
 endforeach()
-install(PROGRAMS $<TARGET_FILE:talvenor-view> DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS $<TARGET_FILE:talvenor-view> $<TARGET_FILE:talvenor-areas>
+        DESTINATION ${CMAKE_INSTALL_BINDIR})
 # install(PROGRAMS) is not stripped by --strip or CPack; strip them here the
 # same way.
 install(CODE "
@@ -64,7 +65,8 @@ add_custom_command(OUTPUT ${talvenor_changelog}
                    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS ${talvenor_changelog})
 install(FILES ${talvenor_changelog} DESTINATION ${TALVENOR_DOC_DIR})
-install(PROGRAMS ${CMAKE_SOURCE_DIR}/examples/night.sh DESTINATION ${TALVENOR_DOC_DIR}/examples)
+# The night script is the starter package's, made for this installation.
+install(PROGRAMS ${CMAKE_BINARY_DIR}/package/mail/night.sh DESTINATION ${TALVENOR_DOC_DIR}/examples)
 install(FILES ${CMAKE_SOURCE_DIR}/examples/systemd/talvenor-night.service
               ${CMAKE_SOURCE_DIR}/examples/systemd/talvenor-night.timer
         DESTINATION ${TALVENOR_DOC_DIR}/examples/systemd)

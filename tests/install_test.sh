@@ -1,7 +1,8 @@
 #!/bin/sh
 # cmake --install puts the programs under their installed names, their
-# manual pages, the README, the documentation and the examples under the
-# prefix; the uninstall script then removes every one of them again.
+# manual pages, the README, the documentation, the examples and the starter
+# package under the prefix; the uninstall script then removes every one of
+# them again.
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,7 @@ trap restore EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 cp "$manifest" "$work/manifest"
-for program in talvenor-setup talvenor-dovrecal talvenor-bullmake talvenor-phraser talvenor-view; do
+for program in talvenor-setup talvenor-dovrecal talvenor-bullmake talvenor-phraser talvenor-view talvenor-areas; do
   test -x "$prefix/bin/$program" || { echo "missing bin/$program"; exit 1; }
   gzip -dc "$prefix/share/man/man1/$program.1.gz" | grep -q "^$program \\\\-" ||
     { echo "missing or misnamed man1/$program.1.gz"; exit 1; }
@@ -33,6 +34,11 @@ for file in README.md copyright changelog.gz examples/night.sh \
   test -s "$doc/$file" || { echo "missing share/doc/talvenor-utilities/$file"; exit 1; }
 done
 
+for file in config.DAT SYSOP.DIR general.brd STRINGS.TXT MAIN.MNU mail/DOVRECAL.CFG mail/DOVRECAL.DEL; do
+  test -f "$prefix/share/talvenor/package/$file" || { echo "missing package/$file"; exit 1; }
+done
+test -x "$prefix/share/talvenor/package/mail/night.sh" || { echo "night.sh not executable"; exit 1; }
+
 # A directory the package did not create stays, empty or not.
 mkdir -p "$prefix/share/elsewhere"
 cmake -DMANIFEST="$work/manifest" -P "$source/packaging/uninstall.cmake" >/dev/null
@@ -41,4 +47,4 @@ left=$(find "$prefix" -type f)
 test ! -e "$doc" || { echo "share/doc/talvenor-utilities left after uninstall"; exit 1; }
 test -d "$prefix/bin" && test -d "$prefix/share/elsewhere" ||
   { echo "uninstall removed a shared directory"; exit 1; }
-echo "install and uninstall: 5 programs, their manual pages, the documentation"
+echo "install and uninstall: 6 programs, their manual pages, the documentation, the starter package"

@@ -15,7 +15,8 @@ trap 'rm -rf "$work"' EXIT
 # The units name /srv/dos/c/BBS/night.sh, which verify wants to exist; point
 # them at a scratch copy of the example night script.
 mkdir -p "$work/srv/dos/c/BBS" "$work/units"
-cp "$source/examples/night.sh" "$work/srv/dos/c/BBS/night.sh"
+cp "$source/package/mail/night.sh.in" "$work/srv/dos/c/BBS/night.sh"
+chmod +x "$work/srv/dos/c/BBS/night.sh"
 for unit in talvenor-night.service talvenor-night.timer; do
   sed "s|/srv/dos|$work/srv/dos|g" "$source/examples/systemd/$unit" >"$work/units/$unit"
 done
