@@ -23,7 +23,8 @@ sanitize-test:
 # Only what the demo needs: the programs, the demo tool, the starter package.
 demo:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target dovrecal setup bullmake phraser talvenor-areas talvenor-demo starter_package
+	cmake --build $(BUILD) -j $(JOBS) --target dovrecal setup bullmake phraser talvenor-areas talvenor-view talvenor-demo \
+	  starter_package
 	sh demo/night.sh $(BUILD)
 
 install: build

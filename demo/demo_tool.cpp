@@ -1,10 +1,9 @@
 // The built-in example of a BBS night: lays out the day's traffic after
 // SETUP has installed the starter package (inbound EchoMail, a local message
 // waiting, users, file areas, yesterday's statistics, the bulletin list),
-// and shows bulletins and stored messages in colour on a terminal.
+// and shows stored messages (the bulletins are shown by talvenor-view).
 //
 //   talvenor-demo night            in the BBS home, after SETUP
-//   talvenor-demo show-bulletin F  a bulletin file, in the demo palette
 //   talvenor-demo show-msg F       a FidoNet *.MSG file
 #include <unistd.h>
 
@@ -267,31 +266,6 @@ int night() {
 
 // ---- showing -----------------------------------------------------------
 
-// The demo palette of the bulletin colours 1 to 7 (ANSI SGR).
-const char* const BULLETIN_PALETTE[8] = {"0",    "1;34", "1;32", "1;36",
-                                         "1;31", "1;35", "1;33", "1;37"};
-
-int showBulletin(const std::string& dosPath) {
-  Bytes bytes = readWhole(dosPath);
-  bool colour = isatty(1);
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    uint8_t b = bytes[i];
-    if (b == 3 && i + 1 < bytes.size()) {
-      uint8_t n = bytes[++i];
-      if (colour) out += std::string("\x1b[0;") + BULLETIN_PALETTE[n < 8 ? n : 7] + "m";
-    } else if (b == '\r') {
-    } else if (b == '\n') {
-      out += colour ? "\x1b[0m\n" : "\n";
-    } else {
-      appendCp437AsUtf8(out, b);
-    }
-  }
-  if (colour) out += "\x1b[0m";
-  std::fputs(out.c_str(), stdout);
-  return 0;
-}
-
 int showMessage(const std::string& dosPath) {
   Bytes bytes = readWhole(dosPath);
   if (bytes.size() < FIDO_HEADER_SIZE) return 1;
@@ -319,9 +293,8 @@ int showMessage(const std::string& dosPath) {
 
 int demoMain(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "night") return night();
-  if (args.size() == 2 && args[0] == "show-bulletin") return showBulletin(args[1]);
   if (args.size() == 2 && args[0] == "show-msg") return showMessage(args[1]);
-  std::fputs("usage: talvenor-demo night | show-bulletin FILE | show-msg FILE\n", stderr);
+  std::fputs("usage: talvenor-demo night | show-msg FILE\n", stderr);
   return 2;
 }
 

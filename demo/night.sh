@@ -55,7 +55,7 @@ echo
 
 for bulletin in ANSI/BULLET*.MSG; do
   section "$bulletin"
-  "$bin/talvenor-demo" show-bulletin "$bulletin"
+  "$bin/talvenor-view" "$bulletin"
 done
 
 section "Done"
