@@ -5,7 +5,6 @@
 //
 //   talvenor-demo night            in the BBS home, after SETUP
 //   talvenor-demo show-msg F       a FidoNet *.MSG file
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
