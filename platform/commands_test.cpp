@@ -18,7 +18,7 @@ class CommandsTest : public ::testing::Test {
     if (comspec) savedComspec = comspec;
     hadComspec = comspec != nullptr;
     HostSetup setup;
-    setup.transcriptCapture = &transcript;
+    setup.testHooks.transcriptCapture = &transcript;
     configureHost(setup);
     resetScreen();
   }

@@ -18,6 +18,25 @@ struct DriveMapping {
   std::string hostRoot;  // absolute host directory, no trailing slash ("" for /)
 };
 
+// What only a test sets: scripted keys, a captured transcript, and the
+// faults it injects through the seam. A program set up from the
+// environment leaves all of them at their defaults.
+struct HostTestHooks {
+  // Keys come from here instead of standard input.
+  std::optional<std::string> keyScript;
+  // The transcript is appended here instead of written to stdout.
+  std::string* transcriptCapture = nullptr;
+  // What the free-space query reports, in bytes, for every drive.
+  std::optional<int64_t> freeBytes;
+  // Writes fail with a full disk once this many bytes have been written in
+  // the run (counting all files); negative means never.
+  int64_t diskFullAfterBytes = -1;
+  // When not empty, only writes to host paths that contain this text count
+  // toward diskFullAfterBytes and fail (one full file among others that
+  // still take their bytes, such as the log).
+  std::string diskFullPathPart;
+};
+
 struct HostSetup {
   std::vector<DriveMapping> drives;  // empty: C: is the host root
   bool lowerCaseNames = false;       // TALVENOR_NAMES=lower
@@ -27,19 +46,7 @@ struct HostSetup {
   bool outputIsTerminal = false;
   bool inputIsTerminal = false;
 
-  // Tests: keys come from here instead of standard input.
-  std::optional<std::string> keyScript;
-  // Tests: the transcript is appended here instead of written to stdout.
-  std::string* transcriptCapture = nullptr;
-  // Tests: what the free-space query reports, in bytes, for every drive.
-  std::optional<int64_t> freeBytes;
-  // Tests: writes fail with a full disk once this many bytes have been
-  // written in the run (counting all files); negative means never.
-  int64_t diskFullAfterBytes = -1;
-  // Tests: when not empty, only writes to host paths that contain this text
-  // count toward diskFullAfterBytes and fail (one full file among others
-  // that still take their bytes, such as the log).
-  std::string diskFullPathPart;
+  HostTestHooks testHooks;
 };
 
 // Parses a TALVENOR_DRIVES value ("C=/srv/dos/c;D=/mnt/files"); entries that
@@ -49,4 +56,3 @@ std::vector<DriveMapping> parseDriveMap(const std::string& text);
 HostSetup hostSetupFromEnvironment();
 void configureHost(const HostSetup& setup);
 const HostSetup& hostSetup();
-HostSetup& mutableHostSetup();

@@ -81,7 +81,7 @@ int nextByte(int timeoutMs = -1) {
     pushedBack.pop_front();
     return b;
   }
-  if (const auto& script = hostSetup().keyScript) {
+  if (const auto& script = hostSetup().testHooks.keyScript) {
     if (scriptPosition >= script->size()) return timeoutMs >= 0 ? NO_BYTE_YET : END_OF_INPUT;
     return static_cast<unsigned char>((*script)[scriptPosition++]);
   }
@@ -189,7 +189,7 @@ int readKey() {
     return key;
   }
   flushScreen();
-  if (fromTerminal() && !hostSetup().keyScript) enterRawMode();
+  if (fromTerminal() && !hostSetup().testHooks.keyScript) enterRawMode();
   for (;;) {
     int b = nextByte();
     if (b == END_OF_INPUT) endOfInput();

@@ -16,9 +16,9 @@ class KeyboardTest : public ::testing::Test {
 
   void useKeys(const std::string& keys, bool terminal = false) {
     HostSetup setup;
-    setup.keyScript = keys;
+    setup.testHooks.keyScript = keys;
     setup.inputIsTerminal = terminal;
-    setup.transcriptCapture = &transcript;
+    setup.testHooks.transcriptCapture = &transcript;
     configureHost(setup);
     resetScreen();
   }

@@ -97,7 +97,7 @@ std::string& hostOutput() {
 
 void writeHostOutput() {
   if (output.empty()) return;
-  if (std::string* capture = hostSetup().transcriptCapture) {
+  if (std::string* capture = hostSetup().testHooks.transcriptCapture) {
     *capture += output;
   } else {
     size_t done = 0;

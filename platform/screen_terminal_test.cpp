@@ -18,7 +18,7 @@ class TerminalRendererTest : public ::testing::Test {
   void SetUp() override {
     HostSetup setup;
     setup.outputIsTerminal = true;
-    setup.transcriptCapture = &output;
+    setup.testHooks.transcriptCapture = &output;
     configureHost(setup);
     resetScreen();
     selectScreenRenderer(ScreenRenderer::Terminal);

@@ -13,7 +13,7 @@ class TranscriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HostSetup setup;
-    setup.transcriptCapture = &transcript;
+    setup.testHooks.transcriptCapture = &transcript;
     configureHost(setup);
     resetScreen();
     selectScreenRenderer(ScreenRenderer::Transcript);
