@@ -11,6 +11,7 @@
 #include "bullmake/bulletin_run.h"
 #include "datafiles/record_file.h"
 #include "platform/colours.h"
+#include "platform/console.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/io_check.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/dos_date_time.h"
 
 struct DriveMapping {
   char letter;           // upper case

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/program.h"
+#include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/screen_model.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host.h"
-#include "platform/program.h"
+#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
@@ -217,27 +217,6 @@ int readKey() {
     }
     return b;
   }
-}
-
-std::string readLine(size_t maxChars) {
-  std::string line;
-  for (;;) {
-    int key = readKey();
-    if (key == KEY_ENTER) break;
-    if (key == 0) {
-      readKey();  // the editing keys do nothing in a line read
-    } else if (key == KEY_BACKSPACE) {
-      if (!line.empty()) {
-        line.pop_back();
-        writeText("\b \b");
-      }
-    } else if (key >= 32 && line.size() < maxChars) {
-      line += static_cast<char>(key);
-      writeChar(static_cast<uint8_t>(key));
-    }
-  }
-  writeText("\r\n");
-  return line;
 }
 
 void restoreKeyboard() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/host.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -21,6 +22,7 @@ class KeyboardTest : public ::testing::Test {
     setup.testHooks.transcriptCapture = &transcript;
     configureHost(setup);
     resetScreen();
+    resetKeyboard();
   }
 
   // Every key up to the end of the input.
@@ -191,7 +193,7 @@ TEST_F(KeyboardTest, ReadKeyShowsPendingOutputFirst) {
 TEST_F(KeyboardTest, ANewRunStartsTheScriptOver) {
   useKeys("ab");
   EXPECT_EQ(readKey(), 'a');
-  resetScreen();
+  resetKeyboard();  // as runProgramWith does at the start of each run
   EXPECT_EQ(readKey(), 'a');
 }
 }  // namespace

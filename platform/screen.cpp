@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/keyboard.h"
 #include "platform/screen_model.h"
 #include "platform/screen_terminal.h"
 #include "platform/screen_transcript.h"
@@ -122,7 +121,6 @@ void resetScreen() {
   renderer = ScreenRenderer::Transcript;
   transcriptReset();
   terminalReset();
-  resetKeyboard();
 }
 
 void selectScreenRenderer(ScreenRenderer selected) {

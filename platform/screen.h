@@ -16,7 +16,7 @@ constexpr int TEXT_VIDEO_BYTES = SCREEN_COLUMNS * SCREEN_ROWS * 2;
 
 // Empty screen, cursor at the top left, attribute 7, whole-screen window;
 // the transcript renderer (selectScreenRenderer picks another afterwards);
-// pending output is dropped and the keyboard starts over (resetKeyboard).
+// pending output is dropped.
 void resetScreen();
 
 void setTextAttribute(uint8_t attribute);

@@ -8,7 +8,7 @@
 
 #include "datafiles/record_file.h"
 #include "datafiles/system_config.h"
-#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 #include "platform/keyboard.h"
