@@ -4,6 +4,20 @@
 // are terminals); a test sets it up directly, with a scratch directory on a
 // mapped drive, a fixed clock, scripted keys, a captured transcript, a
 // free-space figure or a disk that fills up.
+//
+// The platform in layers; a unit includes only units of the rows below:
+//   program                        runs a program body on this set-up
+//   console  io_check  commands    line input and delays, the run-time error
+//                                  report, commands run for a program
+//   keyboard  vga                  the keys, the VGA display
+//   screen                         the text screen; it tells the renderer in
+//                                  use of each change (screen_model.h)
+//   screen_terminal  screen_transcript  vga_terminal    the renderers
+//   dos_files                      the file services
+//   drives  clock                  DOS paths on host paths, the DOS clock
+//   host                           this seam
+//   dos_date_time  dos_result  dos_errors  program_exit  screen_model
+//   cp437  colours                 leaves
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "platform/program.h"
 #include "platform/screen.h"
+#include "platform/screen_terminal.h"
 
 namespace {
 class KeyboardTest : public ::testing::Test {
@@ -183,7 +184,7 @@ TEST_F(KeyboardTest, EachLineReadTakesItsOwnLine) {
 
 TEST_F(KeyboardTest, ReadKeyShowsPendingOutputFirst) {
   useKeys("x");
-  selectScreenRenderer(ScreenRenderer::Terminal);
+  selectScreenRenderer(terminalRenderer());
   writeText("Continue? ");
   EXPECT_EQ(transcript, "");
   EXPECT_EQ(readKey(), 'x');

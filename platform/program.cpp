@@ -8,6 +8,8 @@
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/screen_terminal.h"
+#include "platform/screen_transcript.h"
 
 namespace {
 void writeScreenDump(const std::string& path) {
@@ -27,8 +29,7 @@ int runProgramWith(const HostSetup& setup, const std::vector<std::string>& args,
   resetDiskFullCounter();
   resetScreen();
   resetKeyboard();
-  selectScreenRenderer(setup.outputIsTerminal ? ScreenRenderer::Terminal
-                                              : ScreenRenderer::Transcript);
+  selectScreenRenderer(setup.outputIsTerminal ? terminalRenderer() : transcriptRenderer());
   auto finish = [] {
     finishScreen();
     writeScreenDump(hostSetup().screenDumpPath);

@@ -10,9 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr int SCREEN_COLUMNS = 80;
-constexpr int SCREEN_ROWS = 25;
-constexpr int TEXT_VIDEO_BYTES = SCREEN_COLUMNS * SCREEN_ROWS * 2;
+#include "platform/screen_model.h"
 
 // Empty screen, cursor at the top left, attribute 7, whole-screen window;
 // the transcript renderer (selectScreenRenderer picks another afterwards);
@@ -61,6 +59,6 @@ void flushScreen();
 // it was written since it last went out.
 void finishScreen();
 
-// Called by the renderer set-up (program.cpp).
-enum class ScreenRenderer { Transcript, Terminal };
-void selectScreenRenderer(ScreenRenderer renderer);
+// Called by the renderer set-up (program.cpp): terminalRenderer() or
+// transcriptRenderer().
+void selectScreenRenderer(ScreenRenderer& renderer);

@@ -16,7 +16,7 @@ class TranscriptTest : public ::testing::Test {
     setup.testHooks.transcriptCapture = &transcript;
     configureHost(setup);
     resetScreen();
-    selectScreenRenderer(ScreenRenderer::Transcript);
+    selectScreenRenderer(transcriptRenderer());
   }
   void TearDown() override { configureHost(HostSetup{}); }
 
