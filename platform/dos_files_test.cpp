@@ -179,6 +179,41 @@ TEST_F(DosFilesTest, ErrorNumbersFollowDos) {
   EXPECT_EQ(DOS_ACCESS_DENIED, dosDelete("SUB").error);
 }
 
+TEST_F(DosFilesTest, AFailureCarriesItsOperationHostPathAndHostMessage) {
+  writeFileText(scratch.file("BBS/LOCKED.DAT"), "x");
+  chmod(scratch.file("BBS/LOCKED.DAT").c_str(), 0444);
+  changeHost([](HostSetup& setup) { setup.testHooks.diskFullAfterBytes = 0; });
+  DosFile file;
+  DosFile full;
+  ASSERT_TRUE(dosCreate(full, "FULL.DAT").ok());
+  size_t written = 0;
+  struct Case {
+    DosResult result;
+    int error;
+    std::string operation;
+    std::string hostPath;
+    std::string hostMessage;
+  };
+  const Case cases[] = {
+      {dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly), DOS_FILE_NOT_FOUND, "open",
+       scratch.file("BBS/MISSING.DAT"), "No such file or directory"},
+      {dosDelete("LOCKED.DAT"), DOS_ACCESS_DENIED, "delete (read-only file)",
+       scratch.file("BBS/LOCKED.DAT"), "Permission denied"},
+      {dosWrite(full, "ab", 2, written), DOS_DISK_FULL, "write", scratch.file("BBS/FULL.DAT"),
+       "No space left on device"},
+      {dosRead(full, nullptr, 0, written), DOS_OK, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.error, c.result.error) << c.operation;
+    EXPECT_EQ(c.error == DOS_OK, c.result.ok()) << c.operation;
+    EXPECT_EQ(c.operation, c.result.operation);
+    EXPECT_EQ(c.hostPath, c.result.hostPath) << c.operation;
+    EXPECT_EQ(c.hostMessage, c.result.hostMessage) << c.operation;
+  }
+  EXPECT_TRUE(dosClose(full).ok());
+  EXPECT_FALSE(dosClose(full).ok());  // closed already: 103, file not open
+}
+
 TEST_F(DosFilesTest, RunningOutOfHandlesIsError4) {
   writeFileText(scratch.file("BBS/A.MSG"), "");
   // Every handle the process may have (at most 64 for the test) is taken,
