@@ -11,6 +11,7 @@
 #include "bullmake/bulletin_run.h"
 #include "datafiles/record_file.h"
 #include "platform/colours.h"
+#include "platform/console.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/io_check.h"
@@ -89,8 +90,8 @@ void refuseEntry(int entry) {
 void writeSlot(RecordFile& list, int64_t recordNumber, const BulletinEntry& slot) {
   std::array<uint8_t, BULLETIN_RECORD_SIZE> record;
   encodeBulletinRecord(slot, record.data());  // the header is cut to 80 here
-  seekRecord(list, recordNumber);
-  writeRecord(list, record.data());
+  checkIo(seekRecord(list, recordNumber));
+  checkIo(writeRecord(list, record.data()));
 }
 
 }  // namespace
@@ -111,9 +112,8 @@ int readNumberAnswer() {
   bool wellFormed = i > digitsStart && (i == line.size() || blank(i));
   if (negative) value = -value;
   if (!wellFormed || value < -32768 || value > 32767) {
-    ioFailure(DOS_INVALID_NUMERIC_FORMAT, "read a number", "standard input",
-              "not a number: \"" + line + "\"");
-    return 0;
+    runtimeError(DOS_INVALID_NUMERIC_FORMAT, "read a number", "standard input",
+                 "not a number: \"" + line + "\"");
   }
   return static_cast<int>(value);
 }
@@ -130,13 +130,13 @@ std::string readCodeKeys() {
 void showBulletinList() {
   RecordFile list;
   explainBulletinListProblem(true);
-  openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE, OpenAccess::ReadOnly);
-  countRecords(list, recordCount);
+  checkIo(openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE, OpenAccess::ReadOnly));
+  checkIo(countRecords(list, recordCount));
   std::array<uint8_t, BULLETIN_RECORD_SIZE> record;
-  readRecord(list, record.data());  // record 0, never shown
+  checkIo(readRecord(list, record.data()));  // record 0, never shown
   editorTable.assign(1, BulletinEntry{});
   for (int64_t k = 1; k < recordCount; ++k) {
-    readRecord(list, record.data());
+    checkIo(readRecord(list, record.data()));
     BulletinEntry slot = decodeBulletinRecord(record.data());
     if (slot.header.size() > EDITOR_HEADER_LIMIT) slot.header.resize(EDITOR_HEADER_LIMIT);
     if (slot.sortType.size() > EDITOR_SORT_TYPE_LIMIT) slot.sortType.resize(EDITOR_SORT_TYPE_LIMIT);
@@ -145,7 +145,7 @@ void showBulletinList() {
       slot.userCount = MAX_BULLETIN_ROWS;
     editorTable.push_back(std::move(slot));
   }
-  closeRecordFile(list);
+  checkIo(closeRecordFile(list));
 
   clearWindow();
   setForegroundColour(WHITE);
@@ -207,8 +207,8 @@ TypeAnswer settleSortType(BulletinEntry& slot) {
 
 void addBulletin() {
   RecordFile list;
-  openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE);
-  seekRecord(list, recordCount);
+  checkIo(openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE));
+  checkIo(seekRecord(list, recordCount));
   BulletinEntry slot;  // a fresh slot: a kind without a count stores 0
 
   setForegroundColour(YELLOW);
@@ -225,20 +225,20 @@ void addBulletin() {
     writeText("Enter Sort Type:");
     std::string code = readCodeKeys();
     if (code.empty() || code == " " || code == "  ") {
-      closeRecordFile(list);
+      checkIo(closeRecordFile(list));
       return;
     }
     slot.sortType = upperCased(code);
     writeLine();
     TypeAnswer answer = settleSortType(slot);
     if (answer == TypeAnswer::Abandoned) {
-      closeRecordFile(list);
+      checkIo(closeRecordFile(list));
       return;
     }
     if (answer == TypeAnswer::Settled) break;
   }
   writeSlot(list, recordCount, slot);
-  closeRecordFile(list);
+  checkIo(closeRecordFile(list));
 }
 
 void changeBulletin() {
@@ -250,8 +250,8 @@ void changeBulletin() {
     return;
   }
   RecordFile list;
-  openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE);
-  seekRecord(list, entry);
+  checkIo(openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE));
+  checkIo(seekRecord(list, entry));
   BulletinEntry& slot = editorTable[static_cast<size_t>(entry)];
 
   writeLine("Enter Header:");
@@ -272,13 +272,13 @@ void changeBulletin() {
     slot.sortType = upperCased(slot.sortType);
     TypeAnswer answer = settleSortType(slot);
     if (answer == TypeAnswer::Abandoned) {
-      closeRecordFile(list);
+      checkIo(closeRecordFile(list));
       return;
     }
     if (answer == TypeAnswer::Settled) break;
   }
   writeSlot(list, entry, slot);
-  closeRecordFile(list);
+  checkIo(closeRecordFile(list));
 }
 
 void deleteBulletin() {
@@ -291,17 +291,17 @@ void deleteBulletin() {
   }
   RecordFile list;
   RecordFile copy;
-  openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE, OpenAccess::ReadOnly);
-  createRecordFile(copy, BULLETIN_LIST_TEMP_FILE, BULLETIN_RECORD_SIZE);
+  checkIo(openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE, OpenAccess::ReadOnly));
+  checkIo(createRecordFile(copy, BULLETIN_LIST_TEMP_FILE, BULLETIN_RECORD_SIZE));
   std::array<uint8_t, BULLETIN_RECORD_SIZE> record;
   for (int64_t k = 0; !atEndOfRecords(list); ++k) {
-    readRecord(list, record.data());
-    if (k != entry) writeRecord(copy, record.data());
+    checkIo(readRecord(list, record.data()));
+    if (k != entry) checkIo(writeRecord(copy, record.data()));
   }
-  closeRecordFile(copy);
-  closeRecordFile(list);
-  dosDelete(BULLETIN_LIST_FILE);
-  dosRename(BULLETIN_LIST_TEMP_FILE, BULLETIN_LIST_FILE);
+  checkIo(closeRecordFile(copy));
+  checkIo(closeRecordFile(list));
+  checkIo(dosDelete(BULLETIN_LIST_FILE));
+  checkIo(dosRename(BULLETIN_LIST_TEMP_FILE, BULLETIN_LIST_FILE));
 }
 
 void runConfigEditor() {

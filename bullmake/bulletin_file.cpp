@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/io_check.h"
+
 std::string colourCode(int colour) {
   return std::string{static_cast<char>(COLOUR_CODE), static_cast<char>(colour)};
 }
@@ -109,13 +111,13 @@ constexpr size_t BULLETIN_BUFFER_BYTES = 32768;
 
 void createBulletinFile(BulletinFile& bulletin, std::string_view dosPath) {
   bulletin.buffer.clear();
-  dosCreate(bulletin.file, dosPath);
+  checkIo(dosCreate(bulletin.file, dosPath));
 }
 
 void flushBulletinFile(BulletinFile& bulletin) {
   if (bulletin.buffer.empty()) return;
   size_t written = 0;
-  dosWrite(bulletin.file, bulletin.buffer.data(), bulletin.buffer.size(), written);
+  checkIo(dosWrite(bulletin.file, bulletin.buffer.data(), bulletin.buffer.size(), written));
   bulletin.buffer.clear();
 }
 
@@ -127,5 +129,5 @@ void writeBulletinLine(BulletinFile& bulletin, std::string_view text) {
 
 void closeBulletinFile(BulletinFile& bulletin) {
   flushBulletinFile(bulletin);
-  dosClose(bulletin.file);
+  checkIo(dosClose(bulletin.file));
 }

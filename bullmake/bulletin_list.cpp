@@ -40,17 +40,16 @@ int sortTypeClass(std::string_view sortType) {
 }
 
 void explainBulletinListProblem(bool needsRecordZero) {
-  IoCheckOff unchecked;
   DosFile file;
   const char* problem = nullptr;
-  if (dosOpen(file, BULLETIN_LIST_FILE, OpenAccess::ReadOnly) != 0) {
+  if (!dosOpen(file, BULLETIN_LIST_FILE, OpenAccess::ReadOnly).ok()) {
     problem = "is missing in the current directory";
   } else {
     int64_t size = 0;
-    if (needsRecordZero && dosFileSize(file, size) == 0 &&
+    if (needsRecordZero && dosFileSize(file, size).ok() &&
         size < static_cast<int64_t>(BULLETIN_RECORD_SIZE))
       problem = "holds not even its first record, the placeholder the editor needs";
-    dosClose(file);
+    dosCloseQuietly(file);
   }
   if (!problem) return;
   std::string package(starterPackageDirectory());

@@ -10,6 +10,7 @@
 #include "datafiles/record_file.h"
 #include "datafiles/system_config.h"
 #include "platform/colours.h"
+#include "platform/io_check.h"
 #include "platform/screen.h"
 
 namespace {
@@ -64,12 +65,12 @@ void createBulletins() {
   RecordFile list;
   writeText(".");
   explainBulletinListProblem(false);
-  openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE, OpenAccess::ReadOnly);
+  checkIo(openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE, OpenAccess::ReadOnly));
   writeText(".");
 
   uint8_t record[BULLETIN_RECORD_SIZE];
   while (!atEndOfRecords(list)) {
-    readRecord(list, record);
+    checkIo(readRecord(list, record));
     BulletinEntry entry = decodeBulletinRecord(record);
     if (entry.userCount > MAX_BULLETIN_ROWS || entry.userCount < 1) {
       entry.userCount = MAX_BULLETIN_ROWS;
@@ -79,5 +80,5 @@ void createBulletins() {
 
   setForegroundColour(LIGHT_CYAN);
   writeText("Finished.");
-  closeRecordFile(list);
+  checkIo(closeRecordFile(list));
 }

@@ -11,6 +11,7 @@
 #include "datafiles/file_areas.h"
 #include "datafiles/record_file.h"
 #include "platform/colours.h"
+#include "platform/io_check.h"
 #include "platform/screen.h"
 
 namespace {
@@ -50,13 +51,13 @@ int kilobytesOf(int16_t sizeBlocks) {
 template <typename Visit>
 void forEachListedFile(const uint8_t* area, Visit visit) {
   RecordFile list;
-  openRecordFile(list, listFilePath(area), DIR_FILE_RECORD_SIZE, OpenAccess::ReadOnly);
+  checkIo(openRecordFile(list, listFilePath(area), DIR_FILE_RECORD_SIZE, OpenAccess::ReadOnly));
   std::array<uint8_t, DIR_FILE_RECORD_SIZE> first;
-  readRecord(list, first.data());  // record 0, a placeholder
+  checkIo(readRecord(list, first.data()));  // record 0, a placeholder
   RecordScan scan;
   startRecordScan(scan, list);
   while (const uint8_t* record = nextScannedRecord(scan)) visit(listedFileOf(record));
-  closeRecordFile(list);
+  checkIo(closeRecordFile(list));
 }
 
 // Program-wide, cleared by every TD bulletin.
@@ -93,13 +94,13 @@ void writeFileList(const std::string& fileName, const std::string& header) {
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   RecordFile areas;
-  openRecordFile(areas, areaFilePath(), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly);
+  checkIo(openRecordFile(areas, areaFilePath(), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly));
   BulletinFile bulletin;
   createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + header);
   std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
   while (!atEndOfRecords(areas)) {
-    readRecord(areas, area.data());
+    checkIo(readRecord(areas, area.data()));
     writeBulletinLine(bulletin);
     writeBulletinLine(bulletin,
                       colourCode(5) + getPString(area.data(), FA_AREA_NAME, FA_AREA_NAME_CAPACITY));
@@ -118,7 +119,7 @@ void writeFileList(const std::string& fileName, const std::string& header) {
                                                         BOX_BOTTOM_RIGHT, {12, 4, 55}));
   }
   closeBulletinFile(bulletin);
-  closeRecordFile(areas);
+  checkIo(closeRecordFile(areas));
 }
 
 void writeTopDownloads(const std::string& fileName, const std::string& header, int userCount) {
@@ -126,14 +127,14 @@ void writeTopDownloads(const std::string& fileName, const std::string& header, i
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   RecordFile areas;
-  openRecordFile(areas, areaFilePath(), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly);
+  checkIo(openRecordFile(areas, areaFilePath(), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly));
   BulletinFile bulletin;
   createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + header);
   flushBulletinFile(bulletin);
   std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
   while (!atEndOfRecords(areas)) {
-    readRecord(areas, area.data());
+    checkIo(readRecord(areas, area.data()));
     forEachListedFile(area.data(), rankTopFile);
   }
   writeBulletinLine(bulletin, colourCode(4) + " File Name    D-L's   Description");
@@ -145,5 +146,5 @@ void writeTopDownloads(const std::string& fileName, const std::string& header, i
   writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT,
                                                       {12, 5, 58}));
   closeBulletinFile(bulletin);
-  closeRecordFile(areas);
+  checkIo(closeRecordFile(areas));
 }

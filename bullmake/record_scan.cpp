@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/io_check.h"
+
 namespace {
 
 constexpr size_t SCAN_BLOCK_BYTES = 256 * 1024;
@@ -26,7 +28,7 @@ const uint8_t* nextScannedRecord(RecordScan& scan) {
     scan.start = 0;
     scan.end = left;
     size_t got = 0;
-    dosRead(scan.records->file, scan.buffer.data() + left, scan.buffer.size() - left, got);
+    checkIo(dosRead(scan.records->file, scan.buffer.data() + left, scan.buffer.size() - left, got));
     if (got == 0) scan.exhausted = true;
     scan.end += got;
   }

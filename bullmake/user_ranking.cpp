@@ -11,6 +11,7 @@
 #include "datafiles/record_file.h"
 #include "datafiles/users.h"
 #include "platform/colours.h"
+#include "platform/io_check.h"
 #include "platform/screen.h"
 
 namespace {
@@ -134,7 +135,7 @@ void insertAt(int slot, int userCount, uint32_t userNumber, int32_t value) {
 void rankUsers(RecordFile& users, Measure measure, int userCount) {
   for (int i = 1; i <= userCount; ++i) rankTable[i] = RankSlot{};
   std::array<uint8_t, USER_RECORD_SIZE> first;
-  readRecord(users, first.data());  // record 0, a placeholder
+  checkIo(readRecord(users, first.data()));  // record 0, a placeholder
   RecordScan scan;
   startRecordScan(scan, users);
   uint32_t userNumber = 0;
@@ -262,7 +263,7 @@ void writeUserRanking(const std::string& fileName, const std::string& sortType,
   writeText("...");
   RankingKind kind = rankingKindOf(sortType);
   RecordFile users;
-  openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly);
+  checkIo(openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly));
   rankUsers(users, kind.measure, userCount);
 
   writeText("..");
@@ -275,15 +276,15 @@ void writeUserRanking(const std::string& fileName, const std::string& sortType,
     UserFigures user;
     uint32_t userNumber = rankTable[i].userNumber;
     if (userNumber != 0) {
-      seekRecord(users, userNumber);
-      readRecord(users, record.data());
+      checkIo(seekRecord(users, userNumber));
+      checkIo(readRecord(users, record.data()));
       user = figuresOf(record.data());
     }
     writeBulletinLine(bulletin, rankingRow(kind.form, i, user, userNumber));
   }
   writeBottom(bulletin, kind.form);
   closeBulletinFile(bulletin);
-  closeRecordFile(users);
+  checkIo(closeRecordFile(users));
 }
 
 void writeUserList(const std::string& fileName, const std::string& header) {
@@ -298,9 +299,9 @@ void writeUserList(const std::string& fileName, const std::string& header) {
   flushBulletinFile(bulletin);
 
   RecordFile users;
-  openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly);
+  checkIo(openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly));
   std::array<uint8_t, USER_RECORD_SIZE> first;
-  readRecord(users, first.data());  // record 0, a placeholder
+  checkIo(readRecord(users, first.data()));  // record 0, a placeholder
   RecordScan scan;
   startRecordScan(scan, users);
   uint32_t userNumber = 0;
@@ -314,7 +315,7 @@ void writeUserList(const std::string& fileName, const std::string& header) {
           colourCode(4) + " " + BOX_VERTICAL;
     writeBulletinLine(bulletin, row);
   }
-  closeRecordFile(users);
+  checkIo(closeRecordFile(users));
   writeBulletinLine(
       bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {6, 31, 5}));
   closeBulletinFile(bulletin);

@@ -10,6 +10,7 @@
 #include "datafiles/day_stats.h"
 #include "datafiles/record_file.h"
 #include "platform/colours.h"
+#include "platform/io_check.h"
 #include "platform/screen.h"
 
 namespace {
@@ -49,9 +50,9 @@ void writeYesterdayStats(const std::string& fileName, const std::string& header)
   writeText("...");
   std::array<uint8_t, DAY_STATS_RECORD_SIZE> day;
   RecordFile log;
-  openRecordFile(log, bulletinPaths().dataPath + "zlog.dat", DAY_STATS_RECORD_SIZE,
-                 OpenAccess::ReadOnly);
-  readRecord(log, day.data());
+  checkIo(openRecordFile(log, bulletinPaths().dataPath + "zlog.dat", DAY_STATS_RECORD_SIZE,
+                         OpenAccess::ReadOnly));
+  checkIo(readRecord(log, day.data()));
 
   BulletinFile bulletin;
   createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
@@ -84,5 +85,5 @@ void writeYesterdayStats(const std::string& fileName, const std::string& header)
       bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {22, 16}));
   writeBulletinLine(bulletin);
   closeBulletinFile(bulletin);
-  closeRecordFile(log);
+  checkIo(closeRecordFile(log));
 }

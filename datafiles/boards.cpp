@@ -3,7 +3,6 @@
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
 #include "platform/dos_errors.h"
-#include "platform/io_check.h"
 
 std::string boardTitle(const BoardRecord& board) {
   return getPString(board.bytes.data(), BOARD_TITLE, BOARD_TITLE_CAPACITY);
@@ -83,21 +82,18 @@ void writeDefaultBoards(std::string_view msgsPath, const NetworkRecord& network)
   writeSingleRecordFile("boards.dat", board.bytes.data(), BOARD_RECORD_SIZE);
 }
 
-int openBoardFile(BoardFile& boards, std::string_view dosPath) {
-  IoCheckOff unchecked;
+DosResult openBoardFile(BoardFile& boards, std::string_view dosPath) {
   return dosOpen(boards.file, dosPath, OpenAccess::ReadWrite);
 }
 
 bool rewindBoards(BoardFile& boards) {
-  IoCheckOff unchecked;
-  return dosSeek(boards.file, 0) == DOS_OK;
+  return dosSeek(boards.file, 0).ok();
 }
 
 BoardRead readNextBoard(BoardFile& boards, BoardRecord& board) {
-  IoCheckOff unchecked;
   BoardRecord read;
   size_t got = 0;
-  if (dosRead(boards.file, read.bytes.data(), BOARD_RECORD_SIZE, got) != DOS_OK)
+  if (!dosRead(boards.file, read.bytes.data(), BOARD_RECORD_SIZE, got).ok())
     return BoardRead::Failed;
   if (got == 0) return BoardRead::End;
   if (got < BOARD_RECORD_SIZE) return BoardRead::Truncated;
@@ -106,15 +102,13 @@ BoardRead readNextBoard(BoardFile& boards, BoardRecord& board) {
 }
 
 bool writeBoardBack(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board) {
-  IoCheckOff unchecked;
-  if (dosSeek(boards.file, static_cast<int64_t>(recordIndex) * BOARD_RECORD_SIZE) != DOS_OK)
+  if (!dosSeek(boards.file, static_cast<int64_t>(recordIndex) * BOARD_RECORD_SIZE).ok())
     return false;
   size_t written = 0;
-  return dosWrite(boards.file, board.bytes.data(), BOARD_RECORD_SIZE, written) == DOS_OK &&
+  return dosWrite(boards.file, board.bytes.data(), BOARD_RECORD_SIZE, written).ok() &&
          written == BOARD_RECORD_SIZE;
 }
 
 void closeBoardFile(BoardFile& boards) {
-  IoCheckOff unchecked;
-  if (boards.file.isOpen()) dosClose(boards.file);
+  dosCloseQuietly(boards.file);
 }

@@ -122,7 +122,7 @@ enum class BoardRead {
 };
 
 // Opens for reading and writing; returns the DOS error (0 on success).
-int openBoardFile(BoardFile& boards, std::string_view dosPath);
+DosResult openBoardFile(BoardFile& boards, std::string_view dosPath);
 // Back to record 0.
 bool rewindBoards(BoardFile& boards);
 BoardRead readNextBoard(BoardFile& boards, BoardRecord& board);

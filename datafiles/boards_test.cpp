@@ -92,19 +92,19 @@ TEST_F(BoardsFile, FieldsReadFromTheirOffsets) {
 
 TEST_F(BoardsFile, AnEmptyFileHoldsNoAreas) {
   writeFileBytes(scratch.file("BOARDS.DAT"), {});
-  ASSERT_EQ(0, openBoardFile(boards, "BOARDS.DAT"));
+  ASSERT_EQ(0, openBoardFile(boards, "BOARDS.DAT").error);
   BoardRecord board;
   EXPECT_EQ(BoardRead::End, readNextBoard(boards, board));
 }
 
 TEST_F(BoardsFile, AMissingFileGivesItsDosError) {
-  EXPECT_EQ(2, openBoardFile(boards, "BOARDS.DAT"));
+  EXPECT_EQ(2, openBoardFile(boards, "BOARDS.DAT").error);
 }
 
 TEST_F(BoardsFile, AShortLastRecordEndsTheWalkAndIsLeftAsItIs) {
   Bytes tail = Bytes(100, 0x5A);
   writeFileBytes(scratch.file("BOARDS.DAT"), recordOf("ONE", 1) + recordOf("TWO", 2) + tail);
-  ASSERT_EQ(0, openBoardFile(boards, "boards.dat"));
+  ASSERT_EQ(0, openBoardFile(boards, "boards.dat").error);
   BoardRecord board;
   ASSERT_EQ(BoardRead::Area, readNextBoard(boards, board));
   EXPECT_EQ("ONE", boardFileName(board));
@@ -121,7 +121,7 @@ TEST_F(BoardsFile, ARecordWrittenBackChangesOnlyItsOwnBytes) {
   Bytes before = recordOf("SKIPPED", 5) + recordOf("GENERAL", 7) + recordOf("LAST", 9);
   before[256 + 200] = 0xEE;  // a byte only the BBS knows about
   writeFileBytes(scratch.file("BOARDS.DAT"), before);
-  ASSERT_EQ(0, openBoardFile(boards, "BOARDS.DAT"));
+  ASSERT_EQ(0, openBoardFile(boards, "BOARDS.DAT").error);
   BoardRecord board;
   ASSERT_EQ(BoardRead::Area, readNextBoard(boards, board));
   ASSERT_EQ(BoardRead::Area, readNextBoard(boards, board));

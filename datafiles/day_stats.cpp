@@ -2,6 +2,7 @@
 
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
+#include "platform/io_check.h"
 
 std::string dayStatsDate(const DayStatsRecord& day) {
   return getPString(day.bytes.data(), DS_DAY_DATE, DS_DAY_DATE_CAPACITY);
@@ -21,8 +22,8 @@ void writeDefaultDayStats() {
   putPString(first.bytes.data(), DS_DAY_DATE, DS_DAY_DATE_CAPACITY, "09/08/93");
   DayStatsRecord second;
   RecordFile records;
-  createRecordFile(records, "zlog.dat", DAY_STATS_RECORD_SIZE);
-  writeRecord(records, first.bytes.data());
-  writeRecord(records, second.bytes.data());
-  closeRecordFile(records);
+  checkIo(createRecordFile(records, "zlog.dat", DAY_STATS_RECORD_SIZE));
+  checkIo(writeRecord(records, first.bytes.data()));
+  checkIo(writeRecord(records, second.bytes.data()));
+  checkIo(closeRecordFile(records));
 }

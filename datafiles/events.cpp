@@ -2,12 +2,13 @@
 
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
+#include "platform/io_check.h"
 
 void writeEventsDat() {
   EventRecord event;
   uint8_t* e = event.bytes.data();
   RecordFile records;
-  createRecordFile(records, "events.dat", EVENT_RECORD_SIZE);
+  checkIo(createRecordFile(records, "events.dat", EVENT_RECORD_SIZE));
 
   putByte(e, EV_BYTE_0, 1);
   putPString(e, EV_EVENT_NAME, EV_EVENT_NAME_CAPACITY, "Pack message bases");
@@ -19,7 +20,7 @@ void writeEventsDat() {
   putWord(e, EV_WORD_59, 1);
   putByte(e, EV_BYTE_61, 127);
   putByte(e, EV_BYTE_62, 0);
-  writeRecord(records, e);
+  checkIo(writeRecord(records, e));
 
   // The second event changes the first in the same buffer.
   putByte(e, EV_BYTE_0, 0);
@@ -28,7 +29,7 @@ void writeEventsDat() {
   putPString(e, EV_EVENT_COMMAND, EV_EVENT_COMMAND_CAPACITY, "night.bat");
   putWord(e, EV_WORD_54, 1);
   putWord(e, EV_WORD_56, 241);
-  writeRecord(records, e);
+  checkIo(writeRecord(records, e));
 
-  closeRecordFile(records);
+  checkIo(closeRecordFile(records));
 }

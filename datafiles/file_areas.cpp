@@ -2,6 +2,7 @@
 
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
+#include "platform/io_check.h"
 
 std::string fileAreaName(const FileAreaRecord& area) {
   return getPString(area.bytes.data(), FA_AREA_NAME, FA_AREA_NAME_CAPACITY);
@@ -59,12 +60,12 @@ FileAreaRecord buildDefaultFileArea(int areaIndex, std::string_view startDirecto
 
 void writeDefaultAreas(std::string_view startDirectory) {
   RecordFile records;
-  createRecordFile(records, "uploads.dat", FILE_AREA_RECORD_SIZE);
+  checkIo(createRecordFile(records, "uploads.dat", FILE_AREA_RECORD_SIZE));
   for (int k = 0; k < 2; ++k) {
     FileAreaRecord area = buildDefaultFileArea(k, startDirectory);
-    writeRecord(records, area.bytes.data());
+    checkIo(writeRecord(records, area.bytes.data()));
   }
-  closeRecordFile(records);
+  checkIo(closeRecordFile(records));
 }
 
 void writeEmptyDirFile(std::string_view listName) {

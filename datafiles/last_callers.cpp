@@ -2,6 +2,7 @@
 
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
+#include "platform/io_check.h"
 
 void writeLastCallers() {
   LastCallerRecord caller;
@@ -9,10 +10,10 @@ void writeLastCallers() {
   putPString(c, LC_CALLER_NAME, LC_CALLER_NAME_CAPACITY, "Talvenor Support");
   putPString(c, LC_TEXT_41, LC_TEXT_41_CAPACITY, " ");
   RecordFile records;
-  createRecordFile(records, "laston.dat", LAST_CALLER_RECORD_SIZE);
+  checkIo(createRecordFile(records, "laston.dat", LAST_CALLER_RECORD_SIZE));
   for (size_t k = 0; k < LAST_CALLER_COUNT; ++k) {
     putInteger(c, LC_INTEGER_0, k == 0 ? 0 : -1);
-    writeRecord(records, c);
+    checkIo(writeRecord(records, c));
   }
-  closeRecordFile(records);
+  checkIo(closeRecordFile(records));
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/dos_errors.h"
-#include "platform/io_check.h"
 
 namespace {
 
@@ -32,19 +31,19 @@ std::string upperCased(std::string_view text) {
 // failure (access denied, too many files) leaves an existing file alone:
 // creating over it would empty the BBS's messages.
 bool openOrCreate(DosFile& file, const std::string& dosPath) {
-  int error = dosOpen(file, dosPath, OpenAccess::ReadWrite);
-  if (error == DOS_FILE_NOT_FOUND) error = dosCreate(file, dosPath);
-  return error == DOS_OK;
+  DosResult opened = dosOpen(file, dosPath, OpenAccess::ReadWrite);
+  if (opened.error == DOS_FILE_NOT_FOUND) opened = dosCreate(file, dosPath);
+  return opened.ok();
 }
 
 bool readExactly(DosFile& file, uint8_t* buffer, size_t size) {
   size_t got = 0;
-  return dosRead(file, buffer, size, got) == DOS_OK && got == size;
+  return dosRead(file, buffer, size, got).ok() && got == size;
 }
 
 bool writeExactly(DosFile& file, const uint8_t* buffer, size_t size) {
   size_t written = 0;
-  return dosWrite(file, buffer, size, written) == DOS_OK && written == size;
+  return dosWrite(file, buffer, size, written).ok() && written == size;
 }
 
 }  // namespace
@@ -172,25 +171,22 @@ std::vector<std::string> readLineRecords(const uint8_t* text, size_t length) {
 }
 
 bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName) {
-  IoCheckOff unchecked;
   std::string stem = std::string(msgsPath) + upperCased(fileName);
   if (!openOrCreate(base.brd, stem + ".BRD")) return false;
   if (!openOrCreate(base.mix, stem + ".MIX")) {
-    dosClose(base.brd);
+    dosCloseQuietly(base.brd);
     return false;
   }
   return true;
 }
 
 void closeMessageBase(MessageBase& base) {
-  IoCheckOff unchecked;
-  if (base.brd.isOpen()) dosClose(base.brd);
-  if (base.mix.isOpen()) dosClose(base.mix);
+  dosCloseQuietly(base.brd);
+  dosCloseQuietly(base.mix);
 }
 
 uint32_t nextFreeIndexPosition(MessageBase& base, uint32_t from) {
-  IoCheckOff unchecked;
-  if (dosSeek(base.mix, static_cast<int64_t>(from) * INDEX_RECORD_SIZE) != DOS_OK) return from;
+  if (!dosSeek(base.mix, static_cast<int64_t>(from) * INDEX_RECORD_SIZE).ok()) return from;
   // The slot asked for is nearly always free or the end, so the first read
   // takes one record; a run of used records is read in whole blocks.
   constexpr size_t BLOCK_RECORDS = 1024;
@@ -199,7 +195,7 @@ uint32_t nextFreeIndexPosition(MessageBase& base, uint32_t from) {
   uint32_t position = from;
   for (;;) {
     size_t got = 0;
-    if (dosRead(base.mix, block.data(), blockRecords * INDEX_RECORD_SIZE, got) != DOS_OK)
+    if (!dosRead(base.mix, block.data(), blockRecords * INDEX_RECORD_SIZE, got).ok())
       return position;
     size_t records = got / INDEX_RECORD_SIZE;
     for (size_t k = 0; k < records; ++k) {
@@ -218,9 +214,8 @@ uint32_t countIndexRecords(MessageBase& base) {
 
 bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
                    const Bytes& text, IndexRecord& index) {
-  IoCheckOff unchecked;
   int64_t end = 0;
-  if (dosFileSize(base.brd, end) != DOS_OK) return false;
+  if (!dosFileSize(base.brd, end).ok()) return false;
   // Header and text positions are 32-bit, and 0xFFFFFFFF marks a free slot.
   uint64_t last = static_cast<uint64_t>(end) + MESSAGE_HEADER_SIZE + text.size();
   if (last >= FREE_SLOT || text.size() > UINT32_MAX) return false;
@@ -231,7 +226,7 @@ bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord&
 
   Bytes message(header.bytes.data(), header.bytes.size());
   message += text;
-  if (dosSeek(base.brd, end) != DOS_OK || !writeExactly(base.brd, message.data(), message.size()))
+  if (!dosSeek(base.brd, end).ok() || !writeExactly(base.brd, message.data(), message.size()))
     return false;
   if (!rewriteIndexRecord(base, indexCount, index)) return false;
   indexCount = nextFreeIndexPosition(base, indexCount + 1);
@@ -239,42 +234,37 @@ bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord&
 }
 
 bool readIndexRecord(MessageBase& base, uint32_t position, IndexRecord& index) {
-  IoCheckOff unchecked;
-  if (dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE) != DOS_OK) return false;
+  if (!dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE).ok()) return false;
   return readNextIndexRecord(base, index);
 }
 
 bool readNextIndexRecord(MessageBase& base, IndexRecord& index) {
-  IoCheckOff unchecked;
   return readExactly(base.mix, index.bytes.data(), INDEX_RECORD_SIZE);
 }
 
 bool readMessageHeader(MessageBase& base, uint32_t headerOffset, MessageHeaderRecord& header) {
-  IoCheckOff unchecked;
   header = MessageHeaderRecord{};
-  if (dosSeek(base.brd, headerOffset) != DOS_OK) return false;
+  if (!dosSeek(base.brd, headerOffset).ok()) return false;
   size_t got = 0;
-  if (dosRead(base.brd, header.bytes.data(), MESSAGE_HEADER_SIZE, got) != DOS_OK) return false;
+  if (!dosRead(base.brd, header.bytes.data(), MESSAGE_HEADER_SIZE, got).ok()) return false;
   return got > 0;
 }
 
 Bytes readMessageText(MessageBase& base, uint32_t offset, uint32_t length) {
-  IoCheckOff unchecked;
   // A damaged textLength must not make us reserve gigabytes: nothing lies
   // behind the end of the file.
   int64_t size = 0;
-  if (dosFileSize(base.brd, size) != DOS_OK || offset >= size) return {};
+  if (!dosFileSize(base.brd, size).ok() || offset >= size) return {};
   length = static_cast<uint32_t>(std::min<int64_t>(length, size - offset));
-  if (dosSeek(base.brd, offset) != DOS_OK) return {};
+  if (!dosSeek(base.brd, offset).ok()) return {};
   Bytes text(length, 0);
   size_t got = 0;
-  if (dosRead(base.brd, text.data(), text.size(), got) != DOS_OK) got = 0;
+  if (!dosRead(base.brd, text.data(), text.size(), got).ok()) got = 0;
   text.resize(got);
   return text;
 }
 
 bool rewriteIndexRecord(MessageBase& base, uint32_t position, const IndexRecord& index) {
-  IoCheckOff unchecked;
-  return dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE) == DOS_OK &&
+  return dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE).ok() &&
          writeExactly(base.mix, index.bytes.data(), INDEX_RECORD_SIZE);
 }

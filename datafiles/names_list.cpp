@@ -2,6 +2,7 @@
 
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
+#include "platform/io_check.h"
 
 NameListRecord buildDefaultNameListRecord() {
   NameListRecord entry;
@@ -13,10 +14,10 @@ NameListRecord buildDefaultNameListRecord() {
 void writeNamesList() {
   NameListRecord entry = buildDefaultNameListRecord();
   RecordFile records;
-  createRecordFile(records, "names.lst", NAME_LIST_RECORD_SIZE);
+  checkIo(createRecordFile(records, "names.lst", NAME_LIST_RECORD_SIZE));
   for (int k = 0; k < 2; ++k) {
-    seekRecord(records, k);
-    writeRecord(records, entry.bytes.data());
+    checkIo(seekRecord(records, k));
+    checkIo(writeRecord(records, entry.bytes.data()));
   }
-  closeRecordFile(records);
+  checkIo(closeRecordFile(records));
 }

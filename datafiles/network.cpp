@@ -3,7 +3,6 @@
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
 #include "platform/dos_errors.h"
-#include "platform/io_check.h"
 
 NetworkAddress networkAddress(const NetworkRecord& network) {
   const uint8_t* n = network.bytes.data();
@@ -42,14 +41,13 @@ NetworkRecord writeNetworkRecord(const SystemConfigRecord& config) {
 }
 
 LoadResult readNetworkRecord(std::string_view dosPath, NetworkRecord& network) {
-  IoCheckOff unchecked;
   DosFile file;
-  if (dosOpen(file, dosPath, OpenAccess::ReadOnly) != DOS_OK) return LoadResult::NotFound;
+  if (!dosOpen(file, dosPath, OpenAccess::ReadOnly).ok()) return LoadResult::NotFound;
   NetworkRecord read;
   size_t got = 0;
-  int error = dosRead(file, read.bytes.data(), NETWORK_RECORD_SIZE, got);
-  dosClose(file);
-  if (error != DOS_OK || got != NETWORK_RECORD_SIZE) return LoadResult::ReadFailed;
+  bool wasRead = dosRead(file, read.bytes.data(), NETWORK_RECORD_SIZE, got).ok();
+  dosCloseQuietly(file);
+  if (!wasRead || got != NETWORK_RECORD_SIZE) return LoadResult::ReadFailed;
   network = read;
   return LoadResult::Loaded;
 }

@@ -10,13 +10,9 @@ void putStringTableText(uint8_t* record, std::string_view text) {
 
 void writeStringRecord(int stringNumber, const uint8_t* record) {
   RecordFile table;
-  int openError;
-  {
-    IoCheckOff unchecked;
-    openError = openRecordFile(table, "STRINGS.DAT", STRING_TABLE_RECORD_SIZE);
-  }
-  if (openError) createRecordFile(table, "STRINGS.DAT", STRING_TABLE_RECORD_SIZE);
-  seekRecord(table, stringNumber);
-  writeRecord(table, record);
-  closeRecordFile(table);
+  if (!openRecordFile(table, "STRINGS.DAT", STRING_TABLE_RECORD_SIZE).ok())
+    checkIo(createRecordFile(table, "STRINGS.DAT", STRING_TABLE_RECORD_SIZE));
+  checkIo(seekRecord(table, stringNumber));
+  checkIo(writeRecord(table, record));
+  checkIo(closeRecordFile(table));
 }

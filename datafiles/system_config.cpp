@@ -168,18 +168,18 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
 SystemConfigRecord writeSystemConfig(const InstallPaths& paths, const DosDateTime& today) {
   SystemConfigRecord config = buildDefaultSystemConfig(paths, today);
   RecordFile records;
-  createRecordFile(records, "TALVENOR.DAT", SYSTEM_CONFIG_SIZE);
-  writeRecord(records, config.bytes.data());
-  closeRecordFile(records);
+  checkIo(createRecordFile(records, "TALVENOR.DAT", SYSTEM_CONFIG_SIZE));
+  checkIo(writeRecord(records, config.bytes.data()));
+  checkIo(closeRecordFile(records));
   return config;
 }
 
 SystemConfigRecord readSystemConfig() {
   SystemConfigRecord config;
   RecordFile records;
-  openRecordFile(records, "talvenor.dat", SYSTEM_CONFIG_SIZE, OpenAccess::ReadOnly);
-  readRecord(records, config.bytes.data());
-  closeRecordFile(records);
+  checkIo(openRecordFile(records, "talvenor.dat", SYSTEM_CONFIG_SIZE, OpenAccess::ReadOnly));
+  checkIo(readRecord(records, config.bytes.data()));
+  checkIo(closeRecordFile(records));
   return config;
 }
 
@@ -200,14 +200,13 @@ std::string configBbsPhone(const SystemConfigRecord& config) {
 }
 
 LoadResult readStatusFile(std::string_view dosPath, SystemConfigRecord& record) {
-  IoCheckOff unchecked;
   DosFile file;
-  if (dosOpen(file, dosPath, OpenAccess::ReadOnly) != DOS_OK) return LoadResult::NotFound;
+  if (!dosOpen(file, dosPath, OpenAccess::ReadOnly).ok()) return LoadResult::NotFound;
   SystemConfigRecord read;
   size_t got = 0;
-  int error = dosRead(file, read.bytes.data(), STATUS_READ_LIMIT, got);
-  dosClose(file);
-  if (error != DOS_OK) return LoadResult::ReadFailed;
+  bool wasRead = dosRead(file, read.bytes.data(), STATUS_READ_LIMIT, got).ok();
+  dosCloseQuietly(file);
+  if (!wasRead) return LoadResult::ReadFailed;
   record = read;
   return LoadResult::Loaded;
 }

@@ -210,7 +210,7 @@ TEST_F(SystemConfig, AShortFileStopsTheBulletinCreatorWithError100) {
   writeFileBytes(scratch.file("talvenor.dat"), Bytes(5720, 0));
   std::string transcript;
   HostSetup setup;
-  setup.transcriptCapture = &transcript;
+  setup.testHooks.transcriptCapture = &transcript;
   EXPECT_EQ(100, runProgramWith(setup, {}, readShortConfig));
   EXPECT_EQ(0u, transcript.find("Runtime error 100 at ")) << transcript;
 }
@@ -218,7 +218,7 @@ TEST_F(SystemConfig, AShortFileStopsTheBulletinCreatorWithError100) {
 TEST_F(SystemConfig, AMissingFileStopsTheBulletinCreatorWithError2) {
   std::string transcript;
   HostSetup setup;
-  setup.transcriptCapture = &transcript;
+  setup.testHooks.transcriptCapture = &transcript;
   EXPECT_EQ(2, runProgramWith(setup, {}, readShortConfig));
 }
 
@@ -267,8 +267,8 @@ int writeStringsThenConfig(const std::vector<std::string>&) {
 TEST_F(SystemConfig, AFullDiskStopsTheWriterAndWhatWasWrittenStays) {
   std::string transcript;
   HostSetup setup;
-  setup.transcriptCapture = &transcript;
-  setup.diskFullAfterBytes = 236 + 1000;
+  setup.testHooks.transcriptCapture = &transcript;
+  setup.testHooks.diskFullAfterBytes = 236 + 1000;
   EXPECT_EQ(101, runProgramWith(setup, {}, writeStringsThenConfig));
   EXPECT_EQ(0u, transcript.find("Runtime error 101 at ")) << transcript;
   EXPECT_EQ(236u, fileBytes("string.dat").size());
@@ -281,7 +281,7 @@ TEST_F(SystemConfig, AReadOnlyFileStopsTheWriterWithError5) {
   chmod(scratch.file("TALVENOR.DAT").c_str(), 0444);
   std::string transcript;
   HostSetup setup;
-  setup.transcriptCapture = &transcript;
+  setup.testHooks.transcriptCapture = &transcript;
   EXPECT_EQ(5, runProgramWith(setup, {}, writeStringsThenConfig));
   EXPECT_EQ(0u, transcript.find("Runtime error 005 at ")) << transcript;
   EXPECT_EQ(Bytes(10, 1), fileBytes("TALVENOR.DAT"));

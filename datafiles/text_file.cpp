@@ -14,8 +14,8 @@ bool haveByte(TextReader& reader) {
   reader.buffer.resize(READ_PIECE);
   reader.position = 0;
   size_t got = 0;
-  int error = dosRead(reader.file, reader.buffer.data(), READ_PIECE, got);
-  if (error) got = 0;
+  reader.readError = dosRead(reader.file, reader.buffer.data(), READ_PIECE, got);
+  if (!reader.readError.ok()) got = 0;
   reader.buffer.resize(got);
   size_t ctrlZ = reader.buffer.find('\x1A');
   if (ctrlZ != std::string::npos) {
@@ -28,7 +28,7 @@ bool haveByte(TextReader& reader) {
 
 }  // namespace
 
-int openTextReader(TextReader& reader, std::string_view dosPath) {
+DosResult openTextReader(TextReader& reader, std::string_view dosPath) {
   reader = TextReader{};
   return dosOpen(reader.file, dosPath, OpenAccess::ReadOnly);
 }
@@ -50,11 +50,11 @@ bool endOfText(TextReader& reader) {
   return !haveByte(reader);
 }
 
-int closeTextReader(TextReader& reader) {
+DosResult closeTextReader(TextReader& reader) {
   return dosClose(reader.file);
 }
 
-int writeTextLine(DosFile& file, std::string_view text) {
+DosResult writeTextLine(DosFile& file, std::string_view text) {
   std::string line(text);
   line += "\r\n";
   size_t written = 0;

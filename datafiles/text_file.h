@@ -16,21 +16,22 @@ struct TextReader {
   // Read ahead of the lines, a piece at a time.
   std::string buffer;
   size_t position = 0;
-  // Nothing more comes from the file: its end, a Ctrl-Z, or a read error
-  // that checking was off for.
+  // Nothing more comes from the file: its end, a Ctrl-Z, or a read error.
   bool drained = false;
+  // The read error that ended the text, if one did. The file is read as its
+  // lines are, so a read error shows here after the line read that met it,
+  // not at the open; a checked program hands it to checkIo.
+  DosResult readError;
 };
 
-// Opens an existing text file for reading (errors as io_check.h says). The
-// file is read as its lines are, so a read error strikes under the checking
-// in force at that read, not at the open.
-int openTextReader(TextReader& reader, std::string_view dosPath);
+// Opens an existing text file for reading.
+DosResult openTextReader(TextReader& reader, std::string_view dosPath);
 // Reads the next line (without its line end); at the end of the text it
 // gives an empty line, as the DOS run-time library does.
 std::string readTextLine(TextReader& reader, size_t capacity = 255);
 // No byte left, or the next byte is Ctrl-Z.
 bool endOfText(TextReader& reader);
-int closeTextReader(TextReader& reader);
+DosResult closeTextReader(TextReader& reader);
 
 // Writes text and CR LF.
-int writeTextLine(DosFile& file, std::string_view text);
+DosResult writeTextLine(DosFile& file, std::string_view text);

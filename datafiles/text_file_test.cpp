@@ -18,11 +18,11 @@ class TextReaderTest : public InScratchDirectory {
   std::vector<std::string> lines(const std::string& contents, size_t capacity = 255) {
     writeFileText(scratch.file("IN.TXT"), contents);
     TextReader reader;
-    EXPECT_EQ(0, openTextReader(reader, "IN.TXT"));
+    EXPECT_EQ(0, openTextReader(reader, "IN.TXT").error);
     std::vector<std::string> all;
     do all.push_back(readTextLine(reader, capacity));
     while (!endOfText(reader) && all.size() < 100000);
-    closeTextReader(reader);
+    EXPECT_TRUE(closeTextReader(reader).ok());
     return all;
   }
 };
@@ -53,34 +53,32 @@ TEST_F(TextReaderTest, LinesFollowTheDosRulesAcrossReadPieces) {
 // opens but cannot be read.
 int readUnreadableFileChecked(const std::vector<std::string>&) {
   TextReader reader;
-  {
-    IoCheckOff unchecked;
-    if (openTextReader(reader, "P:\\MEM") != 0) return 90;
-  }
+  if (!openTextReader(reader, "P:\\MEM").ok()) return 90;
   readTextLine(reader);
+  checkIo(reader.readError);
   return 91;
 }
 
-TEST_F(TextReaderTest, AReadErrorStrikesAtTheReadUnderItsChecking) {
+TEST_F(TextReaderTest, AReadErrorShowsAtTheLineReadThatMetIt) {
   if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
   std::string transcript;
   HostSetup setup;
   setup.drives = {{'C', scratch.path()}, {'P', "/proc/self"}};
-  setup.transcriptCapture = &transcript;
+  setup.testHooks.transcriptCapture = &transcript;
   int code = runProgramWith(setup, {}, readUnreadableFileChecked);
   EXPECT_NE(0, code);
   EXPECT_NE(90, code);
   EXPECT_NE(91, code);
   EXPECT_EQ(0u, transcript.find("Runtime error ")) << transcript;
 
-  // With checking off the text simply ends there.
+  // Unchecked the text simply ends there, and the reader keeps the cause.
   configureHost(setup);
-  IoCheckOff unchecked;
   TextReader reader;
-  ASSERT_EQ(0, openTextReader(reader, "P:\\MEM"));
+  ASSERT_EQ(0, openTextReader(reader, "P:\\MEM").error);
   EXPECT_EQ("", readTextLine(reader));
   EXPECT_TRUE(endOfText(reader));
-  EXPECT_EQ(0, closeTextReader(reader));
+  EXPECT_EQ("read", reader.readError.operation);
+  EXPECT_EQ(0, closeTextReader(reader).error);
 }
 
 }  // namespace

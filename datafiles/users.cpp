@@ -3,6 +3,7 @@
 #include "datafiles/bytes.h"
 #include "datafiles/date_text.h"
 #include "datafiles/record_file.h"
+#include "platform/io_check.h"
 
 std::string userName(const UserRecord& user) {
   return getPString(user.bytes.data(), USER_NAME, USER_NAME_CAPACITY);
@@ -68,8 +69,8 @@ UserRecord buildDefaultUser(const DosDateTime& today) {
 void writeDefaultUsers(const DosDateTime& today) {
   UserRecord user = buildDefaultUser(today);
   RecordFile records;
-  createRecordFile(records, "user.lst", USER_RECORD_SIZE);
-  writeRecord(records, user.bytes.data());
-  writeRecord(records, user.bytes.data());
-  closeRecordFile(records);
+  checkIo(createRecordFile(records, "user.lst", USER_RECORD_SIZE));
+  checkIo(writeRecord(records, user.bytes.data()));
+  checkIo(writeRecord(records, user.bytes.data()));
+  checkIo(closeRecordFile(records));
 }

@@ -4,6 +4,7 @@
 
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
+#include "platform/io_check.h"
 
 VotingRecord buildDefaultVotingRecord() {
   VotingRecord question;
@@ -19,7 +20,8 @@ VotingRecord buildDefaultVotingRecord() {
 void writeVotingDat() {
   VotingRecord question = buildDefaultVotingRecord();
   RecordFile records;
-  createRecordFile(records, "voting.dat", VOTING_RECORD_SIZE);
-  for (size_t k = 0; k < VOTING_QUESTION_COUNT; ++k) writeRecord(records, question.bytes.data());
-  closeRecordFile(records);
+  checkIo(createRecordFile(records, "voting.dat", VOTING_RECORD_SIZE));
+  for (size_t k = 0; k < VOTING_QUESTION_COUNT; ++k)
+    checkIo(writeRecord(records, question.bytes.data()));
+  checkIo(closeRecordFile(records));
 }

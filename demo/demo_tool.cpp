@@ -24,35 +24,36 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/io_check.h"
 #include "platform/program.h"
 
 namespace {
 
 void writeWhole(const std::string& dosPath, const Bytes& bytes) {
   DosFile file;
-  dosCreate(file, dosPath);
+  checkIo(dosCreate(file, dosPath));
   size_t written = 0;
-  dosWrite(file, bytes.data(), bytes.size(), written);
-  dosClose(file);
+  checkIo(dosWrite(file, bytes.data(), bytes.size(), written));
+  checkIo(dosClose(file));
 }
 
 Bytes readWhole(const std::string& dosPath) {
   DosFile file;
-  dosOpen(file, dosPath, OpenAccess::ReadOnly);
+  checkIo(dosOpen(file, dosPath, OpenAccess::ReadOnly));
   int64_t size = 0;
-  dosFileSize(file, size);
+  checkIo(dosFileSize(file, size));
   Bytes bytes(static_cast<size_t>(size), 0);
   size_t got = 0;
-  dosRead(file, bytes.data(), bytes.size(), got);
-  dosClose(file);
+  checkIo(dosRead(file, bytes.data(), bytes.size(), got));
+  checkIo(dosClose(file));
   return bytes;
 }
 
 void writeRecords(const std::string& dosPath, size_t size, const std::vector<Bytes>& records) {
   RecordFile file;
-  createRecordFile(file, dosPath, size);
-  for (const auto& record : records) writeRecord(file, record.data());
-  closeRecordFile(file);
+  checkIo(createRecordFile(file, dosPath, size));
+  for (const auto& record : records) checkIo(writeRecord(file, record.data()));
+  checkIo(closeRecordFile(file));
 }
 
 // ---- file lists --------------------------------------------------------

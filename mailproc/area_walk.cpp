@@ -32,14 +32,12 @@ void buildContext(AreaContext& context) {
 }  // namespace
 
 void rewindAreas() {
-  IoCheckOff unchecked;
   nextRecordIndex = 0;
   walkBroken = !rewindBoards(areaFile);
 }
 
 bool readNextArea(AreaContext& context) {
   if (!walkBroken) {
-    IoCheckOff unchecked;
     switch (readNextBoard(areaFile, context.record)) {
       case BoardRead::Area:
         context.recordIndex = nextRecordIndex++;
@@ -58,13 +56,13 @@ bool readNextArea(AreaContext& context) {
 }
 
 void writeAreaBack(const AreaContext& context) {
-  IoCheckOff unchecked;
   if (!writeBoardBack(areaFile, static_cast<uint32_t>(context.recordIndex), context.record)) {
     showAreaError("Error occurred while writing BOARDS.DAT");
     // A failed or short write leaves the position anywhere in the record;
     // the walk goes on with the record after it, not with this one again.
-    if (dosSeek(areaFile.file, (static_cast<int64_t>(context.recordIndex) + 1) *
-                                   static_cast<int64_t>(BOARD_RECORD_SIZE)) != 0)
+    if (!dosSeek(areaFile.file, (static_cast<int64_t>(context.recordIndex) + 1) *
+                                    static_cast<int64_t>(BOARD_RECORD_SIZE))
+             .ok())
       walkBroken = true;
   }
 }

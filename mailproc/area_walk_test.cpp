@@ -38,7 +38,7 @@ class AreaWalkTest : public ::testing::Test {
     for (const auto& area : areas) bytes += areaRecord(area);
     bytes += bytesOf(tail);
     writeFileBytes(scratch.file("BOARDS.DAT"), bytes);
-    ASSERT_EQ(0, openBoardFile(areaFile, "BOARDS.DAT"));
+    ASSERT_EQ(0, openBoardFile(areaFile, "BOARDS.DAT").error);
   }
 
   std::vector<AreaContext> walk() {
@@ -61,9 +61,15 @@ class AreaWalkTest : public ::testing::Test {
     return text;
   }
 
+  // The fixed clock of the host as set up, moved on in the middle of a test.
+  static void setClock(const DosDateTime& now) {
+    HostSetup setup = hostSetup();
+    setup.fixedClock = now;
+    configureHost(setup);
+  }
+
   ScratchDir scratch;
   std::unique_ptr<WorkingDirectory> cwd;
-  IoCheckOff unchecked;
 };
 
 TEST_F(AreaWalkTest, BuildsTheContextOfEachRecord) {
@@ -143,7 +149,7 @@ TEST_F(AreaWalkTest, AFailedReadIsReportedAndEndsTheWalk) {
 TEST_F(AreaWalkTest, AFailedWriteIsReportedAndTheWalkGoesOn) {
   writeAreas({Area{}, Area{}});
   closeBoardFile(areaFile);
-  ASSERT_EQ(0, dosOpen(areaFile.file, "BOARDS.DAT", OpenAccess::ReadOnly));
+  ASSERT_EQ(0, dosOpen(areaFile.file, "BOARDS.DAT", OpenAccess::ReadOnly).error);
   int seen = 0;
   rewindAreas();
   AreaContext context;
@@ -336,7 +342,7 @@ TEST_F(AreaWalkTest, AMarkThatCannotBeStoredIsLeftAlone) {
 
 TEST_F(AreaWalkTest, AreaLogLinesFollowTheLevel) {
   writeFileText(scratch.file("DOVRECAL.LOG"), "");
-  mutableHostSetup().fixedClock = DosDateTime{1996, 2, 5, 1, 13, 45, 30, 0};
+  setClock(DosDateTime{1996, 2, 5, 1, 13, 45, 30, 0});
   struct Step {
     int16_t level;
     int count;
@@ -363,10 +369,10 @@ TEST_F(AreaWalkTest, AreaLogLinesFollowTheLevel) {
 }
 
 TEST_F(AreaWalkTest, ALogLineTakesTheTimeWhenItIsWritten) {
-  mutableHostSetup().fixedClock = DosDateTime{1996, 2, 5, 1, 23, 59, 58, 0};
+  setClock(DosDateTime{1996, 2, 5, 1, 23, 59, 58, 0});
   openLog();
   writeLog("first");
-  mutableHostSetup().fixedClock = DosDateTime{1996, 2, 6, 2, 0, 0, 1, 0};
+  setClock(DosDateTime{1996, 2, 6, 2, 0, 0, 1, 0});
   writeLog("second");
   closeLog();
   EXPECT_EQ("\r\n--------  Mon 05 Feb 1996\r\n23:59:58  first\r\n00:00:01  second\r\n",

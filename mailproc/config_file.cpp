@@ -137,10 +137,9 @@ void readConfigLine(std::string line) {
 void readConfigFile() {
   std::optional<std::string> path = findOnPath("DOVRECAL.CFG");
   if (!path) return;
-  IoCheckOff unchecked;
   DosFile file;
-  if (dosOpen(file, *path, OpenAccess::ReadOnly) != 0) return;
+  if (!dosOpen(file, *path, OpenAccess::ReadOnly).ok()) return;
   std::string line;
   while (dosReadTextLine(file, line, CONFIG_LINE_LIMIT)) readConfigLine(line);
-  dosClose(file);
+  dosCloseQuietly(file);
 }

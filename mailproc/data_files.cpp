@@ -44,6 +44,5 @@ void loadNetworkFile() {
 }
 
 void openAreaFile() {
-  IoCheckOff unchecked;
-  if (openBoardFile(areaFile, dataPath + "BOARDS.DAT") != 0) fatalError("BOARDS.DAT not found");
+  if (!openBoardFile(areaFile, dataPath + "BOARDS.DAT").ok()) fatalError("BOARDS.DAT not found");
 }

@@ -81,9 +81,8 @@ const char* kindText(uint8_t kind) {
 void loadDeletionFile() {
   std::optional<std::string> path = findOnPath("DOVRECAL.DEL");
   if (!path) return;
-  IoCheckOff unchecked;
   DosFile file;
-  if (dosOpen(file, *path, OpenAccess::ReadOnly) != 0) return;
+  if (!dosOpen(file, *path, OpenAccess::ReadOnly).ok()) return;
 
   writeInColour(3, "\r\nLoading deletion file:\r\n");
   deletionRuleCount = 0;
@@ -99,7 +98,7 @@ void loadDeletionFile() {
     writeInColour(15, rule.name + "\r\n");
     deletionRules[deletionRuleCount++] = rule;
   }
-  dosClose(file);
+  dosCloseQuietly(file);
 
   if (deletionRuleCount >= 1) {
     writeInColour(3, "\r\nDeletion file loaded, total of ");

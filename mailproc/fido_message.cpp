@@ -119,27 +119,26 @@ Bytes markMessageFile(int16_t mark, const DosDateTime& dateTime) {
 }
 
 void writeMarkMessage(std::string_view holding, int16_t mark) {
-  IoCheckOff unchecked;
   std::string path = std::string(holding) + std::string(MARK_MESSAGE_NAME);
   DosFile file;
-  int error = dosOpen(file, path, OpenAccess::ReadWrite);
+  int error = dosOpen(file, path, OpenAccess::ReadWrite).error;
   if (error == DOS_FILE_NOT_FOUND) {
     // Only a missing file is made anew: one that exists but cannot be
     // opened (read-only, in use) must not be truncated.
-    if (dosCreate(file, path) != DOS_OK) return;
+    if (!dosCreate(file, path).ok()) return;
     Bytes fresh = markMessageFile(mark, dosNow());
     size_t written = 0;
-    dosWrite(file, fresh.data(), fresh.size(), written);
-    dosSeek(file, 0);
+    ignoreFailure(dosWrite(file, fresh.data(), fresh.size(), written));
+    ignoreFailure(dosSeek(file, 0));
   } else if (error != DOS_OK) {
     return;
   }
   // A 1.MSG shorter than a header gets zeros in the missing fields.
   std::array<uint8_t, FIDO_HEADER_SIZE> header{};
   size_t bytesRead = 0;
-  dosRead(file, header.data(), header.size(), bytesRead);
+  ignoreFailure(dosRead(file, header.data(), header.size(), bytesRead));
   putInteger(header.data(), FIDO_REPLY_TO, mark);
   size_t written = 0;
-  if (dosSeek(file, 0) == DOS_OK) dosWrite(file, header.data(), header.size(), written);
-  dosClose(file);
+  if (dosSeek(file, 0).ok()) ignoreFailure(dosWrite(file, header.data(), header.size(), written));
+  dosCloseQuietly(file);
 }

@@ -28,15 +28,15 @@ std::string markPath(const AreaContext& context) {
 }  // namespace
 
 std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context) {
-  IoCheckOff unchecked;
   std::vector<HoldingMessage> messages;
   DosFindState state;
   DosDirEntry entry;
   // Ordinary files only: read-only and archive ones are admitted, hidden
   // and system files and directories are not.
-  for (int error =
-           dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state, entry);
-       error == 0; error = dosFindNext(state, entry)) {
+  for (bool found =
+           dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state, entry)
+               .ok();
+       found; found = dosFindNext(state, entry).ok()) {
     // 1.MSG is the high-water message of an EchoMail area (and of any
     // other type but XMail), not a message.
     if (context.type != AREA_XMAIL && strcasecmp(entry.name.c_str(), "1.MSG") == 0) continue;
@@ -52,28 +52,26 @@ int32_t highestMessageNumber(const std::vector<HoldingMessage>& messages) {
 }
 
 void loadMark(AreaContext& context) {
-  IoCheckOff unchecked;
   context.mark = startingMark(context);
   DosFile file;
-  if (dosOpen(file, markPath(context), OpenAccess::ReadOnly) != 0) return;
+  if (!dosOpen(file, markPath(context), OpenAccess::ReadOnly).ok()) return;
   uint8_t bytes[2];
   size_t got = 0;
   // A mark file of fewer than two bytes holds no mark: the area starts
   // from its starting mark, as if the file were missing.
-  if (dosRead(file, bytes, sizeof bytes, got) == 0 && got == sizeof bytes)
+  if (dosRead(file, bytes, sizeof bytes, got).ok() && got == sizeof bytes)
     context.mark = getInteger(bytes, 0);
-  dosClose(file);
+  dosCloseQuietly(file);
 }
 
 void saveMark(const AreaContext& context) {
-  IoCheckOff unchecked;
   DosFile file;
-  if (dosOpen(file, markPath(context), OpenAccess::ReadWrite) != 0 &&
-      dosCreate(file, markPath(context)) != 0)
+  if (!dosOpen(file, markPath(context), OpenAccess::ReadWrite).ok() &&
+      !dosCreate(file, markPath(context)).ok())
     return;
   uint8_t bytes[2];
   putInteger(bytes, 0, context.mark);
   size_t written = 0;
-  dosWrite(file, bytes, sizeof bytes, written);
-  dosClose(file);
+  ignoreFailure(dosWrite(file, bytes, sizeof bytes, written));
+  dosCloseQuietly(file);
 }

@@ -28,8 +28,7 @@ const char* weekdayName(int weekday) {
 // Write errors on the log are not reported: the log is a record for the
 // sysop, never a reason to stop moving mail.
 void writeLogText(const std::string& text) {
-  IoCheckOff unchecked;
-  dosWriteText(logFile, text);
+  ignoreFailure(dosWriteText(logFile, text));
 }
 }  // namespace
 
@@ -38,8 +37,7 @@ void openLog() {
   DosDateTime now = dosNow();
   std::string path = findOnPath("DOVRECAL.LOG").value_or("DOVRECAL.LOG");
   {
-    IoCheckOff unchecked;
-    if (dosOpenAppend(logFile, path) != 0) {
+    if (!dosOpenAppend(logFile, path).ok()) {
       logFile = DosFile{};
       return;
     }
@@ -72,8 +70,7 @@ void writeLogFormatted(const char* format, ...) {
 
 void closeLog() {
   if (!logFile.isOpen()) return;
-  IoCheckOff unchecked;
-  dosClose(logFile);
+  dosCloseQuietly(logFile);
   logFile = DosFile{};
 }
 

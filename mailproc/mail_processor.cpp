@@ -37,7 +37,6 @@ int runMailProcessor(const std::vector<std::string>& args) {
   // DOVRECAL reports its file faults in its own words and decides itself
   // whether to go on; the run-time library's stop on a failed operation
   // never applies.
-  IoCheckOff unchecked;
   resetMailRun();
   setOutputMode(true);
   writeBanner();

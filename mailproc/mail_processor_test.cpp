@@ -24,7 +24,7 @@ InProcessRun runHere(const Installation& bbs, const std::vector<std::string>& ar
   InProcessRun run;
   HostSetup setup;
   setup.fixedClock = DosDateTime{1996, 2, 5, 1, 13, 45, 30, 50};
-  setup.transcriptCapture = &run.transcript;
+  setup.testHooks.transcriptCapture = &run.transcript;
   run.exitCode = runProgramWith(setup, args, runMailProcessor);
   configureHost(HostSetup{});
   return run;

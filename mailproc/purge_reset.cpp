@@ -31,12 +31,11 @@ void storeMark(AreaContext& area, int mark) {
 void purgeArea(AreaContext& area, PurgeTotals& totals) {
   beginAreaLine(area, "Purged: ");
   int found = 0, deleted = 0;
-  IoCheckOff unchecked;
   for (const HoldingMessage& message : listHoldingDirectory(area)) {
     ++found;
     showProgress("%s", message.fileName.c_str());
     // By the name as listed: the file is found without a case-blind search.
-    if (dosDelete(area.holding + message.fileName) == DOS_OK) ++deleted;
+    if (dosDelete(area.holding + message.fileName).ok()) ++deleted;
   }
   endAreaLine("%d of %d messages\r\n", deleted, found);
   logArea("Purge - %s: %d of %d messages", deleted, area.name.c_str(), deleted, found);

@@ -108,7 +108,6 @@ void scanArea(AreaContext& area, ScanState& scan) {
   int examined = 0, exported = 0;
   MessageBase base;
   if (openMessageBase(base, msgsPath, area.name)) {
-    IoCheckOff unchecked;
     bool numbersLeft = true;
     uint32_t position = 0;
     IndexRecord index;
@@ -157,7 +156,6 @@ void scanArea(AreaContext& area, ScanState& scan) {
 
 bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord& index,
                    int number) {
-  IoCheckOff unchecked;
   std::fill_n(workBuffers.raw, WORK_BUFFER_SIZE, 0);
   std::fill_n(workBuffers.cleaned, WORK_BUFFER_SIZE, 0);
   std::fill_n(workBuffers.converted, WORK_BUFFER_SIZE, 0);
@@ -165,7 +163,7 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
   DosFile file;
   // The number lies above every file listed, so no spelling of the name
   // exists: the file is made without a search of the directory.
-  if (dosCreateNew(file, path) != DOS_OK) {
+  if (!dosCreateNew(file, path).ok()) {
     showAreaFault(formatMessage("Could not create %s", path.c_str()));
     return false;
   }
@@ -174,8 +172,8 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
     // An empty *.MSG would hand the mailer nothing and mark the message as
     // sent: the file goes again, and the record stays for the sysop to
     // look at and for the next SCAN.
-    dosClose(file);
-    dosDelete(path);
+    dosCloseQuietly(file);
+    ignoreFailure(dosDelete(path));
     showAreaFault(formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
     return false;
   }
@@ -188,11 +186,11 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
   std::array<uint8_t, FIDO_HEADER_SIZE> fido;
   fillFidoHeader(area, header, index, fido.data());
   size_t written = 0;
-  bool whole = dosWrite(file, fido.data(), fido.size(), written) == DOS_OK &&
-               dosWrite(file, body, bodyLength + 1, written) == DOS_OK;
-  bool closed = dosClose(file) == DOS_OK;
+  bool whole = dosWrite(file, fido.data(), fido.size(), written).ok() &&
+               dosWrite(file, body, bodyLength + 1, written).ok();
+  bool closed = dosClose(file).ok();
   if (!whole || !closed) {
-    dosDelete(path);
+    ignoreFailure(dosDelete(path));
     showAreaFault(formatMessage("Error occurred while writing %s", path.c_str()));
     return false;
   }

@@ -115,38 +115,36 @@ void reportWriteError(const AreaContext& area, const char* extension) {
 // at its old end, and the index slot gets its old bytes again (or the .MIX
 // its old length).
 void takeBack(OpenBase& open, const uint8_t* oldIndex, bool indexWasInside) {
-  IoCheckOff unchecked;
-  if (dosSeek(open.base.brd, open.messagesEnd) == DOS_OK) dosTruncate(open.base.brd);
+  if (dosSeek(open.base.brd, open.messagesEnd).ok()) ignoreFailure(dosTruncate(open.base.brd));
   int64_t slot = static_cast<int64_t>(open.indexCount) * INDEX_RECORD_SIZE;
-  if (dosSeek(open.base.mix, slot) != DOS_OK) return;
+  if (!dosSeek(open.base.mix, slot).ok()) return;
   if (indexWasInside) {
     size_t written = 0;
-    dosWrite(open.base.mix, oldIndex, INDEX_RECORD_SIZE, written);
+    ignoreFailure(dosWrite(open.base.mix, oldIndex, INDEX_RECORD_SIZE, written));
   } else {
-    dosTruncate(open.base.mix);
+    ignoreFailure(dosTruncate(open.base.mix));
   }
 }
 
 TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fileName) {
-  IoCheckOff unchecked;
   uint8_t* raw = workBuffers.raw;
   std::fill_n(raw, WORK_BUFFER_SIZE, 0);
   std::fill_n(workBuffers.cleaned, WORK_BUFFER_SIZE, 0);
   std::fill_n(workBuffers.converted, WORK_BUFFER_SIZE, 0);
 
   DosFile file;
-  if (dosOpen(file, area.holding + fileName, OpenAccess::ReadOnly) != DOS_OK) {
+  if (!dosOpen(file, area.holding + fileName, OpenAccess::ReadOnly).ok()) {
     return TossOutcome::NotTossed;
   }
   std::array<uint8_t, FIDO_HEADER_SIZE> header{};
   size_t headerRead = 0;
-  dosRead(file, header.data(), header.size(), headerRead);
+  ignoreFailure(dosRead(file, header.data(), header.size(), headerRead));
   int64_t fileSize = 0;
-  dosFileSize(file, fileSize);
+  ignoreFailure(dosFileSize(file, fileSize));
   int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
                                          static_cast<int64_t>(MAX_BODY_LENGTH));
   if (headerRead == 0 || isDeleted(area, header.data()) || bodyLength <= 0) {
-    dosClose(file);
+    dosCloseQuietly(file);
     return TossOutcome::NotTossed;
   }
 
@@ -160,9 +158,9 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
       getFidoText(header.data(), FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, FIDO_DATE_TIME_WIDTH - 1);
 
   size_t bodyRead = 0;
-  if (dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead) != DOS_OK) bodyRead = 0;
+  if (!dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead).ok()) bodyRead = 0;
   raw[bodyRead] = 0;
-  dosClose(file);
+  dosCloseQuietly(file);
   size_t textLength = convertInboundText(inboundRules(area), raw, bodyRead, workBuffers.cleaned,
                                          WORK_BUFFER_SIZE, workBuffers.converted, WORK_BUFFER_SIZE);
 
@@ -182,8 +180,8 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
   uint8_t oldIndex[INDEX_RECORD_SIZE] = {};
   if (indexWasInside) {
     size_t got = 0;
-    if (dosSeek(open.base.mix, slot) == DOS_OK)
-      dosRead(open.base.mix, oldIndex, sizeof oldIndex, got);
+    if (dosSeek(open.base.mix, slot).ok())
+      ignoreFailure(dosRead(open.base.mix, oldIndex, sizeof oldIndex, got));
   }
 
   size_t written = 0;
@@ -192,17 +190,16 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
   bool fits = open.messagesEnd + static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength) <=
               static_cast<int64_t>(UINT32_MAX);
   bool messageWritten =
-      fits && dosSeek(open.base.brd, open.messagesEnd) == DOS_OK &&
-      dosWrite(open.base.brd, base.bytes.data(), base.bytes.size(), written) == DOS_OK &&
-      dosWrite(open.base.brd, workBuffers.converted, textLength, written) == DOS_OK;
+      fits && dosSeek(open.base.brd, open.messagesEnd).ok() &&
+      dosWrite(open.base.brd, base.bytes.data(), base.bytes.size(), written).ok() &&
+      dosWrite(open.base.brd, workBuffers.converted, textLength, written).ok();
   if (!messageWritten) {
     takeBack(open, oldIndex, indexWasInside);
     reportWriteError(area, "BRD");
     return TossOutcome::WriteFailed;
   }
-  bool indexWritten =
-      dosSeek(open.base.mix, slot) == DOS_OK &&
-      dosWrite(open.base.mix, index.bytes.data(), index.bytes.size(), written) == DOS_OK;
+  bool indexWritten = dosSeek(open.base.mix, slot).ok() &&
+                      dosWrite(open.base.mix, index.bytes.data(), index.bytes.size(), written).ok();
   if (!indexWritten) {
     takeBack(open, oldIndex, indexWasInside);
     reportWriteError(area, "MIX");
@@ -223,10 +220,9 @@ void tossArea(AreaContext& area, TossTotals& totals) {
   int tossed = 0;
   OpenBase open;
   if (found > 0 && openMessageBase(open.base, msgsPath, area.name)) {
-    IoCheckOff unchecked;
     open.indexCount = countIndexRecords(open.base);
-    dosFileSize(open.base.brd, open.messagesEnd);
-    dosFileSize(open.base.mix, open.indexEnd);
+    ignoreFailure(dosFileSize(open.base.brd, open.messagesEnd));
+    ignoreFailure(dosFileSize(open.base.mix, open.indexEnd));
     loadMark(area);
     std::vector<std::string> names = plainNamesByNumber(messages, highest);
     int lastWritten = area.mark;

@@ -453,9 +453,9 @@ class TossFullDiskTest : public TossTest {
     HostSetup setup;
     setup.drives = {{'C', site.scratch().path()}};
     setup.fixedClock = CLOCK;
-    setup.transcriptCapture = &transcript;
-    setup.diskFullAfterBytes = room;
-    setup.diskFullPathPart = fullFile;
+    setup.testHooks.transcriptCapture = &transcript;
+    setup.testHooks.diskFullAfterBytes = room;
+    setup.testHooks.diskFullPathPart = fullFile;
     WorkingDirectory home(site.file(""));
     int code = runProgramWith(setup, {"TOSS"}, runMailProcessor);
     configureHost(HostSetup{});

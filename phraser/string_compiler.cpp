@@ -32,12 +32,7 @@ int runStringCompiler(const std::vector<std::string>&) {
   writeText(std::string(80, '\xC4'));
 
   TextReader input;
-  int openError;
-  {
-    IoCheckOff unchecked;
-    openError = openTextReader(input, "STRINGS.TXT");
-  }
-  if (openError) {
+  if (!openTextReader(input, "STRINGS.TXT").ok()) {
     writeLine("STRINGS.TXT is missing, please create this file and run again");
     return 0;
   }
@@ -49,11 +44,14 @@ int runStringCompiler(const std::vector<std::string>&) {
   do {
     if (stringNumber > MAX_STRING_NUMBER) stopAtTableLimit();
     std::string line = readTextLine(input, STRING_TABLE_TEXT_CAPACITY);
+    checkIo(input.readError);
     writeLine(line);
     putStringTableText(record, line);
     writeStringRecord(stringNumber, record);
     ++stringNumber;
   } while (!endOfText(input));
-  closeTextReader(input);
+  // The look at the next byte may have met a read error too.
+  checkIo(input.readError);
+  checkIo(closeTextReader(input));
   return 0;
 }

@@ -152,8 +152,8 @@ TEST_F(PhraserTest, AFullDiskStopsWithRuntimeError101AndKeepsTheRecordsBefore) {
   std::string transcript;
   HostSetup setup;
   setup.drives = {{'C', scratch.path()}};
-  setup.transcriptCapture = &transcript;
-  setup.diskFullAfterBytes = 2 * RECORD + 10;
+  setup.testHooks.transcriptCapture = &transcript;
+  setup.testHooks.diskFullAfterBytes = 2 * RECORD + 10;
   EXPECT_EQ(101, runProgramWith(setup, {}, runStringCompiler));
   EXPECT_NE(std::string::npos, transcript.find("three\nRuntime error 101 at ")) << transcript;
   Bytes file = table();

@@ -1,29 +1,7 @@
 // The DOS clock: the host's local time to the hundredth of a second, or the
-// fixed time of TALVENOR_CLOCK for reproducible runs. Delays wait only when
-// the console is a terminal.
+// fixed time of TALVENOR_CLOCK for reproducible runs.
 #pragma once
 
-#include <optional>
-#include <string>
-
-struct DosDateTime {
-  int year = 1980;
-  int month = 1;    // 1-12
-  int day = 1;      // 1-31
-  int weekday = 2;  // 0 Sunday - 6 Saturday
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int hundredths = 0;
-};
-
-// Parses "YYYY-MM-DD hh:mm:ss" or "YYYY-MM-DD hh:mm:ss.cc"; the weekday is
-// computed.
-std::optional<DosDateTime> parseClockSetting(const std::string& text);
-
-// 0 Sunday - 6 Saturday, Gregorian calendar.
-int weekdayOf(int year, int month, int day);
+#include "platform/dos_date_time.h"
 
 DosDateTime dosNow();
-
-void delayMilliseconds(int ms);

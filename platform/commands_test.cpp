@@ -7,6 +7,7 @@
 
 #include "platform/host.h"
 #include "platform/screen.h"
+#include "platform/screen_terminal.h"
 #include "testsupport/scratch.h"
 
 namespace {
@@ -18,7 +19,7 @@ class CommandsTest : public ::testing::Test {
     if (comspec) savedComspec = comspec;
     hadComspec = comspec != nullptr;
     HostSetup setup;
-    setup.transcriptCapture = &transcript;
+    setup.testHooks.transcriptCapture = &transcript;
     configureHost(setup);
     resetScreen();
   }
@@ -55,7 +56,7 @@ TEST_F(CommandsTest, ComspecRunsWithItsSlashCSwitch) {
 
 TEST_F(CommandsTest, PendingScreenOutputGoesOutBeforeTheCommandRuns) {
   unsetenv("COMSPEC");
-  selectScreenRenderer(ScreenRenderer::Terminal);
+  selectScreenRenderer(terminalRenderer());
   writeText("Running ECHO_TOSS");
   EXPECT_EQ("", transcript);  // held until a flush
   runHostCommand("true");

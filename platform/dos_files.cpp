@@ -15,26 +15,39 @@
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
 #include "platform/host.h"
-#include "platform/io_check.h"
 
 namespace {
 
 int64_t bytesWrittenInRun = 0;
 
-int fail(int dosError, std::string_view operation, const std::string& hostPath, int hostErrno) {
-  return ioFailure(dosError, operation, hostPath, hostErrno ? std::strerror(hostErrno) : "");
+DosResult fail(int dosError, std::string_view operation, const std::string& hostPath,
+               int hostErrno) {
+  return DosResult{dosError, std::string(operation), hostPath,
+                   hostErrno ? std::strerror(hostErrno) : ""};
 }
 
-int failHost(std::string_view operation, const std::string& hostPath, int hostErrno) {
+DosResult failHost(std::string_view operation, const std::string& hostPath, int hostErrno) {
   return fail(dosErrorFromHostError(hostErrno), operation, hostPath, hostErrno);
+}
+
+// The test hook of a disk that fills up (HostTestHooks::diskFullAfterBytes).
+bool countsTowardFullDisk(const std::string& hostPath) {
+  const HostTestHooks& hooks = hostSetup().testHooks;
+  if (hooks.diskFullAfterBytes < 0) return false;
+  return hooks.diskFullPathPart.empty() ||
+         hostPath.find(hooks.diskFullPathPart) != std::string::npos;
+}
+size_t bytesThatFit(size_t size) {
+  int64_t room = std::max<int64_t>(0, hostSetup().testHooks.diskFullAfterBytes - bytesWrittenInRun);
+  return static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(size)));
 }
 
 bool ownerMayNotWrite(const struct stat& info) {
   return (info.st_mode & S_IWUSR) == 0;
 }
 
-int openResolved(DosFile& file, const std::string& hostPath, int flags, OpenAccess access,
-                 std::string_view operation) {
+DosResult openResolved(DosFile& file, const std::string& hostPath, int flags, OpenAccess access,
+                       std::string_view operation) {
   int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {
     int savedErrno = errno;
@@ -48,7 +61,7 @@ int openResolved(DosFile& file, const std::string& hostPath, int flags, OpenAcce
   file.fd = fd;
   file.hostPath = hostPath;
   file.access = access;
-  return DOS_OK;
+  return {};
 }
 
 // The host's word for a path that did not resolve, for the line on standard
@@ -125,7 +138,7 @@ bool wildcardPart(std::string_view pattern, std::string_view name) {
   return n == name.size();
 }
 
-int nextMatch(DosFindState& state, DosDirEntry& entry) {
+DosResult nextMatch(DosFindState& state, DosDirEntry& entry) {
   while (state.next < state.names.size()) {
     const std::string& name = state.names[state.next++];
     if (!dosWildcardMatch(state.pattern, name)) continue;
@@ -139,14 +152,14 @@ int nextMatch(DosFindState& state, DosDirEntry& entry) {
     entry.attributes = attributes;
     entry.size = S_ISDIR(info.st_mode) ? 0 : static_cast<int64_t>(info.st_size);
     entry.stamp = stampOf(info.st_mtime);
-    return DOS_OK;
+    return {};
   }
-  return DOS_NO_MORE_FILES;
+  return DosResult{DOS_NO_MORE_FILES, "find next", state.hostDirectory, ""};
 }
 
 }  // namespace
 
-int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
+DosResult dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
   if (error) return fail(error, "open", hostPath, unresolvedErrno(hostPath));
@@ -165,30 +178,30 @@ namespace {
 
 // An existing entry may be replaced or written to only when it is a file
 // the owner may write: DOS's rule, kept here for every user, root too.
-int checkWritableEntry(const std::string& hostPath, std::string_view operation) {
+DosResult checkWritableEntry(const std::string& hostPath, std::string_view operation) {
   struct stat info;
-  if (stat(hostPath.c_str(), &info) != 0) return DOS_OK;
+  if (stat(hostPath.c_str(), &info) != 0) return {};
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, operation, hostPath, EISDIR);
   if (ownerMayNotWrite(info))
     return fail(DOS_ACCESS_DENIED, std::string(operation) + " (read-only file)", hostPath, EACCES);
-  return DOS_OK;
+  return {};
 }
 
-int createResolved(DosFile& file, const std::string& hostPath) {
-  if (int error = checkWritableEntry(hostPath, "create")) return error;
+DosResult createResolved(DosFile& file, const std::string& hostPath) {
+  if (DosResult refused = checkWritableEntry(hostPath, "create"); !refused.ok()) return refused;
   return openResolved(file, hostPath, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
 }
 
 }  // namespace
 
-int dosCreate(DosFile& file, std::string_view dosPath) {
+DosResult dosCreate(DosFile& file, std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
   if (error) return fail(error, "create", hostPath, unresolvedErrno(hostPath));
   return createResolved(file, hostPath);
 }
 
-int dosCreateNew(DosFile& file, std::string_view dosPath) {
+DosResult dosCreateNew(DosFile& file, std::string_view dosPath) {
   size_t split = dosPath.find_last_of("\\/");
   if (split == std::string_view::npos && dosPath.size() >= 2 && dosPath[1] == ':') split = 1;
   if (split == std::string_view::npos || split + 1 >= dosPath.size())
@@ -209,16 +222,17 @@ int dosCreateNew(DosFile& file, std::string_view dosPath) {
   return createResolved(file, hostPath);
 }
 
-int dosOpenAppend(DosFile& file, std::string_view dosPath) {
+DosResult dosOpenAppend(DosFile& file, std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
   if (error) return fail(error, "open for appending", hostPath, unresolvedErrno(hostPath));
-  if (int refused = checkWritableEntry(hostPath, "open for appending")) return refused;
+  if (DosResult refused = checkWritableEntry(hostPath, "open for appending"); !refused.ok())
+    return refused;
   return openResolved(file, hostPath, O_WRONLY | O_CREAT | O_APPEND, OpenAccess::WriteOnly,
                       "open for appending");
 }
 
-int dosClose(DosFile& file) {
+DosResult dosClose(DosFile& file) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "close", file.hostPath, 0);
   int result = ::close(file.fd);
   int savedErrno = errno;
@@ -226,10 +240,19 @@ int dosClose(DosFile& file) {
   file.textBuffer.clear();
   file.textPosition = 0;
   if (result != 0) return failHost("close", file.hostPath, savedErrno);
-  return DOS_OK;
+  return {};
 }
 
-int dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead) {
+void dosCloseQuietly(DosFile& file) {
+  if (file.isOpen()) {
+    DosResult closed = dosClose(file);
+    if (!closed.ok()) {
+      // Only read, or already failed: nothing is lost that a report could name.
+    }
+  }
+}
+
+DosResult dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead) {
   bytesRead = 0;
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "read", file.hostPath, 0);
   if (file.access == OpenAccess::WriteOnly)
@@ -245,24 +268,17 @@ int dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead) {
     if (n == 0) break;
     bytesRead += static_cast<size_t>(n);
   }
-  return DOS_OK;
+  return {};
 }
 
-int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritten) {
+DosResult dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritten) {
   bytesWritten = 0;
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "write", file.hostPath, 0);
   if (file.access == OpenAccess::ReadOnly)
     return fail(DOS_ACCESS_DENIED, "write", file.hostPath, EBADF);
   dropReadAhead(file);
-  size_t allowed = size;
-  int64_t limit = hostSetup().diskFullAfterBytes;
-  const std::string& part = hostSetup().diskFullPathPart;
-  bool counted = part.empty() || file.hostPath.find(part) != std::string::npos;
-  if (!counted) limit = -1;
-  if (limit >= 0) {
-    int64_t room = std::max<int64_t>(0, limit - bytesWrittenInRun);
-    allowed = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(size)));
-  }
+  bool counted = countsTowardFullDisk(file.hostPath);
+  size_t allowed = counted ? bytesThatFit(size) : size;
   const auto* in = static_cast<const uint8_t*>(buffer);
   while (bytesWritten < allowed) {
     ssize_t n = ::write(file.fd, in + bytesWritten, allowed - bytesWritten);
@@ -275,41 +291,41 @@ int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritte
   }
   if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
   if (bytesWritten < size) return fail(DOS_DISK_FULL, "write", file.hostPath, ENOSPC);
-  return DOS_OK;
+  return {};
 }
 
-int dosSeek(DosFile& file, int64_t offset) {
+DosResult dosSeek(DosFile& file, int64_t offset) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "seek", file.hostPath, 0);
   file.textBuffer.clear();
   file.textPosition = 0;
   file.sawCtrlZ = false;
   if (offset < 0 || ::lseek(file.fd, offset, SEEK_SET) < 0)
     return failHost("seek", file.hostPath, offset < 0 ? EINVAL : errno);
-  return DOS_OK;
+  return {};
 }
 
-int dosTell(DosFile& file, int64_t& offset) {
+DosResult dosTell(DosFile& file, int64_t& offset) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "seek", file.hostPath, 0);
   off_t position = ::lseek(file.fd, 0, SEEK_CUR);
   if (position < 0) return failHost("seek", file.hostPath, errno);
   offset = position - static_cast<int64_t>(file.textBuffer.size() - file.textPosition);
-  return DOS_OK;
+  return {};
 }
 
-int dosFileSize(DosFile& file, int64_t& size) {
+DosResult dosFileSize(DosFile& file, int64_t& size) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "file size", file.hostPath, 0);
   struct stat info;
   if (fstat(file.fd, &info) != 0) return failHost("file size", file.hostPath, errno);
   size = info.st_size;
-  return DOS_OK;
+  return {};
 }
 
-int dosTruncate(DosFile& file) {
+DosResult dosTruncate(DosFile& file) {
   int64_t position = 0;
-  if (int error = dosTell(file, position)) return error;
+  if (DosResult told = dosTell(file, position); !told.ok()) return told;
   dropReadAhead(file);
   if (ftruncate(file.fd, position) != 0) return failHost("truncate", file.hostPath, errno);
-  return DOS_OK;
+  return {};
 }
 
 bool dosReadTextLine(DosFile& file, std::string& line, size_t maxChars) {
@@ -347,7 +363,7 @@ bool dosReadTextLine(DosFile& file, std::string& line, size_t maxChars) {
   return !line.empty();
 }
 
-int dosWriteText(DosFile& file, std::string_view text) {
+DosResult dosWriteText(DosFile& file, std::string_view text) {
   std::string converted;
   converted.reserve(text.size() + 16);
   for (char c : text) {
@@ -358,7 +374,7 @@ int dosWriteText(DosFile& file, std::string_view text) {
   return dosWrite(file, converted.data(), converted.size(), written);
 }
 
-int dosDelete(std::string_view dosPath) {
+DosResult dosDelete(std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
   if (error) return fail(error, "delete", hostPath, unresolvedErrno(hostPath));
@@ -368,10 +384,10 @@ int dosDelete(std::string_view dosPath) {
   if (ownerMayNotWrite(info))
     return fail(DOS_ACCESS_DENIED, "delete (read-only file)", hostPath, EACCES);
   if (::unlink(hostPath.c_str()) != 0) return failHost("delete", hostPath, errno);
-  return DOS_OK;
+  return {};
 }
 
-int dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
+DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
   std::string fromHost, toHost;
   int error = resolveDosPath(fromDosPath, PathUse::Existing, fromHost);
   if (error) return fail(error, "rename", fromHost, unresolvedErrno(fromHost));
@@ -383,10 +399,10 @@ int dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
   if (lstat(toHost.c_str(), &info) == 0 && toHost != fromHost)
     return fail(DOS_ACCESS_DENIED, "rename to", toHost, EEXIST);
   if (::rename(fromHost.c_str(), toHost.c_str()) != 0) return failHost("rename", fromHost, errno);
-  return DOS_OK;
+  return {};
 }
 
-int dosMakeDirectory(std::string_view dosPath) {
+DosResult dosMakeDirectory(std::string_view dosPath) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Create, hostPath);
   if (error) return fail(error, "make directory", hostPath, unresolvedErrno(hostPath));
@@ -398,27 +414,27 @@ int dosMakeDirectory(std::string_view dosPath) {
     return fail(savedErrno == ENOENT ? DOS_PATH_NOT_FOUND : dosErrorFromHostError(savedErrno),
                 "make directory", hostPath, savedErrno);
   }
-  return DOS_OK;
+  return {};
 }
 
-int dosGetFileTime(DosFile& file, DosFileTime& stamp) {
+DosResult dosGetFileTime(DosFile& file, DosFileTime& stamp) {
   struct stat info;
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "get file time", file.hostPath, 0);
   if (fstat(file.fd, &info) != 0) return failHost("get file time", file.hostPath, errno);
   stamp = stampOf(info.st_mtime);
-  return DOS_OK;
+  return {};
 }
 
-int dosSetFileTime(DosFile& file, DosFileTime stamp) {
+DosResult dosSetFileTime(DosFile& file, DosFileTime stamp) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "set file time", file.hostPath, 0);
   timespec times[2];
   times[0].tv_sec = times[1].tv_sec = secondsOf(stamp);
   times[0].tv_nsec = times[1].tv_nsec = 0;
   if (futimens(file.fd, times) != 0) return failHost("set file time", file.hostPath, errno);
-  return DOS_OK;
+  return {};
 }
 
-int dosGetAttributes(std::string_view dosPath, uint8_t& attributes) {
+DosResult dosGetAttributes(std::string_view dosPath, uint8_t& attributes) {
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
   if (error) return fail(error, "get attributes", hostPath, unresolvedErrno(hostPath));
@@ -426,7 +442,7 @@ int dosGetAttributes(std::string_view dosPath, uint8_t& attributes) {
   if (stat(hostPath.c_str(), &info) != 0) return failHost("get attributes", hostPath, errno);
   size_t slash = hostPath.rfind('/');
   attributes = attributesOf(hostPath.substr(slash + 1), info);
-  return DOS_OK;
+  return {};
 }
 
 bool dosWildcardMatch(std::string_view pattern, std::string_view name) {
@@ -446,8 +462,8 @@ bool dosWildcardMatch(std::string_view pattern, std::string_view name) {
   return wildcardPart(patternBase, nameBase) && wildcardPart(patternExtension, nameExtension);
 }
 
-int dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindState& state,
-                 DosDirEntry& entry) {
+DosResult dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindState& state,
+                       DosDirEntry& entry) {
   state = DosFindState{};
   size_t cut = dosPattern.find_last_of("\\/:");
   std::string_view directoryPart =
@@ -477,14 +493,14 @@ int dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindStat
   return nextMatch(state, entry);
 }
 
-int dosFindNext(DosFindState& state, DosDirEntry& entry) {
+DosResult dosFindNext(DosFindState& state, DosDirEntry& entry) {
   return nextMatch(state, entry);
 }
 
 int64_t dosFreeBytes(int driveNumber) {
   char drive = driveNumber == 0 ? currentDrive() : static_cast<char>('A' + driveNumber - 1);
   if (drive == 0 || !isDriveMapped(drive)) return -1;
-  if (hostSetup().freeBytes) return *hostSetup().freeBytes;
+  if (hostSetup().testHooks.freeBytes) return *hostSetup().testHooks.freeBytes;
   std::string root = driveHostRoot(drive);
   struct statvfs info;
   if (statvfs(root.empty() ? "/" : root.c_str(), &info) != 0) return -1;

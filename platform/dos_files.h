@@ -1,6 +1,7 @@
-// DOS file services on the host. Every operation returns a DOS error number
-// (0 for success); under I/O checking (io_check.h) a failure stops the
-// program with the run-time error report instead of returning.
+// DOS file services on the host. Every operation returns a DosResult: the
+// DOS error number (0 for success) with the operation, the host path and
+// the host's message of a failure. A checked program hands it to checkIo
+// (io_check.h), which stops with the run-time error report.
 //
 // DOS rules are kept here rather than left to the host: a read-only file
 // (owner may not write) cannot be opened for writing or deleted, for every
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/dos_result.h"
 
 constexpr uint8_t ATTR_READ_ONLY = 0x01;
 constexpr uint8_t ATTR_HIDDEN = 0x02;
@@ -41,46 +44,50 @@ struct DosFileTime {
   uint16_t time = 0;  // hour<<11 | minute<<5 | second/2
 };
 
-int dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access);
+DosResult dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access);
 // Creates or truncates, opened for reading and writing.
-int dosCreate(DosFile& file, std::string_view dosPath);
+DosResult dosCreate(DosFile& file, std::string_view dosPath);
 // dosCreate for a name that a listing of its directory has just shown to
 // be absent in every spelling (a new message number above all listed):
 // the case-blind search of the directory is left out, so writing many new
 // files into a large directory stays linear. An entry of exactly that name
 // is still replaced, and refused as dosCreate refuses it.
-int dosCreateNew(DosFile& file, std::string_view dosPath);
+DosResult dosCreateNew(DosFile& file, std::string_view dosPath);
 // Opens for appending, creating the file when missing.
-int dosOpenAppend(DosFile& file, std::string_view dosPath);
-int dosClose(DosFile& file);
+DosResult dosOpenAppend(DosFile& file, std::string_view dosPath);
+DosResult dosClose(DosFile& file);
+// Closes a file whose close has nothing to add: one that was only read, or
+// one given up after an earlier failure, which is what gets reported. A
+// file that is not open is left alone.
+void dosCloseQuietly(DosFile& file);
 
 // Reads up to size bytes; fewer at the end of the file is no error.
-int dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead);
+DosResult dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead);
 // Writes all bytes; a full disk gives 101 with bytesWritten telling how far
 // it got.
-int dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritten);
-int dosSeek(DosFile& file, int64_t offset);
-int dosTell(DosFile& file, int64_t& offset);
-int dosFileSize(DosFile& file, int64_t& size);
+DosResult dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritten);
+DosResult dosSeek(DosFile& file, int64_t offset);
+DosResult dosTell(DosFile& file, int64_t& offset);
+DosResult dosFileSize(DosFile& file, int64_t& size);
 // Cuts the file at the current position.
-int dosTruncate(DosFile& file);
+DosResult dosTruncate(DosFile& file);
 
 // Text mode line read, as the C library's fgets: up to maxChars characters,
 // through the first LF (kept). Returns false at the end of the text with
 // nothing read.
 bool dosReadTextLine(DosFile& file, std::string& line, size_t maxChars);
 // Text mode write: LF becomes CR LF.
-int dosWriteText(DosFile& file, std::string_view text);
+DosResult dosWriteText(DosFile& file, std::string_view text);
 
-int dosDelete(std::string_view dosPath);
-int dosRename(std::string_view fromDosPath, std::string_view toDosPath);
-int dosMakeDirectory(std::string_view dosPath);
+DosResult dosDelete(std::string_view dosPath);
+DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath);
+DosResult dosMakeDirectory(std::string_view dosPath);
 
-int dosGetFileTime(DosFile& file, DosFileTime& stamp);
-int dosSetFileTime(DosFile& file, DosFileTime stamp);
+DosResult dosGetFileTime(DosFile& file, DosFileTime& stamp);
+DosResult dosSetFileTime(DosFile& file, DosFileTime stamp);
 
 // Attributes of an existing file or directory.
-int dosGetAttributes(std::string_view dosPath, uint8_t& attributes);
+DosResult dosGetAttributes(std::string_view dosPath, uint8_t& attributes);
 
 struct DosDirEntry {
   std::string name;  // as the host spells it
@@ -105,9 +112,9 @@ bool dosWildcardMatch(std::string_view pattern, std::string_view name);
 // Find first / find next. An entry is reported when it is an ordinary
 // file or when each of its hidden, system and directory attributes is
 // admitted by the mask. Returns 18 when no (further) entry matches.
-int dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindState& state,
-                 DosDirEntry& entry);
-int dosFindNext(DosFindState& state, DosDirEntry& entry);
+DosResult dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindState& state,
+                       DosDirEntry& entry);
+DosResult dosFindNext(DosFindState& state, DosDirEntry& entry);
 
 // Free bytes on a drive (0 current, 1 A:, 2 B:, ...); -1 for a drive that
 // is not mapped.

@@ -37,17 +37,23 @@ class DosFilesTest : public ::testing::Test {
 
   int writeFile(std::string_view dosPath, std::string_view text) {
     DosFile file;
-    if (int error = dosCreate(file, dosPath)) return error;
+    if (DosResult created = dosCreate(file, dosPath); !created.ok()) return created.error;
     size_t written = 0;
-    int error = dosWrite(file, text.data(), text.size(), written);
-    dosClose(file);
-    return error;
+    DosResult wrote = dosWrite(file, text.data(), text.size(), written);
+    EXPECT_TRUE(dosClose(file).ok());
+    return wrote.error;
   }
 
   ScratchDir scratch;
   std::unique_ptr<WorkingDirectory> cwd;
-  IoCheckOff unchecked;
 };
+
+// The host as set up, changed by one step in the middle of a test.
+void changeHost(void (*change)(HostSetup&)) {
+  HostSetup setup = hostSetup();
+  change(setup);
+  configureHost(setup);
+}
 
 TEST_F(DosFilesTest, ReportsTheWorkingDirectoryInDosForm) {
   EXPECT_EQ('C', currentDrive());
@@ -80,8 +86,8 @@ TEST_F(DosFilesTest, ADeletedWorkingDirectoryIsNoDriveAndHoldsNothing) {
   ASSERT_EQ(0, rmdir(scratch.file("BBS/GONE").c_str()));
   EXPECT_EQ(0, currentDrive());
   DosFile file;
-  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, "STRINGS.DAT"));
-  EXPECT_EQ(DOS_FILE_NOT_FOUND, dosOpen(file, "STRINGS.TXT", OpenAccess::ReadOnly));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, "STRINGS.DAT").error);
+  EXPECT_EQ(DOS_FILE_NOT_FOUND, dosOpen(file, "STRINGS.TXT", OpenAccess::ReadOnly).error);
   EXPECT_FALSE(fileExists(scratch.file("STRINGS.DAT")));
   EXPECT_FALSE(fileExists(scratch.file("BBS/STRINGS.DAT")));
   // Drive C: is the host root without a drive map; still no name of the
@@ -125,9 +131,9 @@ TEST_F(DosFilesTest, ResolvesBothSeparatorsDrivesAndRelativePaths) {
 TEST_F(DosFilesTest, APathWithAControlCharacterNamesNothing) {
   DosFile file;
   std::string withZero("ECHO\0\0.BRD", 10);
-  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, withZero));
-  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "ECHO\x01.MIX", OpenAccess::ReadOnly));
-  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosMakeDirectory("NEW\tDIR"));
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, withZero).error);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "ECHO\x01.MIX", OpenAccess::ReadOnly).error);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosMakeDirectory("NEW\tDIR").error);
   EXPECT_FALSE(fileExists(scratch.file("BBS/ECHO")));
 }
 
@@ -135,13 +141,13 @@ TEST_F(DosFilesTest, LooksNamesUpCaseBlindExactMatchFirst) {
   writeFileText(scratch.file("BBS/Boards.Dat"), "mixed");
   writeFileText(scratch.file("BBS/boards.dat"), "lower");
   DosFile file;
-  ASSERT_EQ(0, dosOpen(file, "boards.dat", OpenAccess::ReadOnly));
+  ASSERT_EQ(0, dosOpen(file, "boards.dat", OpenAccess::ReadOnly).error);
   EXPECT_EQ(scratch.file("BBS/boards.dat"), file.hostPath);
-  dosClose(file);
+  EXPECT_TRUE(dosClose(file).ok());
   // No exact match: the first case-blind match in byte order.
-  ASSERT_EQ(0, dosOpen(file, "BOARDS.DAT", OpenAccess::ReadOnly));
+  ASSERT_EQ(0, dosOpen(file, "BOARDS.DAT", OpenAccess::ReadOnly).error);
   EXPECT_EQ(scratch.file("BBS/Boards.Dat"), file.hostPath);
-  dosClose(file);
+  EXPECT_TRUE(dosClose(file).ok());
 }
 
 TEST_F(DosFilesTest, CreationKeepsTheNameOfAnExistingEntry) {
@@ -155,22 +161,57 @@ TEST_F(DosFilesTest, CreationKeepsTheNameOfAnExistingEntry) {
 }
 
 TEST_F(DosFilesTest, LowerCaseNamesSettingSpellsNewEntriesInLowerCase) {
-  mutableHostSetup().lowerCaseNames = true;
+  changeHost([](HostSetup& setup) { setup.lowerCaseNames = true; });
   ASSERT_EQ(0, writeFile("12.MSG", "x"));
   EXPECT_TRUE(fileExists(scratch.file("BBS/12.msg")));
-  ASSERT_EQ(0, dosMakeDirectory("ECHO"));
+  ASSERT_EQ(0, dosMakeDirectory("ECHO").error);
   EXPECT_TRUE(fileExists(scratch.file("BBS/echo")));
 }
 
 TEST_F(DosFilesTest, ErrorNumbersFollowDos) {
   DosFile file;
-  EXPECT_EQ(DOS_FILE_NOT_FOUND, dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly));
-  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "NODIR\\FILE.DAT", OpenAccess::ReadOnly));
-  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, "NODIR\\FILE.DAT"));
-  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "Q:\\FILE.DAT", OpenAccess::ReadOnly));
+  EXPECT_EQ(DOS_FILE_NOT_FOUND, dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly).error);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "NODIR\\FILE.DAT", OpenAccess::ReadOnly).error);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, "NODIR\\FILE.DAT").error);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "Q:\\FILE.DAT", OpenAccess::ReadOnly).error);
   makeDirectories(scratch.file("BBS/SUB"));
-  EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, "SUB", OpenAccess::ReadOnly));
-  EXPECT_EQ(DOS_ACCESS_DENIED, dosDelete("SUB"));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, "SUB", OpenAccess::ReadOnly).error);
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosDelete("SUB").error);
+}
+
+TEST_F(DosFilesTest, AFailureCarriesItsOperationHostPathAndHostMessage) {
+  writeFileText(scratch.file("BBS/LOCKED.DAT"), "x");
+  chmod(scratch.file("BBS/LOCKED.DAT").c_str(), 0444);
+  changeHost([](HostSetup& setup) { setup.testHooks.diskFullAfterBytes = 0; });
+  DosFile file;
+  DosFile full;
+  ASSERT_TRUE(dosCreate(full, "FULL.DAT").ok());
+  size_t written = 0;
+  struct Case {
+    DosResult result;
+    int error;
+    std::string operation;
+    std::string hostPath;
+    std::string hostMessage;
+  };
+  const Case cases[] = {
+      {dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly), DOS_FILE_NOT_FOUND, "open",
+       scratch.file("BBS/MISSING.DAT"), "No such file or directory"},
+      {dosDelete("LOCKED.DAT"), DOS_ACCESS_DENIED, "delete (read-only file)",
+       scratch.file("BBS/LOCKED.DAT"), "Permission denied"},
+      {dosWrite(full, "ab", 2, written), DOS_DISK_FULL, "write", scratch.file("BBS/FULL.DAT"),
+       "No space left on device"},
+      {dosRead(full, nullptr, 0, written), DOS_OK, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.error, c.result.error) << c.operation;
+    EXPECT_EQ(c.error == DOS_OK, c.result.ok()) << c.operation;
+    EXPECT_EQ(c.operation, c.result.operation);
+    EXPECT_EQ(c.hostPath, c.result.hostPath) << c.operation;
+    EXPECT_EQ(c.hostMessage, c.result.hostMessage) << c.operation;
+  }
+  EXPECT_TRUE(dosClose(full).ok());
+  EXPECT_FALSE(dosClose(full).ok());  // closed already: 103, file not open
 }
 
 TEST_F(DosFilesTest, RunningOutOfHandlesIsError4) {
@@ -186,11 +227,11 @@ TEST_F(DosFilesTest, RunningOutOfHandlesIsError4) {
   for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
   int dupErrno = errno;
   DosFile file;
-  int openError = dosOpen(file, "A.MSG", OpenAccess::ReadOnly);
-  int createError = dosCreate(file, "B.MSG");
+  int openError = dosOpen(file, "A.MSG", OpenAccess::ReadOnly).error;
+  int createError = dosCreate(file, "B.MSG").error;
   DosFindState state;
   DosDirEntry entry;
-  int findError = dosFindFirst("*.MSG", 0, state, entry);
+  int findError = dosFindFirst("*.MSG", 0, state, entry).error;
   for (int fd : taken) close(fd);
   setrlimit(RLIMIT_NOFILE, &limit);
   ASSERT_EQ(EMFILE, dupErrno);
@@ -204,84 +245,86 @@ TEST_F(DosFilesTest, ReadOnlyFilesRefuseWritingAndDeletionForEveryUser) {
   writeFileText(scratch.file("BBS/TALVENOR.DAT"), "x");
   chmod(scratch.file("BBS/TALVENOR.DAT").c_str(), 0444);
   DosFile file;
-  EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, "TALVENOR.DAT", OpenAccess::ReadWrite));
-  EXPECT_EQ(DOS_ACCESS_DENIED, dosCreate(file, "TALVENOR.DAT"));
-  EXPECT_EQ(DOS_ACCESS_DENIED, dosDelete("TALVENOR.DAT"));
-  EXPECT_EQ(0, dosOpen(file, "TALVENOR.DAT", OpenAccess::ReadOnly));
-  dosClose(file);
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, "TALVENOR.DAT", OpenAccess::ReadWrite).error);
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosCreate(file, "TALVENOR.DAT").error);
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosDelete("TALVENOR.DAT").error);
+  EXPECT_EQ(0, dosOpen(file, "TALVENOR.DAT", OpenAccess::ReadOnly).error);
+  EXPECT_TRUE(dosClose(file).ok());
   uint8_t attributes = 0;
-  ASSERT_EQ(0, dosGetAttributes("TALVENOR.DAT", attributes));
+  ASSERT_EQ(0, dosGetAttributes("TALVENOR.DAT", attributes).error);
   EXPECT_EQ(ATTR_READ_ONLY | ATTR_ARCHIVE, attributes);
 }
 
 TEST_F(DosFilesTest, AFullDiskFailsTheWriteWithError101) {
-  mutableHostSetup().diskFullAfterBytes = 10;
+  changeHost([](HostSetup& setup) { setup.testHooks.diskFullAfterBytes = 10; });
   DosFile file;
-  ASSERT_EQ(0, dosCreate(file, "BIG.DAT"));
+  ASSERT_EQ(0, dosCreate(file, "BIG.DAT").error);
   size_t written = 0;
-  EXPECT_EQ(DOS_DISK_FULL, dosWrite(file, "0123456789ABCDEF", 16, written));
+  EXPECT_EQ(DOS_DISK_FULL, dosWrite(file, "0123456789ABCDEF", 16, written).error);
   EXPECT_EQ(10u, written);
-  dosClose(file);
+  EXPECT_TRUE(dosClose(file).ok());
   EXPECT_EQ("0123456789", readFileText(scratch.file("BBS/BIG.DAT")));
 }
 
 TEST_F(DosFilesTest, AFullDiskCanBeLimitedToOneFile) {
-  mutableHostSetup().diskFullAfterBytes = 4;
-  mutableHostSetup().diskFullPathPart = "FULL.DAT";
+  changeHost([](HostSetup& setup) {
+    setup.testHooks.diskFullAfterBytes = 4;
+    setup.testHooks.diskFullPathPart = "FULL.DAT";
+  });
   EXPECT_EQ(0, writeFile("OTHER.DAT", "0123456789"));
   DosFile file;
-  ASSERT_EQ(0, dosCreate(file, "FULL.DAT"));
+  ASSERT_EQ(0, dosCreate(file, "FULL.DAT").error);
   size_t written = 0;
-  EXPECT_EQ(DOS_DISK_FULL, dosWrite(file, "0123456789", 10, written));
+  EXPECT_EQ(DOS_DISK_FULL, dosWrite(file, "0123456789", 10, written).error);
   EXPECT_EQ(4u, written);
-  dosClose(file);
+  EXPECT_TRUE(dosClose(file).ok());
   EXPECT_EQ(0, writeFile("OTHER.DAT", "still room"));
   EXPECT_EQ("still room", readFileText(scratch.file("BBS/OTHER.DAT")));
 }
 
 TEST_F(DosFilesTest, CreateNewSkipsTheCaseBlindSearchButKeepsTheDosRules) {
-  ASSERT_EQ(0, dosMakeDirectory("MAIL"));
+  ASSERT_EQ(0, dosMakeDirectory("MAIL").error);
   DosFile file;
-  ASSERT_EQ(0, dosCreateNew(file, "C:\\BBS\\MAIL\\15.MSG"));
-  dosClose(file);
+  ASSERT_EQ(0, dosCreateNew(file, "C:\\BBS\\MAIL\\15.MSG").error);
+  EXPECT_TRUE(dosClose(file).ok());
   EXPECT_TRUE(fileExists(scratch.file("BBS/MAIL/15.MSG")));
-  ASSERT_EQ(0, dosCreateNew(file, "16.MSG"));  // the current directory
-  dosClose(file);
+  ASSERT_EQ(0, dosCreateNew(file, "16.MSG").error);  // the current directory
+  EXPECT_TRUE(dosClose(file).ok());
   EXPECT_TRUE(fileExists(scratch.file("BBS/16.MSG")));
-  ASSERT_EQ(0, dosMakeDirectory("MAIL\\17.MSG"));
-  EXPECT_EQ(DOS_ACCESS_DENIED, dosCreateNew(file, "MAIL\\17.MSG"));
-  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreateNew(file, "NOWHERE\\18.MSG"));
-  mutableHostSetup().lowerCaseNames = true;
-  ASSERT_EQ(0, dosCreateNew(file, "mail/19.MSG"));
-  dosClose(file);
+  ASSERT_EQ(0, dosMakeDirectory("MAIL\\17.MSG").error);
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosCreateNew(file, "MAIL\\17.MSG").error);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreateNew(file, "NOWHERE\\18.MSG").error);
+  changeHost([](HostSetup& setup) { setup.lowerCaseNames = true; });
+  ASSERT_EQ(0, dosCreateNew(file, "mail/19.MSG").error);
+  EXPECT_TRUE(dosClose(file).ok());
   EXPECT_TRUE(fileExists(scratch.file("BBS/MAIL/19.msg")));
 }
 
 TEST_F(DosFilesTest, MakeDirectoryFailsOnAnExistingNameAndAMissingParent) {
-  EXPECT_EQ(0, dosMakeDirectory("DATA"));
-  EXPECT_EQ(DOS_ACCESS_DENIED, dosMakeDirectory("data"));
-  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosMakeDirectory("NEW\\DATA"));
+  EXPECT_EQ(0, dosMakeDirectory("DATA").error);
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosMakeDirectory("data").error);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosMakeDirectory("NEW\\DATA").error);
 }
 
 TEST_F(DosFilesTest, RenameRefusesAnExistingTarget) {
   ASSERT_EQ(0, writeFile("config.tmp", "new"));
   ASSERT_EQ(0, writeFile("other.dat", "old"));
-  EXPECT_EQ(DOS_ACCESS_DENIED, dosRename("config.tmp", "OTHER.DAT"));
-  ASSERT_EQ(0, dosDelete("OTHER.DAT"));
-  EXPECT_EQ(0, dosRename("CONFIG.TMP", "config.DAT"));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosRename("config.tmp", "OTHER.DAT").error);
+  ASSERT_EQ(0, dosDelete("OTHER.DAT").error);
+  EXPECT_EQ(0, dosRename("CONFIG.TMP", "config.DAT").error);
   EXPECT_EQ("new", readFileText(scratch.file("BBS/config.DAT")));
 }
 
 TEST_F(DosFilesTest, FileTimesRoundTripInDosForm) {
   ASSERT_EQ(0, writeFile("A.DAT", "a"));
   DosFile file;
-  ASSERT_EQ(0, dosOpen(file, "A.DAT", OpenAccess::ReadWrite));
+  ASSERT_EQ(0, dosOpen(file, "A.DAT", OpenAccess::ReadWrite).error);
   DosFileTime stamp{static_cast<uint16_t>((16 << 9) | (2 << 5) | 5),
                     static_cast<uint16_t>((13 << 11) | (45 << 5) | 15)};
-  ASSERT_EQ(0, dosSetFileTime(file, stamp));
+  ASSERT_EQ(0, dosSetFileTime(file, stamp).error);
   DosFileTime back;
-  ASSERT_EQ(0, dosGetFileTime(file, back));
-  dosClose(file);
+  ASSERT_EQ(0, dosGetFileTime(file, back).error);
+  EXPECT_TRUE(dosClose(file).ok());
   EXPECT_EQ(stamp.date, back.date);
   EXPECT_EQ(stamp.time, back.time);
 }
@@ -309,8 +352,8 @@ TEST_F(DosFilesTest, FindFirstAdmitsHiddenAndDirectoriesOnlyThroughTheMask) {
     std::string all;
     DosFindState state;
     DosDirEntry entry;
-    for (int error = dosFindFirst("*.MSG", mask, state, entry); error == 0;
-         error = dosFindNext(state, entry))
+    for (bool found = dosFindFirst("*.MSG", mask, state, entry).ok(); found;
+         found = dosFindNext(state, entry).ok())
       all += entry.name + " ";
     return all;
   };
@@ -321,7 +364,7 @@ TEST_F(DosFilesTest, FindFirstAdmitsHiddenAndDirectoriesOnlyThroughTheMask) {
 TEST_F(DosFilesTest, TextModeLinesTurnCrLfIntoLfAndStopAtCtrlZ) {
   ASSERT_EQ(0, writeFile("DOVRECAL.CFG", "ONE\r\nTWO\rX\nTHREE\x1ALOST"));
   DosFile file;
-  ASSERT_EQ(0, dosOpen(file, "DOVRECAL.CFG", OpenAccess::ReadOnly));
+  ASSERT_EQ(0, dosOpen(file, "DOVRECAL.CFG", OpenAccess::ReadOnly).error);
   std::string line;
   ASSERT_TRUE(dosReadTextLine(file, line, 127));
   EXPECT_EQ("ONE\n", line);
@@ -332,33 +375,33 @@ TEST_F(DosFilesTest, TextModeLinesTurnCrLfIntoLfAndStopAtCtrlZ) {
   ASSERT_TRUE(dosReadTextLine(file, line, 127));
   EXPECT_EQ("THREE", line);
   EXPECT_FALSE(dosReadTextLine(file, line, 127));
-  dosClose(file);
+  EXPECT_TRUE(dosClose(file).ok());
 }
 
 TEST_F(DosFilesTest, BinaryAccessAfterTextLinesWorksWhereTheLinesEnded) {
   ASSERT_EQ(0, writeFile("MIXED.DAT", "HEAD\nbinary\x1Atail"));
   DosFile file;
-  ASSERT_EQ(0, dosOpen(file, "MIXED.DAT", OpenAccess::ReadWrite));
+  ASSERT_EQ(0, dosOpen(file, "MIXED.DAT", OpenAccess::ReadWrite).error);
   std::string line;
   ASSERT_TRUE(dosReadTextLine(file, line, 127));
   char bytes[6];
   size_t got = 0;
-  ASSERT_EQ(0, dosRead(file, bytes, sizeof bytes, got));
+  ASSERT_EQ(0, dosRead(file, bytes, sizeof bytes, got).error);
   EXPECT_EQ("binary", std::string(bytes, got));
   EXPECT_FALSE(dosReadTextLine(file, line, 127));  // the Ctrl-Z
   // After a Ctrl-Z, a seek starts the text over.
-  ASSERT_EQ(0, dosSeek(file, 0));
+  ASSERT_EQ(0, dosSeek(file, 0).error);
   ASSERT_TRUE(dosReadTextLine(file, line, 127));
   EXPECT_EQ("HEAD\n", line);
   size_t written = 0;
-  ASSERT_EQ(0, dosWrite(file, "B", 1, written));
-  dosClose(file);
+  ASSERT_EQ(0, dosWrite(file, "B", 1, written).error);
+  EXPECT_TRUE(dosClose(file).ok());
   EXPECT_EQ("HEAD\nBinary\x1Atail", readFileText(scratch.file("BBS/MIXED.DAT")));
 }
 
 TEST_F(DosFilesTest, FreeSpaceComesFromTheTestFigureOrTheHost) {
   EXPECT_GT(dosFreeBytes(0), 0);
-  mutableHostSetup().freeBytes = 4096;
+  changeHost([](HostSetup& setup) { setup.testHooks.freeBytes = 4096; });
   EXPECT_EQ(4096, dosFreeBytes(3));  // C:
   EXPECT_EQ(-1, dosFreeBytes(4));    // D: is not mapped
 }

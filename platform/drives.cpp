@@ -12,7 +12,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/host.h"
-#include "platform/program.h"
+#include "platform/program_exit.h"
 
 namespace {
 

@@ -100,6 +100,3 @@ void configureHost(const HostSetup& setup) {
 const HostSetup& hostSetup() {
   return current;
 }
-HostSetup& mutableHostSetup() {
-  return current;
-}

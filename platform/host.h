@@ -4,6 +4,20 @@
 // are terminals); a test sets it up directly, with a scratch directory on a
 // mapped drive, a fixed clock, scripted keys, a captured transcript, a
 // free-space figure or a disk that fills up.
+//
+// The platform in layers; a unit includes only units of the rows below:
+//   program                        runs a program body on this set-up
+//   console  io_check  commands    line input and delays, the run-time error
+//                                  report, commands run for a program
+//   keyboard  vga                  the keys, the VGA display
+//   screen                         the text screen; it tells the renderer in
+//                                  use of each change (screen_model.h)
+//   screen_terminal  screen_transcript  vga_terminal    the renderers
+//   dos_files                      the file services
+//   drives  clock                  DOS paths on host paths, the DOS clock
+//   host                           this seam
+//   dos_date_time  dos_result  dos_errors  program_exit  screen_model
+//   cp437  colours                 leaves
 #pragma once
 
 #include <cstdint>
@@ -11,11 +25,30 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/dos_date_time.h"
 
 struct DriveMapping {
   char letter;           // upper case
   std::string hostRoot;  // absolute host directory, no trailing slash ("" for /)
+};
+
+// What only a test sets: scripted keys, a captured transcript, and the
+// faults it injects through the seam. A program set up from the
+// environment leaves all of them at their defaults.
+struct HostTestHooks {
+  // Keys come from here instead of standard input.
+  std::optional<std::string> keyScript;
+  // The transcript is appended here instead of written to stdout.
+  std::string* transcriptCapture = nullptr;
+  // What the free-space query reports, in bytes, for every drive.
+  std::optional<int64_t> freeBytes;
+  // Writes fail with a full disk once this many bytes have been written in
+  // the run (counting all files); negative means never.
+  int64_t diskFullAfterBytes = -1;
+  // When not empty, only writes to host paths that contain this text count
+  // toward diskFullAfterBytes and fail (one full file among others that
+  // still take their bytes, such as the log).
+  std::string diskFullPathPart;
 };
 
 struct HostSetup {
@@ -27,19 +60,7 @@ struct HostSetup {
   bool outputIsTerminal = false;
   bool inputIsTerminal = false;
 
-  // Tests: keys come from here instead of standard input.
-  std::optional<std::string> keyScript;
-  // Tests: the transcript is appended here instead of written to stdout.
-  std::string* transcriptCapture = nullptr;
-  // Tests: what the free-space query reports, in bytes, for every drive.
-  std::optional<int64_t> freeBytes;
-  // Tests: writes fail with a full disk once this many bytes have been
-  // written in the run (counting all files); negative means never.
-  int64_t diskFullAfterBytes = -1;
-  // Tests: when not empty, only writes to host paths that contain this text
-  // count toward diskFullAfterBytes and fail (one full file among others
-  // that still take their bytes, such as the log).
-  std::string diskFullPathPart;
+  HostTestHooks testHooks;
 };
 
 // Parses a TALVENOR_DRIVES value ("C=/srv/dos/c;D=/mnt/files"); entries that
@@ -49,4 +70,3 @@ std::vector<DriveMapping> parseDriveMap(const std::string& text);
 HostSetup hostSetupFromEnvironment();
 void configureHost(const HostSetup& setup);
 const HostSetup& hostSetup();
-HostSetup& mutableHostSetup();

@@ -5,13 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/program.h"
+#include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/screen_model.h"
 
 namespace {
-bool checking = true;
-
 // The report begins a row of its own: one the cursor stands in the middle
 // of, or one that still shows text to the right of the cursor (left behind
 // by a CR), is finished first.
@@ -37,17 +35,6 @@ std::string codeLocation(std::string_view operation) {
 }
 }  // namespace
 
-bool ioCheckingEnabled() {
-  return checking;
-}
-
-IoCheckOff::IoCheckOff() : previous_(checking) {
-  checking = false;
-}
-IoCheckOff::~IoCheckOff() {
-  checking = previous_;
-}
-
 void runtimeError(int dosError, std::string_view operation, std::string_view hostPath,
                   std::string_view hostMessage) {
   char line[64];
@@ -67,8 +54,7 @@ void runtimeError(int dosError, std::string_view operation, std::string_view hos
   exitProgram(dosError);
 }
 
-int ioFailure(int dosError, std::string_view operation, std::string_view hostPath,
-              std::string_view hostMessage) {
-  if (checking) runtimeError(dosError, operation, hostPath, hostMessage);
-  return dosError;
+void checkIo(const DosResult& result) {
+  if (!result.ok())
+    runtimeError(result.error, result.operation, result.hostPath, result.hostMessage);
 }

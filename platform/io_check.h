@@ -1,24 +1,13 @@
-// I/O checking, as the DOS run-time library does it: with checking on (the
-// default) a failed file operation stops the program at once with the
-// "Runtime error NNN at XXXX:XXXX." line and the error number as exit code;
-// with checking off the operation hands its error number back to the caller.
+// I/O checking, as the DOS run-time library does it: a checked program hands
+// the result of each file operation to checkIo, and a failure stops the
+// program at once with the "Runtime error NNN at XXXX:XXXX." line and the
+// error number as exit code. A caller that deals with an error itself reads
+// it from the result instead.
 #pragma once
 
 #include <string_view>
 
-bool ioCheckingEnabled();
-
-// Turns checking off for its lifetime; nests.
-class IoCheckOff {
- public:
-  IoCheckOff();
-  ~IoCheckOff();
-  IoCheckOff(const IoCheckOff&) = delete;
-  IoCheckOff& operator=(const IoCheckOff&) = delete;
-
- private:
-  bool previous_;
-};
+#include "platform/dos_result.h"
 
 // Ends the program with the run-time error report. On the console (standard
 // output) the DOS program's own line; on standard error one more line that
@@ -27,7 +16,6 @@ class IoCheckOff {
 [[noreturn]] void runtimeError(int dosError, std::string_view operation, std::string_view hostPath,
                                std::string_view hostMessage);
 
-// The common tail of every file operation that failed: stops the program
-// under checking, otherwise returns dosError.
-int ioFailure(int dosError, std::string_view operation, std::string_view hostPath,
-              std::string_view hostMessage);
+// Stops the program with the run-time error report of a failed result;
+// returns when it succeeded.
+void checkIo(const DosResult& result);

@@ -18,7 +18,7 @@ std::string* capturedTranscript;
 
 int openMissingFileChecked(const std::vector<std::string>&) {
   DosFile file;
-  dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly);
+  checkIo(dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly));
   ADD_FAILURE() << "a failed checked open must not return";
   return 0;
 }
@@ -26,13 +26,13 @@ int openMissingFileChecked(const std::vector<std::string>&) {
 int openMissingFileAfterAProgressLine(const std::vector<std::string>&) {
   writeText("Compiling a long line of text, string 12\r");
   DosFile file;
-  dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly);
+  checkIo(dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly));
   return 0;
 }
 
 int openInMissingDirectory(const std::vector<std::string>&) {
   DosFile file;
-  dosOpen(file, "NODIR\\FILE.DAT", OpenAccess::ReadOnly);
+  checkIo(dosOpen(file, "NODIR\\FILE.DAT", OpenAccess::ReadOnly));
   return 0;
 }
 
@@ -52,10 +52,12 @@ std::string standardErrorOf(const HostSetup& setup, ProgramBody body) {
   return text;
 }
 
+DosResult uncheckedOpen;
+
 int openMissingFileUnchecked(const std::vector<std::string>&) {
-  IoCheckOff unchecked;
   DosFile file;
-  return dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly) == 2 ? 0 : 99;
+  uncheckedOpen = dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly);
+  return uncheckedOpen.error == 2 ? 0 : 99;
 }
 
 TEST(IoCheck, AFailedOperationUnderCheckingStopsWithTheRuntimeErrorLine) {
@@ -64,10 +66,9 @@ TEST(IoCheck, AFailedOperationUnderCheckingStopsWithTheRuntimeErrorLine) {
   std::string transcript;
   HostSetup setup;
   setup.drives = {{'C', scratch.path()}};
-  setup.transcriptCapture = &transcript;
+  setup.testHooks.transcriptCapture = &transcript;
   capturedTranscript = &transcript;
   EXPECT_EQ(2, runProgramWith(setup, {}, openMissingFileChecked));
-  EXPECT_TRUE(ioCheckingEnabled());
   EXPECT_EQ(0u, transcript.find("Runtime error 002 at ")) << transcript;
   EXPECT_EQ(".\n", transcript.substr(transcript.size() - 2));
 }
@@ -78,7 +79,7 @@ TEST(IoCheck, TheRuntimeErrorLineNeverSharesARowWithEarlierText) {
   std::string transcript;
   HostSetup setup;
   setup.drives = {{'C', scratch.path()}};
-  setup.transcriptCapture = &transcript;
+  setup.testHooks.transcriptCapture = &transcript;
   EXPECT_EQ(2, runProgramWith(setup, {}, openMissingFileAfterAProgressLine));
   EXPECT_EQ(0u, transcript.find("Compiling a long line of text, string 12\nRuntime error 002 at "))
       << transcript;
@@ -90,7 +91,7 @@ TEST(IoCheck, TheLineOnStandardErrorNamesOperationHostPathAndHostError) {
   std::string transcript;
   HostSetup setup;
   setup.drives = {{'C', scratch.path()}};
-  setup.transcriptCapture = &transcript;
+  setup.testHooks.transcriptCapture = &transcript;
   EXPECT_EQ(
       "talvenor: runtime error 3: open " + scratch.file("NODIR") + ": No such file or directory\n",
       standardErrorOf(setup, openInMissingDirectory));
@@ -99,15 +100,18 @@ TEST(IoCheck, TheLineOnStandardErrorNamesOperationHostPathAndHostError) {
             standardErrorOf(setup, openInMissingDirectory));
 }
 
-TEST(IoCheck, WithCheckingOffTheErrorIsReturned) {
+TEST(IoCheck, UncheckedTheErrorIsReturnedWithItsCause) {
   ScratchDir scratch;
   WorkingDirectory cwd(scratch.path());
   HostSetup setup;
   std::string transcript;
-  setup.transcriptCapture = &transcript;
+  setup.testHooks.transcriptCapture = &transcript;
   EXPECT_EQ(0, runProgramWith(setup, {}, openMissingFileUnchecked));
-  EXPECT_TRUE(ioCheckingEnabled());
   EXPECT_EQ("", transcript);
+  EXPECT_FALSE(uncheckedOpen.ok());
+  EXPECT_EQ("open", uncheckedOpen.operation);
+  EXPECT_EQ(scratch.file("MISSING.DAT"), uncheckedOpen.hostPath);
+  EXPECT_EQ("No such file or directory", uncheckedOpen.hostMessage);
 }
 
 }  // namespace

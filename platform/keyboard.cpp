@@ -12,7 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host.h"
-#include "platform/program.h"
+#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
@@ -81,7 +81,7 @@ int nextByte(int timeoutMs = -1) {
     pushedBack.pop_front();
     return b;
   }
-  if (const auto& script = hostSetup().keyScript) {
+  if (const auto& script = hostSetup().testHooks.keyScript) {
     if (scriptPosition >= script->size()) return timeoutMs >= 0 ? NO_BYTE_YET : END_OF_INPUT;
     return static_cast<unsigned char>((*script)[scriptPosition++]);
   }
@@ -189,7 +189,7 @@ int readKey() {
     return key;
   }
   flushScreen();
-  if (fromTerminal() && !hostSetup().keyScript) enterRawMode();
+  if (fromTerminal() && !hostSetup().testHooks.keyScript) enterRawMode();
   for (;;) {
     int b = nextByte();
     if (b == END_OF_INPUT) endOfInput();
@@ -217,27 +217,6 @@ int readKey() {
     }
     return b;
   }
-}
-
-std::string readLine(size_t maxChars) {
-  std::string line;
-  for (;;) {
-    int key = readKey();
-    if (key == KEY_ENTER) break;
-    if (key == 0) {
-      readKey();  // the editing keys do nothing in a line read
-    } else if (key == KEY_BACKSPACE) {
-      if (!line.empty()) {
-        line.pop_back();
-        writeText("\b \b");
-      }
-    } else if (key >= 32 && line.size() < maxChars) {
-      line += static_cast<char>(key);
-      writeChar(static_cast<uint8_t>(key));
-    }
-  }
-  writeText("\r\n");
-  return line;
 }
 
 void restoreKeyboard() {

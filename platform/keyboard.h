@@ -31,14 +31,9 @@ constexpr int SCAN_CTRL_END = 0x75;
 // code on the next call). Flushes the screen first.
 int readKey();
 
-// Line input as a DOS line read: echoes the characters, Backspace takes
-// back the last one, Enter ends it and moves the cursor to the start of the
-// next row. At most maxChars characters are kept.
-std::string readLine(size_t maxChars = 255);
-
 // Puts the terminal back as it was (program exit).
 void restoreKeyboard();
 
 // A new run: keys not yet read are dropped and the key script (if any)
-// starts from its beginning. resetScreen() calls it.
+// starts from its beginning. runProgramWith calls it.
 void resetKeyboard();

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/host.h"
 #include "platform/program.h"
 #include "platform/screen.h"
+#include "platform/screen_terminal.h"
 
 namespace {
 class KeyboardTest : public ::testing::Test {
@@ -16,11 +18,12 @@ class KeyboardTest : public ::testing::Test {
 
   void useKeys(const std::string& keys, bool terminal = false) {
     HostSetup setup;
-    setup.keyScript = keys;
+    setup.testHooks.keyScript = keys;
     setup.inputIsTerminal = terminal;
-    setup.transcriptCapture = &transcript;
+    setup.testHooks.transcriptCapture = &transcript;
     configureHost(setup);
     resetScreen();
+    resetKeyboard();
   }
 
   // Every key up to the end of the input.
@@ -181,7 +184,7 @@ TEST_F(KeyboardTest, EachLineReadTakesItsOwnLine) {
 
 TEST_F(KeyboardTest, ReadKeyShowsPendingOutputFirst) {
   useKeys("x");
-  selectScreenRenderer(ScreenRenderer::Terminal);
+  selectScreenRenderer(terminalRenderer());
   writeText("Continue? ");
   EXPECT_EQ(transcript, "");
   EXPECT_EQ(readKey(), 'x');
@@ -191,7 +194,7 @@ TEST_F(KeyboardTest, ReadKeyShowsPendingOutputFirst) {
 TEST_F(KeyboardTest, ANewRunStartsTheScriptOver) {
   useKeys("ab");
   EXPECT_EQ(readKey(), 'a');
-  resetScreen();
+  resetKeyboard();  // as runProgramWith does at the start of each run
   EXPECT_EQ(readKey(), 'a');
 }
 }  // namespace

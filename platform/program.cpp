@@ -8,10 +8,10 @@
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/screen_terminal.h"
+#include "platform/screen_transcript.h"
 
 namespace {
-std::string currentProgramName = "talvenor";
-
 void writeScreenDump(const std::string& path) {
   if (path.empty()) return;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -24,20 +24,12 @@ void writeScreenDump(const std::string& path) {
 }
 }  // namespace
 
-const std::string& programName() {
-  return currentProgramName;
-}
-
-void exitProgram(int code) {
-  throw ProgramExit{code};
-}
-
 int runProgramWith(const HostSetup& setup, const std::vector<std::string>& args, ProgramBody body) {
   configureHost(setup);
   resetDiskFullCounter();
   resetScreen();
-  selectScreenRenderer(setup.outputIsTerminal ? ScreenRenderer::Terminal
-                                              : ScreenRenderer::Transcript);
+  resetKeyboard();
+  selectScreenRenderer(setup.outputIsTerminal ? terminalRenderer() : transcriptRenderer());
   auto finish = [] {
     finishScreen();
     writeScreenDump(hostSetup().screenDumpPath);
@@ -63,7 +55,7 @@ int runProgram(int argc, char** argv, ProgramBody body) {
   if (argc > 0 && argv[0]) {
     std::string name = argv[0];
     size_t slash = name.rfind('/');
-    currentProgramName = slash == std::string::npos ? name : name.substr(slash + 1);
+    setProgramName(slash == std::string::npos ? name : name.substr(slash + 1));
   }
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   int code = runProgramWith(hostSetupFromEnvironment(), args, body);

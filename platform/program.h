@@ -2,25 +2,14 @@
 // which sets the host up from the environment, picks the console renderer
 // (terminal or transcript), and on every way out (return, exitProgram,
 // run-time error) writes the last screen row, the screen dump and restores
-// the terminal.
+// the terminal. Each run starts with an empty screen and a fresh keyboard.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
-
-// Thrown by exitProgram and runtimeError; caught only by runProgram and
-// by tests that call a program body in-process.
-struct ProgramExit {
-  int code;
-};
-
-[[noreturn]] void exitProgram(int code);
-
-// The running program's name (argv[0] without its directory), for messages
-// on standard error.
-const std::string& programName();
+#include "platform/program_exit.h"
 
 using ProgramBody = int (*)(const std::vector<std::string>& args);
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/dos_files.h"
+#include "platform/io_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "testsupport/scratch.h"
@@ -18,7 +19,7 @@ int writesThenEnds(const std::vector<std::string>&) {
 int writesThenFailsAnOpen(const std::vector<std::string>&) {
   writeText("AB");
   DosFile file;
-  dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly);
+  checkIo(dosOpen(file, "MISSING.DAT", OpenAccess::ReadOnly));
   return 0;
 }
 int writesThenWaitsForAKey(const std::vector<std::string>&) {
@@ -49,8 +50,8 @@ TEST(Program, TheScreenDumpIsWrittenAtEveryExit) {
     std::string transcript;
     HostSetup setup;
     setup.drives = {{'C', scratch.path()}};
-    setup.transcriptCapture = &transcript;
-    setup.keyScript = "";
+    setup.testHooks.transcriptCapture = &transcript;
+    setup.testHooks.keyScript = "";
     setup.screenDumpPath = scratch.file("screen.bin");
     EXPECT_EQ(c.exitCode, runProgramWith(setup, {}, c.body)) << c.name;
     Bytes dump = readFileBytes(scratch.file("screen.bin"));
@@ -62,7 +63,7 @@ TEST(Program, TheScreenDumpIsWrittenAtEveryExit) {
   std::string transcript;
   HostSetup setup;
   setup.drives = {{'C', scratch.path()}};
-  setup.transcriptCapture = &transcript;
+  setup.testHooks.transcriptCapture = &transcript;
   setup.screenDumpPath = scratch.file("screen.bin");
   EXPECT_THROW(runProgramWith(setup, {}, writesThenFaults), std::runtime_error);
   EXPECT_EQ(4000u, readFileBytes(scratch.file("screen.bin")).size());

@@ -1,7 +1,7 @@
 // The PC text screen as the CRT console of a DOS program keeps it: cells in
 // text video memory, a cursor inside an output window, a current attribute.
-// Every change is also told to the renderer in use, which decides what the
-// host sees.
+// Every change is also told to the renderer in use (screen_model.h), which
+// decides what the host sees.
 #include "platform/screen.h"
 
 #include <unistd.h>
@@ -10,9 +10,7 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/keyboard.h"
 #include "platform/screen_model.h"
-#include "platform/screen_terminal.h"
 #include "platform/screen_transcript.h"
 
 namespace {
@@ -24,15 +22,12 @@ uint8_t attribute = 7;
 int row = 0;
 int column = 0;
 ScreenRect window{0, 0, SCREEN_COLUMNS - 1, SCREEN_ROWS - 1};
-ScreenRenderer renderer = ScreenRenderer::Transcript;
+// The transcript until a program on a terminal selects another.
+ScreenRenderer* renderer = &transcriptRenderer();
 std::string output;
 
 // Output is handed to the host in pieces of this size at the latest.
 constexpr size_t OUTPUT_CHUNK = 16 * 1024;
-
-bool onTerminal() {
-  return renderer == ScreenRenderer::Terminal;
-}
 
 void storeCell(int r, int c, uint8_t ch, uint8_t attr) {
   size_t at = (r * SCREEN_COLUMNS + c) * 2;
@@ -54,20 +49,12 @@ void scrollWindowUp() {
     std::memmove(known + to, known + from, width);
   }
   blankArea({window.left, window.bottom, window.right, window.bottom});
-  if (onTerminal()) {
-    terminalWindowScrolled(window);
-  } else {
-    transcriptWindowScrolled(window);
-  }
+  renderer->windowScrolled(window);
 }
 
 // The cursor goes one row down, the window scrolling at its last row.
 void lineFeed() {
-  if (onTerminal()) {
-    terminalRowLeft(row);
-  } else {
-    transcriptRowLeft(row);
-  }
+  renderer->rowLeft(row);
   if (row == window.bottom) {
     scrollWindowUp();
   } else {
@@ -81,6 +68,9 @@ bool isWholeScreen(ScreenRect area) {
 }
 }  // namespace
 
+const uint8_t* screenCells() {
+  return video;
+}
 int cursorScreenRow() {
   return row;
 }
@@ -97,7 +87,7 @@ std::string& hostOutput() {
 
 void writeHostOutput() {
   if (output.empty()) return;
-  if (std::string* capture = hostSetup().transcriptCapture) {
+  if (std::string* capture = hostSetup().testHooks.transcriptCapture) {
     *capture += output;
   } else {
     size_t done = 0;
@@ -119,16 +109,13 @@ void resetScreen() {
   blankArea(window);
   row = column = 0;
   output.clear();
-  renderer = ScreenRenderer::Transcript;
-  transcriptReset();
-  terminalReset();
-  resetKeyboard();
+  renderer = &transcriptRenderer();
+  renderer->reset();
 }
 
-void selectScreenRenderer(ScreenRenderer selected) {
-  renderer = selected;
-  transcriptReset();
-  terminalReset();
+void selectScreenRenderer(ScreenRenderer& selected) {
+  renderer = &selected;
+  renderer->reset();
 }
 
 void setTextAttribute(uint8_t a) {
@@ -159,15 +146,11 @@ void writeChar(uint8_t ch) {
       if (column > window.left) --column;
       break;
     case 7:
-      if (onTerminal()) terminalBell();
+      renderer->bell();
       break;
     default:
       storeCell(row, column, ch, attribute);
-      if (onTerminal()) {
-        terminalCharacterWritten(row, column);
-      } else {
-        transcriptCharacterWritten(row);
-      }
+      renderer->characterWritten(row, column);
       // As on the PC, the cursor never rests beyond the window's right
       // edge: the character in the last column moves it to the next row.
       if (column == window.right) {
@@ -191,20 +174,16 @@ void writeLine(std::string_view text) {
 }
 
 void clearWindow() {
-  if (onTerminal()) {
-    blankArea(window);
-    terminalWindowCleared();
-  } else {
-    transcriptClearing(window);
-    blankArea(window);
-  }
+  renderer->windowClearing(window);
+  blankArea(window);
+  renderer->windowCleared();
   row = window.top;
   column = window.left;
 }
 
 void clearToEndOfLine() {
   blankArea({column, row, window.right, row});
-  if (onTerminal()) terminalLineCleared(row, column);
+  renderer->lineCleared(row, column);
 }
 
 void setWindow(int left, int top, int right, int bottom) {
@@ -215,7 +194,7 @@ void setWindow(int left, int top, int right, int bottom) {
   window = {left - 1, top - 1, right - 1, bottom - 1};
   row = window.top;
   column = window.left;
-  if (onTerminal() && !isWholeScreen(window)) terminalWindowSet(window);
+  if (!isWholeScreen(window)) renderer->windowSet(window);
 }
 
 void gotoXY(int x, int y) {
@@ -243,21 +222,17 @@ void videoMemoryChanged() {
     if (std::memcmp(video + at, known + at, SCREEN_COLUMNS * 2) == 0) continue;
     std::memcpy(known + at, video + at, SCREEN_COLUMNS * 2);
     changed = true;
-    if (!onTerminal()) transcriptRowChangedDirectly(r);
+    renderer->rowChangedDirectly(r);
   }
-  if (changed && onTerminal()) terminalVideoMemoryChanged();
+  if (changed) renderer->videoMemoryChanged();
 }
 
 void flushScreen() {
-  if (onTerminal()) terminalFlush();
+  renderer->flush();
   writeHostOutput();
 }
 
 void finishScreen() {
-  if (onTerminal()) {
-    terminalFinish();
-  } else {
-    transcriptFinish();
-  }
+  renderer->finish();
   writeHostOutput();
 }

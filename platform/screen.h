@@ -10,13 +10,11 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr int SCREEN_COLUMNS = 80;
-constexpr int SCREEN_ROWS = 25;
-constexpr int TEXT_VIDEO_BYTES = SCREEN_COLUMNS * SCREEN_ROWS * 2;
+#include "platform/screen_model.h"
 
 // Empty screen, cursor at the top left, attribute 7, whole-screen window;
 // the transcript renderer (selectScreenRenderer picks another afterwards);
-// pending output is dropped and the keyboard starts over (resetKeyboard).
+// pending output is dropped.
 void resetScreen();
 
 void setTextAttribute(uint8_t attribute);
@@ -61,6 +59,6 @@ void flushScreen();
 // it was written since it last went out.
 void finishScreen();
 
-// Called by the renderer set-up (program.cpp).
-enum class ScreenRenderer { Transcript, Terminal };
-void selectScreenRenderer(ScreenRenderer renderer);
+// Called by the renderer set-up (program.cpp): terminalRenderer() or
+// transcriptRenderer().
+void selectScreenRenderer(ScreenRenderer& renderer);

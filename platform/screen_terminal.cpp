@@ -112,7 +112,7 @@ void drawChanges() {
     for (int i = 0; i < TEXT_VIDEO_BYTES; i += 2) shown[i] = ' ', shown[i + 1] = 7;
     clearPending = false;
   }
-  const uint8_t* cells = textVideoMemory();
+  const uint8_t* cells = screenCells();
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     for (int c = 0; c < SCREEN_COLUMNS; ++c) {
       size_t at = (r * SCREEN_COLUMNS + c) * 2;
@@ -125,6 +125,21 @@ void drawChanges() {
   }
   moveAbsolute(cursorScreenRow(), cursorScreenColumn());
 }
+class TerminalRenderer : public ScreenRenderer {
+ public:
+  void reset() override;
+  void characterWritten(int row, int column) override;
+  void rowLeft(int row) override;
+  void windowScrolled(ScreenRect window) override;
+  void windowCleared() override;
+  void lineCleared(int row, int fromColumn) override;
+  void windowSet(ScreenRect) override;
+  void videoMemoryChanged() override;
+  void bell() override;
+  void flush() override;
+  void finish() override;
+};
+
 }  // namespace
 
 std::string terminalAttributeSequence(uint8_t attribute) {
@@ -148,7 +163,7 @@ std::string terminalAttributeSequence(uint8_t attribute) {
   return sequence;
 }
 
-void terminalReset() {
+void TerminalRenderer::reset() {
   mode = Mode::Lines;
   // The terminal's cursor is taken to stand where the screen's does.
   termRow = lowestRow = cursorScreenRow();
@@ -158,13 +173,13 @@ void terminalReset() {
   clearPending = false;
 }
 
-void terminalCharacterWritten(int row, int column) {
+void TerminalRenderer::characterWritten(int row, int column) {
   if (mode != Mode::Lines) return;
   moveInLines(row, column);
   drawCell(row, column);
 }
 
-void terminalRowLeft(int row) {
+void TerminalRenderer::rowLeft(int row) {
   if (mode != Mode::Lines) return;
   // The next row is reached at once, so that a finished line is seen whole
   // while the program works on.
@@ -172,7 +187,7 @@ void terminalRowLeft(int row) {
   writeHostOutput();
 }
 
-void terminalWindowScrolled(ScreenRect window) {
+void TerminalRenderer::windowScrolled(ScreenRect window) {
   if (mode != Mode::Lines) return;
   // In line mode the window is the whole screen: the terminal scrolls with
   // it, and the scrolled-off row stays in the scroll-back.
@@ -181,30 +196,30 @@ void terminalWindowScrolled(ScreenRect window) {
   termColumn = 0;
 }
 
-void terminalWindowCleared() {
+void TerminalRenderer::windowCleared() {
   enterFullScreen();
 }
 
-void terminalLineCleared(int row, int fromColumn) {
+void TerminalRenderer::lineCleared(int row, int fromColumn) {
   if (mode != Mode::Lines) return;
   moveInLines(row, fromColumn);
   useAttribute(cellAttribute(row, fromColumn));
   out("\x1b[K");
 }
 
-void terminalWindowSet(ScreenRect) {
+void TerminalRenderer::windowSet(ScreenRect) {
   enterFullScreen();
 }
 
-void terminalVideoMemoryChanged() {
+void TerminalRenderer::videoMemoryChanged() {
   enterFullScreen();
 }
 
-void terminalBell() {
+void TerminalRenderer::bell() {
   out("\a");
 }
 
-void terminalFlush() {
+void TerminalRenderer::flush() {
   if (mode == Mode::Lines) {
     moveInLines(cursorScreenRow(), cursorScreenColumn());
   } else {
@@ -212,8 +227,8 @@ void terminalFlush() {
   }
 }
 
-void terminalFinish() {
-  terminalFlush();
+void TerminalRenderer::finish() {
+  flush();
   if (attributesUsed) out("\x1b[0m");
   termAttribute = 7;
   if (mode == Mode::Lines) {
@@ -239,4 +254,9 @@ void terminalFinish() {
     moveAbsolute(SCREEN_ROWS - 1, 0);
     out("\r\n");
   }
+}
+
+ScreenRenderer& terminalRenderer() {
+  static TerminalRenderer renderer;
+  return renderer;
 }

@@ -8,17 +8,7 @@
 
 #include "platform/screen_model.h"
 
-void terminalReset();
-void terminalCharacterWritten(int row, int column);
-void terminalRowLeft(int row);
-void terminalWindowScrolled(ScreenRect window);
-void terminalWindowCleared();
-void terminalLineCleared(int row, int fromColumn);
-void terminalWindowSet(ScreenRect window);
-void terminalVideoMemoryChanged();
-void terminalBell();
-void terminalFlush();
-void terminalFinish();
+ScreenRenderer& terminalRenderer();
 
 // The SGR sequence for a PC attribute (exposed for tests).
 std::string terminalAttributeSequence(uint8_t attribute);

@@ -18,10 +18,10 @@ class TerminalRendererTest : public ::testing::Test {
   void SetUp() override {
     HostSetup setup;
     setup.outputIsTerminal = true;
-    setup.transcriptCapture = &output;
+    setup.testHooks.transcriptCapture = &output;
     configureHost(setup);
     resetScreen();
-    selectScreenRenderer(ScreenRenderer::Terminal);
+    selectScreenRenderer(terminalRenderer());
   }
   void TearDown() override { configureHost(HostSetup{}); }
 
@@ -223,7 +223,7 @@ TEST_F(TerminalRendererTest, AtExitTheCursorStandsBelowTheOutput) {
   // With the bottom row in use, below means one line further.
   output.clear();
   resetScreen();
-  selectScreenRenderer(ScreenRenderer::Terminal);
+  selectScreenRenderer(terminalRenderer());
   terminal = Terminal{};
   clearWindow();
   gotoXY(1, 25);

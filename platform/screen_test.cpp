@@ -12,7 +12,7 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HostSetup setup;
-    setup.transcriptCapture = &transcript;
+    setup.testHooks.transcriptCapture = &transcript;
     configureHost(setup);
     resetScreen();
   }

@@ -20,6 +20,17 @@ void writeRow(int row) {
   // messages on standard error and the output of the commands run between.
   writeHostOutput();
 }
+class TranscriptRenderer : public ScreenRenderer {
+ public:
+  void reset() override;
+  void characterWritten(int row, int) override;
+  void rowLeft(int row) override;
+  void windowScrolled(ScreenRect window) override;
+  void windowClearing(ScreenRect area) override;
+  void rowChangedDirectly(int row) override;
+  void finish() override;
+};
+
 }  // namespace
 
 std::string transcriptRowText(int row) {
@@ -30,25 +41,25 @@ std::string transcriptRowText(int row) {
   return text;
 }
 
-void transcriptReset() {
+void TranscriptRenderer::reset() {
   for (bool& p : pending) p = false;
 }
 
-void transcriptCharacterWritten(int row) {
+void TranscriptRenderer::characterWritten(int row, int) {
   pending[row] = true;
 }
 
-void transcriptRowLeft(int row) {
+void TranscriptRenderer::rowLeft(int row) {
   writeRow(row);
 }
 
-void transcriptWindowScrolled(ScreenRect window) {
+void TranscriptRenderer::windowScrolled(ScreenRect window) {
   // The marks travel with the text of the rows; the new last row is empty.
   for (int r = window.top; r < window.bottom; ++r) pending[r] = pending[r + 1];
   pending[window.bottom] = false;
 }
 
-void transcriptClearing(ScreenRect area) {
+void TranscriptRenderer::windowClearing(ScreenRect area) {
   int row = cursorScreenRow();
   if (pending[row]) writeRow(row);
   // What a clear wipes out of a whole row was never meant to go out later.
@@ -56,11 +67,16 @@ void transcriptClearing(ScreenRect area) {
     for (int r = area.top; r <= area.bottom; ++r) pending[r] = false;
 }
 
-void transcriptRowChangedDirectly(int row) {
+void TranscriptRenderer::rowChangedDirectly(int row) {
   pending[row] = true;
 }
 
-void transcriptFinish() {
+void TranscriptRenderer::finish() {
   int row = cursorScreenRow();
   if (pending[row]) writeRow(row);
+}
+
+ScreenRenderer& transcriptRenderer() {
+  static TranscriptRenderer renderer;
+  return renderer;
 }

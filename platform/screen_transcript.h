@@ -7,15 +7,7 @@
 
 #include "platform/screen_model.h"
 
-void transcriptReset();
-void transcriptCharacterWritten(int row);
-// Called before the cursor leaves the row (and before any scroll).
-void transcriptRowLeft(int row);
-void transcriptWindowScrolled(ScreenRect window);
-// Called before the area is blanked.
-void transcriptClearing(ScreenRect area);
-void transcriptRowChangedDirectly(int row);
-void transcriptFinish();
+ScreenRenderer& transcriptRenderer();
 
 // A row as the transcript writes it: blanks for byte 0, trailing blanks
 // removed, no line end.

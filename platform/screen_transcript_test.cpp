@@ -13,10 +13,10 @@ class TranscriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HostSetup setup;
-    setup.transcriptCapture = &transcript;
+    setup.testHooks.transcriptCapture = &transcript;
     configureHost(setup);
     resetScreen();
-    selectScreenRenderer(ScreenRenderer::Transcript);
+    selectScreenRenderer(transcriptRenderer());
   }
   void TearDown() override { configureHost(HostSetup{}); }
 

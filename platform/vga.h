@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/vga_terminal.h"
+
 constexpr uint16_t PORT_DAC_READ_INDEX = 0x3C7;
 constexpr uint16_t PORT_DAC_WRITE_INDEX = 0x3C8;
 constexpr uint16_t PORT_DAC_DATA = 0x3C9;
@@ -36,8 +38,6 @@ constexpr uint8_t INPUT_STATUS_VERTICAL_RETRACE = 0x08;
 constexpr uint8_t VIDEO_MODE_TEXT = 0x03;
 constexpr uint8_t VIDEO_MODE_GRAPHICS = 0x13;
 
-constexpr int VGA_WIDTH = 320;
-constexpr int VGA_HEIGHT = 200;
 constexpr size_t VGA_SEGMENT_BYTES = 65536;
 constexpr int DAC_ENTRIES = 256;
 constexpr size_t DAC_BYTES = DAC_ENTRIES * 3;

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/screen.h"
-#include "platform/vga.h"
+#include "platform/screen_model.h"
 
 namespace {
 

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+// Mode 13h: 320 x 200 pixels, one byte each.
+constexpr int VGA_WIDTH = 320;
+constexpr int VGA_HEIGHT = 200;
+
 // frameBuffer: the 64 KiB segment; dac: 768 bytes of six-bit values.
 void drawGraphicsOnTerminal(const uint8_t* frameBuffer, const uint8_t* dac);
 // textMemory: the 4000 bytes of text video memory.

@@ -147,7 +147,7 @@ TEST_F(VgaTest, TextModeClearsTheScreenAndReloadsTheTextPalette) {
 TEST_F(VgaTest, TextModeSetWritesOutTheCursorsRowAndNotAnImageCopiedIntoVideoMemory) {
   std::string transcript;
   HostSetup host;
-  host.transcriptCapture = &transcript;
+  host.testHooks.transcriptCapture = &transcript;
   configureHost(host);
   resetScreen();
   // A title image straight into video memory in row 1, a menu window below.

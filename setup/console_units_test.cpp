@@ -251,7 +251,7 @@ TEST(DriveNumberOfPath, CountsFromA) {
 
 TEST(FreeKilobytes, DropsTheRemainder) {
   SetupTestHost host;
-  host.setup.freeBytes = 5 * 1024 - 1;
+  host.setup.testHooks.freeBytes = 5 * 1024 - 1;
   configureHost(host.setup);
   EXPECT_EQ(4, freeKilobytes(0));
   EXPECT_EQ(4, freeKilobytes(3));
@@ -260,14 +260,14 @@ TEST(FreeKilobytes, DropsTheRemainder) {
 
 TEST(FreeKilobytes, ADriveDosRejectsHasNone) {
   SetupTestHost host;
-  host.setup.freeBytes = 1 << 20;
+  host.setup.testHooks.freeBytes = 1 << 20;
   configureHost(host.setup);
   EXPECT_EQ(0, freeKilobytes(5));  // E: is not mapped
 }
 
 TEST(FreeKilobytes, AHugeDiskIsCountedAsTheLargestFigure) {
   SetupTestHost host;
-  host.setup.freeBytes = int64_t{1} << 45;
+  host.setup.testHooks.freeBytes = int64_t{1} << 45;
   configureHost(host.setup);
   EXPECT_EQ(std::numeric_limits<int32_t>::max(), freeKilobytes(3));
 }

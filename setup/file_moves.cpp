@@ -59,41 +59,33 @@ void moveFile(std::string_view name, std::string_view directory) {
 MoveResult copyFile(std::string_view source, std::string_view destination) {
   MoveResult result;
   DosFile from;
-  {
-    // Opened for writing too, so that a read-only file, which could not be
-    // deleted afterwards, is not copied either.
-    IoCheckOff checkOff;
-    if (dosOpen(from, source, OpenAccess::ReadWrite) != DOS_OK) {
-      result.ok = false;
-      return result;
-    }
+  // Opened for writing too, so that a read-only file, which could not be
+  // deleted afterwards, is not copied either.
+  if (!dosOpen(from, source, OpenAccess::ReadWrite).ok()) {
+    result.ok = false;
+    return result;
   }
 
   if (isSameFile(source, destination)) {
     // Already where it belongs.
-    dosClose(from);
+    checkIo(dosClose(from));
     return result;
   }
 
   int64_t size = 0;
-  dosFileSize(from, size);
+  checkIo(dosFileSize(from, size));
   int64_t free = freeKilobytes(driveNumberOfPath(destination));
   int64_t need = size / 1024 + 1;
   if (need >= free) {
-    dosClose(from);
+    checkIo(dosClose(from));
     result.ok = false;
     result.noSpace = true;
     return result;
   }
 
   DosFile to;
-  int created;
-  {
-    IoCheckOff checkOff;
-    created = dosCreate(to, destination);
-  }
-  if (created != DOS_OK) {
-    dosClose(from);
+  if (!dosCreate(to, destination).ok()) {
+    checkIo(dosClose(from));
     result.ok = false;
     return result;
   }
@@ -103,44 +95,39 @@ MoveResult copyFile(std::string_view source, std::string_view destination) {
   size_t bytesRead;
   do {
     size_t bytesWritten;
-    dosRead(from, copyBuffer.data(), copyBuffer.size(), bytesRead);
-    dosWrite(to, copyBuffer.data(), bytesRead, bytesWritten);
+    checkIo(dosRead(from, copyBuffer.data(), copyBuffer.size(), bytesRead));
+    checkIo(dosWrite(to, copyBuffer.data(), bytesRead, bytesWritten));
   } while (bytesRead == copyBuffer.size());
-  dosClose(to);
-  dosClose(from);
+  checkIo(dosClose(to));
+  checkIo(dosClose(from));
 
   copyFileTime(source, destination);
-  dosDelete(source);
+  checkIo(dosDelete(source));
   return result;
 }
 
 void copyFileTime(std::string_view source, std::string_view destination) {
-  IoCheckOff checkOff;
   DosFileTime stamp;
   DosFile from;
-  if (dosOpen(from, source, OpenAccess::ReadOnly) != DOS_OK) return;
-  int got = dosGetFileTime(from, stamp);
-  dosClose(from);
-  if (got != DOS_OK) return;
+  if (!dosOpen(from, source, OpenAccess::ReadOnly).ok()) return;
+  bool got = dosGetFileTime(from, stamp).ok();
+  dosCloseQuietly(from);
+  if (!got) return;
 
+  // The copy is whole without its old time stamp.
   DosFile to;
-  if (dosOpen(to, destination, OpenAccess::ReadWrite) != DOS_OK) return;
-  dosSetFileTime(to, stamp);
-  dosClose(to);
+  if (!dosOpen(to, destination, OpenAccess::ReadWrite).ok()) return;
+  ignoreFailure(dosSetFileTime(to, stamp));
+  dosCloseQuietly(to);
 }
 
 void moveMatching(std::string_view pattern, std::string_view directory) {
   DosFindState search;
   DosDirEntry entry;
-  int found;
-  {
-    IoCheckOff checkOff;
-    found = dosFindFirst(pattern, MOVE_SEARCH_ATTRIBUTES, search, entry);
-  }
-  while (found == DOS_OK) {
+  bool found = dosFindFirst(pattern, MOVE_SEARCH_ATTRIBUTES, search, entry).ok();
+  while (found) {
     moveFile(entry.name, directory);
-    IoCheckOff checkOff;
-    found = dosFindNext(search, entry);
+    found = dosFindNext(search, entry).ok();
   }
 }
 

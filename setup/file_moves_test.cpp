@@ -229,7 +229,7 @@ class FreeSpace : public Moves, public testing::WithParamInterface<SpaceCase> {}
 
 TEST_P(FreeSpace, NeedsMoreFreeKilobytesThanTheFileTakesPlusOne) {
   const SpaceCase& space = GetParam();
-  host.setup.freeBytes = space.freeBytes;
+  host.setup.testHooks.freeBytes = space.freeBytes;
   writeFileBytes(host.startFile("voting.dat"), patternBytes(space.size));
   ASSERT_EQ(0, host.run([] { moveFile("voting.dat", DATA); }));
   if (space.moves) {
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Figures, FreeSpace,
                                          SpaceCase{5000, 6144, true}, SpaceCase{10, 0, false}));
 
 TEST_F(Moves, TheInsufficientSpaceLineRingsTheBell) {
-  host.setup.freeBytes = 0;
+  host.setup.testHooks.freeBytes = 0;
   writeFileText(host.startFile("a.dat"), "x");
   host.run([] { moveFile("a.dat", DATA); });
   // The bell is not part of the transcript; the cells show the text.
@@ -264,7 +264,7 @@ TEST_F(Moves, ADriveThatIsNotMappedHasNoSpace) {
 }
 
 TEST_F(Moves, CopyFileReportsNoSpaceBeforeCreatingTheDestination) {
-  host.setup.freeBytes = 1024;
+  host.setup.testHooks.freeBytes = 1024;
   writeFileText(host.startFile("a.dat"), "x");
   MoveResult result;
   host.run([&] { result = copyFile("a.dat", DATA + "a.dat"); });
@@ -274,7 +274,7 @@ TEST_F(Moves, CopyFileReportsNoSpaceBeforeCreatingTheDestination) {
 }
 
 TEST_F(Moves, ADiskErrorWhileCopyingIsARuntimeErrorAndTheSourceStays) {
-  host.setup.diskFullAfterBytes = 20000;
+  host.setup.testHooks.diskFullAfterBytes = 20000;
   writeFileBytes(host.startFile("user.lst"), patternBytes(40000));
   EXPECT_EQ(101, host.run([] { moveFile("user.lst", DATA); }));
   EXPECT_NE(std::string::npos, host.transcript.find("Runtime error 101 at "));

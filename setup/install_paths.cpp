@@ -134,12 +134,7 @@ bool makeDirectory(std::string_view path) {
   std::string directory(path);
   removeTrailingBackslashes(directory);
   std::string expanded = expandPath(directory);
-  int error;
-  {
-    IoCheckOff checkOff;
-    error = dosMakeDirectory(expanded);
-  }
-  if (error == DOS_OK) return true;
+  if (dosMakeDirectory(expanded).ok()) return true;
 
   writeLine();
   writeBullet("Error creating directory \"" + expanded + "\"");

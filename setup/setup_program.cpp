@@ -8,7 +8,7 @@
 
 #include "datafiles/record_file.h"
 #include "datafiles/system_config.h"
-#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 #include "platform/keyboard.h"
@@ -128,10 +128,9 @@ char mainMenu() {
 // TALVENOR.DAT is there when it opens for reading and writing; a file that
 // will not open so (read-only, say) counts as absent.
 bool mainConfigExists() {
-  IoCheckOff unchecked;
   RecordFile records;
-  if (openRecordFile(records, MAIN_CONFIG_FILE, SYSTEM_CONFIG_SIZE) != 0) return false;
-  closeRecordFile(records);
+  if (!openRecordFile(records, MAIN_CONFIG_FILE, SYSTEM_CONFIG_SIZE).ok()) return false;
+  dosCloseQuietly(records.file);
   return true;
 }
 

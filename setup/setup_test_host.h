@@ -24,7 +24,7 @@ class SetupTestHost {
     makeDirectories(start);
     makeDirectories(dRoot);
     setup.drives = {{'C', cRoot}, {'D', dRoot}};
-    setup.transcriptCapture = &transcript;
+    setup.testHooks.transcriptCapture = &transcript;
     workingDirectory.emplace(start);
     configureHost(setup);
     resetScreen();
@@ -39,7 +39,7 @@ class SetupTestHost {
   // captured, ProgramExit turned into the exit code (255 when the keys run
   // out). The screen is left as the body left it.
   int run(const std::function<void()>& body, const std::string& keys = {}) {
-    setup.keyScript = keys;
+    setup.testHooks.keyScript = keys;
     transcript.clear();
     pendingBody() = &body;
     return runProgramWith(setup, {}, [](const std::vector<std::string>&) {

@@ -1,6 +1,7 @@
 #include "setup/title_sequence.h"
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/vga.h"
 
 uint8_t savedPalette[PALETTE_BYTES];
