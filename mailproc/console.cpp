@@ -59,11 +59,11 @@ void fatalError(const char* format, ...) {
   exitProgram(1);
 }
 
-void showAreaError(std::string_view text) {
+void showAreaError(MailLog& log, std::string_view text) {
   writeInColour(4, "\r\n  -   ");
   writeInColour(140, text);
   writeInColour(4, "   -  ");
-  writeLog(text);
+  writeLog(log, text);
 }
 
 void setOutputMode(bool useBios) {

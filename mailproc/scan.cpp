@@ -14,7 +14,6 @@
 #include "mailproc/console.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
-#include "mailproc/mail_options.h"
 #include "mailproc/outbound_text.h"
 #include "mailproc/pstring_text.h"
 #include "mailproc/run_command.h"
@@ -97,8 +96,8 @@ void fillFidoHeader(const AreaContext& area, const MessageHeaderRecord& base,
   putWord(header, FIDO_ATTRIBUTE, FIDO_ATTR_LOCAL);
 }
 
-void scanArea(AreaContext& area, ScanState& scan) {
-  beginAreaLine(area, "Outbound: ");
+void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
+  beginAreaLine(run, area, "Outbound: ");
   int mark = startingMark(area);
   for (const HoldingMessage& message : listHoldingDirectory(area)) {
     setActivity(area, scan);
@@ -107,7 +106,7 @@ void scanArea(AreaContext& area, ScanState& scan) {
   int lastWritten = mark;
   int examined = 0, exported = 0;
   MessageBase base;
-  if (openMessageBase(base, msgsPath, area.name)) {
+  if (openMessageBase(base, run.msgsPath, area.name)) {
     IoCheckOff unchecked;
     bool numbersLeft = true;
     uint32_t position = 0;
@@ -118,14 +117,14 @@ void scanArea(AreaContext& area, ScanState& scan) {
       uint8_t status = indexStatus(index);
       bool sendable = (status & MIX_LIVE) && !(status & (MIX_DONE | MIX_HELD));
       if (sendable && numbersLeft && mark >= MAX_MESSAGE_NUMBER) {
-        showAreaFault(formatMessage("No message numbers left in %s", area.holding.c_str()));
+        showAreaFault(run, formatMessage("No message numbers left in %s", area.holding.c_str()));
         numbersLeft = false;
       }
       if (sendable && numbersLeft) {
         ++mark;
         setActivity(area, scan);
-        showProgress("#%d --> %d.MSG", examined + 1, mark);
-        if (exportMessage(area, base, index, mark)) {
+        showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
+        if (exportMessage(run, area, base, index, mark)) {
           ++exported;
           lastWritten = mark;
           status |= MIX_DONE;
@@ -134,7 +133,8 @@ void scanArea(AreaContext& area, ScanState& scan) {
           if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
           setIndexStatus(index, status);
           if (!rewriteIndexRecord(base, current, index)) {
-            showAreaFault(formatMessage("Error occurred while writing %s.MIX", area.name.c_str()));
+            showAreaFault(run,
+                          formatMessage("Error occurred while writing %s.MIX", area.name.c_str()));
             // The walk goes on behind this record all the same.
             IndexRecord ignored;
             readIndexRecord(base, current, ignored);
@@ -147,26 +147,27 @@ void scanArea(AreaContext& area, ScanState& scan) {
   area.mark = static_cast<int16_t>(lastWritten);
   saveMark(area);
   closeMessageBase(base);
-  endAreaLine("%d of %d messages\r\n", exported, examined);
-  logArea("Outbound - %s: %d of %d messages", exported, area.name.c_str(), exported, examined);
+  endAreaLine(run, "%d of %d messages\r\n", exported, examined);
+  logArea(run, "Outbound - %s: %d of %d messages", exported, area.name.c_str(), exported, examined);
   scan.exported += exported;
   scan.examined += examined;
 }
 
 }  // namespace
 
-bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord& index,
-                   int number) {
+bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
+                   const IndexRecord& index, int number) {
   IoCheckOff unchecked;
-  std::fill_n(workBuffers.raw, WORK_BUFFER_SIZE, 0);
-  std::fill_n(workBuffers.cleaned, WORK_BUFFER_SIZE, 0);
-  std::fill_n(workBuffers.converted, WORK_BUFFER_SIZE, 0);
+  WorkBuffers& buffers = run.workBuffers;
+  std::fill_n(buffers.raw.get(), WORK_BUFFER_SIZE, 0);
+  std::fill_n(buffers.cleaned.get(), WORK_BUFFER_SIZE, 0);
+  std::fill_n(buffers.converted.get(), WORK_BUFFER_SIZE, 0);
   std::string path = fidoMessageName(area.holding, number);
   DosFile file;
   // The number lies above every file listed, so no spelling of the name
   // exists: the file is made without a search of the directory.
   if (dosCreateNew(file, path) != DOS_OK) {
-    showAreaFault(formatMessage("Could not create %s", path.c_str()));
+    showAreaFault(run, formatMessage("Could not create %s", path.c_str()));
     return false;
   }
   MessageHeaderRecord header;
@@ -176,13 +177,13 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
     // look at and for the next SCAN.
     dosClose(file);
     dosDelete(path);
-    showAreaFault(formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
+    showAreaFault(run, formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
     return false;
   }
   uint32_t limit = std::min(headerTextLength(header), MAX_EXPORTED_TEXT);
   // A line record that begins before the limit is read whole.
   Bytes text = readMessageText(base, headerTextOffset(header), limit + 1 + MAX_LINE_CONTENT);
-  uint8_t* body = workBuffers.converted;
+  uint8_t* body = buffers.converted.get();
   size_t bodyLength = buildOutboundBody(outboundRules(area, index), text.data(), text.size(), limit,
                                         body, WORK_BUFFER_SIZE);
   std::array<uint8_t, FIDO_HEADER_SIZE> fido;
@@ -193,23 +194,24 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
   bool closed = dosClose(file) == DOS_OK;
   if (!whole || !closed) {
     dosDelete(path);
-    showAreaFault(formatMessage("Error occurred while writing %s", path.c_str()));
+    showAreaFault(run, formatMessage("Error occurred while writing %s", path.c_str()));
     return false;
   }
   return true;
 }
 
-void scanOutbound(bool pack) {
+void scanOutbound(MailRun& run, bool pack) {
   ScanState scan;
-  runFunctionFrame("Scanning for outbound messages...\r\n",
-                   [&scan](AreaContext& area) { scanArea(area, scan); });
-  finishFunction("Outbound totals: %d of %d scanned messages\r\n",
+  runFunctionFrame(run, "Scanning for outbound messages...\r\n",
+                   [&run, &scan](AreaContext& area) { scanArea(run, area, scan); });
+  finishFunction(run, "Outbound totals: %d of %d scanned messages\r\n",
                  "Outbound - Totals: %d of %d scanned messages", scan.exported, scan.examined);
-  if (!mailOptions.xmailOnly && (scan.echoActivity || mailOptions.forceCommands)) {
-    runCommand(mailOptions.echoScanCommand);
+  const MailOptions& o = run.options;
+  if (!o.xmailOnly && (scan.echoActivity || o.forceCommands)) {
+    runCommand(o, run.log, o.echoScanCommand);
   }
-  if (!mailOptions.echoMailOnly && (scan.groupActivity || mailOptions.forceCommands)) {
-    runCommand(mailOptions.groupScanCommand);
+  if (!o.echoMailOnly && (scan.groupActivity || o.forceCommands)) {
+    runCommand(o, run.log, o.groupScanCommand);
   }
-  if (!mailOptions.echoMailOnly && pack) runCommand(mailOptions.groupPackCommand);
+  if (!o.echoMailOnly && pack) runCommand(o, run.log, o.groupPackCommand);
 }

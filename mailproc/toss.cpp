@@ -22,7 +22,6 @@
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
 #include "mailproc/inbound_text.h"
-#include "mailproc/mail_options.h"
 #include "mailproc/run_command.h"
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
@@ -107,8 +106,9 @@ struct OpenBase {
   uint32_t indexCount = 0;
 };
 
-void reportWriteError(const AreaContext& area, const char* extension) {
-  showAreaFault(formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
+void reportWriteError(MailRun& run, const AreaContext& area, const char* extension) {
+  showAreaFault(run,
+                formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
 }
 
 // Takes back the bytes of a message whose writing failed: the .BRD is cut
@@ -127,12 +127,14 @@ void takeBack(OpenBase& open, const uint8_t* oldIndex, bool indexWasInside) {
   }
 }
 
-TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fileName) {
+TossOutcome tossMessage(MailRun& run, AreaContext& area, OpenBase& open,
+                        const std::string& fileName) {
   IoCheckOff unchecked;
-  uint8_t* raw = workBuffers.raw;
+  WorkBuffers& buffers = run.workBuffers;
+  uint8_t* raw = buffers.raw.get();
   std::fill_n(raw, WORK_BUFFER_SIZE, 0);
-  std::fill_n(workBuffers.cleaned, WORK_BUFFER_SIZE, 0);
-  std::fill_n(workBuffers.converted, WORK_BUFFER_SIZE, 0);
+  std::fill_n(buffers.cleaned.get(), WORK_BUFFER_SIZE, 0);
+  std::fill_n(buffers.converted.get(), WORK_BUFFER_SIZE, 0);
 
   DosFile file;
   if (dosOpen(file, area.holding + fileName, OpenAccess::ReadOnly) != DOS_OK) {
@@ -145,7 +147,7 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
   dosFileSize(file, fileSize);
   int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
                                          static_cast<int64_t>(MAX_BODY_LENGTH));
-  if (headerRead == 0 || isDeleted(area, header.data()) || bodyLength <= 0) {
+  if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyLength <= 0) {
     dosClose(file);
     return TossOutcome::NotTossed;
   }
@@ -163,8 +165,9 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
   if (dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead) != DOS_OK) bodyRead = 0;
   raw[bodyRead] = 0;
   dosClose(file);
-  size_t textLength = convertInboundText(inboundRules(area), raw, bodyRead, workBuffers.cleaned,
-                                         WORK_BUFFER_SIZE, workBuffers.converted, WORK_BUFFER_SIZE);
+  size_t textLength =
+      convertInboundText(inboundRules(area), raw, bodyRead, buffers.cleaned.get(), WORK_BUFFER_SIZE,
+                         buffers.converted.get(), WORK_BUFFER_SIZE);
 
   uint32_t headerOffset = static_cast<uint32_t>(open.messagesEnd);
   uint32_t serial = boardNextSerial(area.record);
@@ -194,10 +197,10 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
   bool messageWritten =
       fits && dosSeek(open.base.brd, open.messagesEnd) == DOS_OK &&
       dosWrite(open.base.brd, base.bytes.data(), base.bytes.size(), written) == DOS_OK &&
-      dosWrite(open.base.brd, workBuffers.converted, textLength, written) == DOS_OK;
+      dosWrite(open.base.brd, buffers.converted.get(), textLength, written) == DOS_OK;
   if (!messageWritten) {
     takeBack(open, oldIndex, indexWasInside);
-    reportWriteError(area, "BRD");
+    reportWriteError(run, area, "BRD");
     return TossOutcome::WriteFailed;
   }
   bool indexWritten =
@@ -205,7 +208,7 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
       dosWrite(open.base.mix, index.bytes.data(), index.bytes.size(), written) == DOS_OK;
   if (!indexWritten) {
     takeBack(open, oldIndex, indexWasInside);
-    reportWriteError(area, "MIX");
+    reportWriteError(run, area, "MIX");
     return TossOutcome::WriteFailed;
   }
   setBoardNextSerial(area.record, nextSerial);
@@ -215,14 +218,14 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
   return TossOutcome::Tossed;
 }
 
-void tossArea(AreaContext& area, TossTotals& totals) {
-  beginAreaLine(area, "Inbound: ");
+void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
+  beginAreaLine(run, area, "Inbound: ");
   std::vector<HoldingMessage> messages = listHoldingDirectory(area);
   int found = static_cast<int>(messages.size());
   int highest = highestUsableNumber(messages);
   int tossed = 0;
   OpenBase open;
-  if (found > 0 && openMessageBase(open.base, msgsPath, area.name)) {
+  if (found > 0 && openMessageBase(open.base, run.msgsPath, area.name)) {
     IoCheckOff unchecked;
     open.indexCount = countIndexRecords(open.base);
     dosFileSize(open.base.brd, open.messagesEnd);
@@ -232,9 +235,9 @@ void tossArea(AreaContext& area, TossTotals& totals) {
     int lastWritten = area.mark;
     bool failed = false;
     for (int n = area.mark + 1; n <= highest; ++n) {
-      showProgress("%d.MSG --> #%d", n, static_cast<int>(open.indexCount + 1));
+      showProgress(run, "%d.MSG --> #%d", n, static_cast<int>(open.indexCount + 1));
       if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
-      TossOutcome outcome = tossMessage(area, open, names[static_cast<size_t>(n)]);
+      TossOutcome outcome = tossMessage(run, area, open, names[static_cast<size_t>(n)]);
       if (outcome == TossOutcome::Tossed) {
         ++tossed;
         lastWritten = n;
@@ -247,20 +250,20 @@ void tossArea(AreaContext& area, TossTotals& totals) {
     saveMark(area);
     closeMessageBase(open.base);
   }
-  endAreaLine("%d of %d messages\r\n", tossed, found);
-  logArea("Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
-  writeAreaBack(area);
+  endAreaLine(run, "%d of %d messages\r\n", tossed, found);
+  logArea(run, "Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
+  writeAreaBack(run, area);
   totals.tossed += tossed;
   totals.found += found;
 }
 
 }  // namespace
 
-bool isDeleted(const AreaContext& area, const uint8_t* header) {
-  if (!mailOptions.deletionEnabled) return false;
+bool isDeleted(const MailRun& run, const AreaContext& area, const uint8_t* header) {
+  if (!run.options.deletionEnabled) return false;
   std::string sender = getFidoText(header, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, 35);
   std::string recipient = getFidoText(header, FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, 35);
-  for (const DeletionRule& rule : deletionRules) {
+  for (const DeletionRule& rule : run.deletionRules) {
     if (rule.kind == DELETE_NONE || !deletionAreaMatches(rule.areaName, area.name)) continue;
     bool byName = rule.kind == DELETE_FROM || rule.kind == DELETE_BOTH;
     if (byName && deletionNameMatches(rule.name, sender)) return true;
@@ -270,12 +273,13 @@ bool isDeleted(const AreaContext& area, const uint8_t* header) {
   return false;
 }
 
-void tossInbound() {
-  if (!mailOptions.xmailOnly) runCommand(mailOptions.echoTossCommand);
-  if (!mailOptions.echoMailOnly) runCommand(mailOptions.groupTossCommand);
+void tossInbound(MailRun& run) {
+  const MailOptions& o = run.options;
+  if (!o.xmailOnly) runCommand(o, run.log, o.echoTossCommand);
+  if (!o.echoMailOnly) runCommand(o, run.log, o.groupTossCommand);
   TossTotals totals;
-  runFunctionFrame("Tossing inbound messages...\r\n",
-                   [&totals](AreaContext& area) { tossArea(area, totals); });
-  finishFunction("Inbound totals: %d of %d messages tossed\r\n",
+  runFunctionFrame(run, "Tossing inbound messages...\r\n",
+                   [&run, &totals](AreaContext& area) { tossArea(run, area, totals); });
+  finishFunction(run, "Inbound totals: %d of %d messages tossed\r\n",
                  "Inbound - Totals: %d of %d messages tossed", totals.tossed, totals.found);
 }
