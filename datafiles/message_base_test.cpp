@@ -1,6 +1,7 @@
 #include "datafiles/message_base.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "datafiles/data_file_test_support.h"
 
@@ -143,7 +144,7 @@ class MessageBaseFiles : public InScratchDirectory {
     IndexRecord index = tossedIndexRecord(serial, fixedClock());
     Bytes text;
     appendLineRecord(text, line);
-    return appendMessage(base, count, header, text, index);
+    return appendMessage(base, count, header, text, index) == AppendResult::Appended;
   }
 
   MessageBase base;
@@ -237,6 +238,31 @@ TEST_F(MessageBaseFiles, CountingRunsOverManyBlocksOfRecords) {
   writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), many);
   ASSERT_TRUE(open());
   EXPECT_EQ(3000u, countIndexRecords(base));
+}
+
+TEST_F(MessageBaseFiles, TheBrdGrowsToTheLastThirtyTwoBitPositionAndNoFurther) {
+  makeMsgs();
+  // Sparse: the .BRD ends where a message of one "Hi" record (333 + 4
+  // bytes) reaches exactly 0xFFFFFFFF.
+  constexpr off_t start = 0xFFFFFFFFLL - 333 - 4;
+  writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), {});
+  ASSERT_EQ(0, truncate(scratch.file("MSGS/GENERAL.BRD").c_str(), start));
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(append("Hi", 1));
+  EXPECT_EQ(1u, count);
+  EXPECT_FALSE(append("Hi", 2));
+  EXPECT_EQ(1u, count);
+  closeMessageBase(base);
+
+  struct stat info;
+  ASSERT_EQ(0, stat(scratch.file("MSGS/GENERAL.BRD").c_str(), &info));
+  EXPECT_EQ(0xFFFFFFFFLL, info.st_size);
+  Bytes m = mix();
+  ASSERT_EQ(26u, m.size());
+  EXPECT_EQ(le32(static_cast<uint32_t>(start)), m.substr(2, 4));
+
+  EXPECT_TRUE(fitsInBase(0, 0xFFFFFFFFull - 333));
+  EXPECT_FALSE(fitsInBase(1, 0xFFFFFFFFull - 333));
 }
 
 TEST_F(MessageBaseFiles, ExportReadsTheMessageAndRewritesItsStatusInPlace) {

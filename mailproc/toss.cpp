@@ -4,9 +4,9 @@
 // The mark in HI-WATER.MRK is the only record of what has been tossed; the
 // *.MSG files stay until PURGE. So the mark may pass a message only once
 // its header, text and index record are all on disk: when a write to the
-// .BRD or .MIX fails, the half-written message is taken back, the area's
-// toss stops, and the mark stays at the last message written whole, for a
-// later TOSS to try again.
+// .BRD or .MIX fails, appendMessage takes the half-written message back,
+// the area's toss stops, and the mark stays at the last message written
+// whole, for a later TOSS to try again.
 #include "mailproc/toss.h"
 
 #include <algorithm>
@@ -99,35 +99,14 @@ int highestUsableNumber(const std::vector<HoldingMessage>& messages) {
 
 enum class TossOutcome { Tossed, NotTossed, WriteFailed };
 
-struct OpenBase {
-  MessageBase base;
-  int64_t messagesEnd = 0;  // size of the .BRD
-  int64_t indexEnd = 0;     // size of the .MIX
-  uint32_t indexCount = 0;
-};
-
 void reportWriteError(MailRun& run, const AreaContext& area, const char* extension) {
   showAreaFault(run,
                 formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
 }
 
-// Takes back the bytes of a message whose writing failed: the .BRD is cut
-// at its old end, and the index slot gets its old bytes again (or the .MIX
-// its old length).
-void takeBack(OpenBase& open, const uint8_t* oldIndex, bool indexWasInside) {
-  IoCheckOff unchecked;
-  if (dosSeek(open.base.brd, open.messagesEnd) == DOS_OK) dosTruncate(open.base.brd);
-  int64_t slot = static_cast<int64_t>(open.indexCount) * INDEX_RECORD_SIZE;
-  if (dosSeek(open.base.mix, slot) != DOS_OK) return;
-  if (indexWasInside) {
-    size_t written = 0;
-    dosWrite(open.base.mix, oldIndex, INDEX_RECORD_SIZE, written);
-  } else {
-    dosTruncate(open.base.mix);
-  }
-}
-
-TossOutcome tossMessage(MailRun& run, AreaContext& area, OpenBase& open,
+// indexCount is where the message's index record goes, and moves on when
+// it has been written.
+TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint32_t& indexCount,
                         const std::string& fileName) {
   IoCheckOff unchecked;
   WorkBuffers& buffers = run.workBuffers;
@@ -169,52 +148,22 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, OpenBase& open,
       convertInboundText(inboundRules(area), raw, bodyRead, buffers.cleaned.get(), WORK_BUFFER_SIZE,
                          buffers.converted.get(), WORK_BUFFER_SIZE);
 
-  uint32_t headerOffset = static_cast<uint32_t>(open.messagesEnd);
   uint32_t serial = boardNextSerial(area.record);
   uint32_t nextSerial = serial + 1;
   if (nextSerial == 0) nextSerial = 1;
   IndexRecord index = tossedIndexRecord(serial, dosNow());
-  putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
-  MessageHeaderRecord base = tossedMessageHeader(sender, recipient, subject, dateText);
-  putUnsignedLong(base.bytes.data(), MSG_TEXT_OFFSET,
-                  headerOffset + static_cast<uint32_t>(MESSAGE_HEADER_SIZE));
-  putUnsignedLong(base.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(textLength));
-
-  int64_t slot = static_cast<int64_t>(open.indexCount) * INDEX_RECORD_SIZE;
-  bool indexWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= open.indexEnd;
-  uint8_t oldIndex[INDEX_RECORD_SIZE] = {};
-  if (indexWasInside) {
-    size_t got = 0;
-    if (dosSeek(open.base.mix, slot) == DOS_OK)
-      dosRead(open.base.mix, oldIndex, sizeof oldIndex, got);
-  }
-
-  size_t written = 0;
-  // Offsets in the base are 32-bit: a .BRD that would outgrow them takes
-  // no more messages.
-  bool fits = open.messagesEnd + static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength) <=
-              static_cast<int64_t>(UINT32_MAX);
-  bool messageWritten =
-      fits && dosSeek(open.base.brd, open.messagesEnd) == DOS_OK &&
-      dosWrite(open.base.brd, base.bytes.data(), base.bytes.size(), written) == DOS_OK &&
-      dosWrite(open.base.brd, buffers.converted.get(), textLength, written) == DOS_OK;
-  if (!messageWritten) {
-    takeBack(open, oldIndex, indexWasInside);
-    reportWriteError(run, area, "BRD");
-    return TossOutcome::WriteFailed;
-  }
-  bool indexWritten =
-      dosSeek(open.base.mix, slot) == DOS_OK &&
-      dosWrite(open.base.mix, index.bytes.data(), index.bytes.size(), written) == DOS_OK;
-  if (!indexWritten) {
-    takeBack(open, oldIndex, indexWasInside);
-    reportWriteError(run, area, "MIX");
-    return TossOutcome::WriteFailed;
+  MessageHeaderRecord baseHeader = tossedMessageHeader(sender, recipient, subject, dateText);
+  switch (appendMessage(base, indexCount, baseHeader, buffers.converted.get(), textLength, index)) {
+    case AppendResult::Appended:
+      break;
+    case AppendResult::MessageNotWritten:
+      reportWriteError(run, area, "BRD");
+      return TossOutcome::WriteFailed;
+    case AppendResult::IndexNotWritten:
+      reportWriteError(run, area, "MIX");
+      return TossOutcome::WriteFailed;
   }
   setBoardNextSerial(area.record, nextSerial);
-  open.messagesEnd += static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength);
-  open.indexEnd = std::max(open.indexEnd, slot + static_cast<int64_t>(INDEX_RECORD_SIZE));
-  open.indexCount = nextFreeIndexPosition(open.base, open.indexCount + 1);
   return TossOutcome::Tossed;
 }
 
@@ -224,20 +173,17 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
   int found = static_cast<int>(messages.size());
   int highest = highestUsableNumber(messages);
   int tossed = 0;
-  OpenBase open;
-  if (found > 0 && openMessageBase(open.base, run.msgsPath, area.name)) {
-    IoCheckOff unchecked;
-    open.indexCount = countIndexRecords(open.base);
-    dosFileSize(open.base.brd, open.messagesEnd);
-    dosFileSize(open.base.mix, open.indexEnd);
+  MessageBase base;
+  if (found > 0 && openMessageBase(base, run.msgsPath, area.name)) {
+    uint32_t indexCount = countIndexRecords(base);
     loadMark(area);
     std::vector<std::string> names = plainNamesByNumber(messages, highest);
     int lastWritten = area.mark;
     bool failed = false;
     for (int n = area.mark + 1; n <= highest; ++n) {
-      showProgress(run, "%d.MSG --> #%d", n, static_cast<int>(open.indexCount + 1));
+      showProgress(run, "%d.MSG --> #%d", n, static_cast<int>(indexCount + 1));
       if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
-      TossOutcome outcome = tossMessage(run, area, open, names[static_cast<size_t>(n)]);
+      TossOutcome outcome = tossMessage(run, area, base, indexCount, names[static_cast<size_t>(n)]);
       if (outcome == TossOutcome::Tossed) {
         ++tossed;
         lastWritten = n;
@@ -248,7 +194,7 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
     }
     area.mark = static_cast<int16_t>(failed ? lastWritten : highest);
     saveMark(area);
-    closeMessageBase(open.base);
+    closeMessageBase(base);
   }
   endAreaLine(run, "%d of %d messages\r\n", tossed, found);
   logArea(run, "Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
