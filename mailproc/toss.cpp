@@ -25,6 +25,7 @@
 #include "mailproc/run_command.h"
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
+#include "platform/drives.h"
 #include "platform/io_check.h"
 
 namespace {
@@ -54,15 +55,6 @@ std::string baseName(const AreaContext& area, std::string text, bool capitalise)
   text = filterText(boardTextFlags(area.record) & TF_FILTER, text);
   std::replace(text.begin(), text.end(), '@', '*');
   return text;
-}
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
 }
 
 // The file to open for each message number, by the name the directory
