@@ -91,14 +91,14 @@ MessageHeaderRecord tossedMessageHeader(std::string_view sender, std::string_vie
   uint8_t* h = header.bytes.data();
   putWord(h, MSG_HEAD_WORD_A, 0xFFFF);
   putWord(h, MSG_HEAD_WORD_B, 0xFFFF);
-  putPString(h, MSG_FROM_NAME_1, MSG_NAME_1_CAPACITY, sender);
-  putPString(h, MSG_FROM_NAME_2, MSG_NAME_CAPACITY, sender);
-  putPString(h, MSG_FROM_NAME_3, MSG_NAME_CAPACITY, sender);
-  putPString(h, MSG_TO_NAME_1, MSG_NAME_1_CAPACITY, recipient);
-  putPString(h, MSG_TO_NAME_2, MSG_NAME_CAPACITY, recipient);
-  putPString(h, MSG_TO_NAME_3, MSG_NAME_CAPACITY, recipient);
-  putPString(h, MSG_SUBJECT, MSG_SUBJECT_CAPACITY, subject);
-  putPString(h, MSG_RECEIVED_DATE_TEXT, MSG_RECEIVED_DATE_CAPACITY, receivedDateText);
+  putPString(h, MSG_FROM_NAME_1, sender);
+  putPString(h, MSG_FROM_NAME_2, sender);
+  putPString(h, MSG_FROM_NAME_3, sender);
+  putPString(h, MSG_TO_NAME_1, recipient);
+  putPString(h, MSG_TO_NAME_2, recipient);
+  putPString(h, MSG_TO_NAME_3, recipient);
+  putPString(h, MSG_SUBJECT, subject);
+  putPString(h, MSG_RECEIVED_DATE_TEXT, receivedDateText);
   return header;
 }
 

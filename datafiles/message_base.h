@@ -41,21 +41,18 @@ constexpr size_t MSG_TEXT_OFFSET = 4;  // 32-bit unsigned
 constexpr size_t MSG_TEXT_LENGTH = 8;  // 32-bit unsigned
 constexpr size_t MSG_HEAD_BYTE_C = 12;
 constexpr size_t MSG_HEAD_WORD_D = 13;
-constexpr size_t MSG_FROM_NAME_1 = 15;  // PString 42
-constexpr size_t MSG_FROM_NAME_2 = 58;  // PString 36
-constexpr size_t MSG_FROM_NAME_3 = 95;  // PString 36
+constexpr Field MSG_FROM_NAME_1{15, 42};  // PString 42
+constexpr Field MSG_FROM_NAME_2{58, 36};  // PString 36
+constexpr Field MSG_FROM_NAME_3{95, 36};  // PString 36
 constexpr size_t MSG_FROM_BYTE = 132;
 constexpr size_t MSG_FROM_NUMBER = 133;
-constexpr size_t MSG_TO_NAME_1 = 135;           // PString 42
-constexpr size_t MSG_TO_NAME_2 = 178;           // PString 36
-constexpr size_t MSG_TO_NAME_3 = 215;           // PString 36
-constexpr size_t MSG_SUBJECT = 252;             // PString 60
-constexpr size_t MSG_RECEIVED_DATE_TEXT = 313;  // PString 19
-constexpr size_t MSG_NAME_1_CAPACITY = 42;
-constexpr size_t MSG_NAME_CAPACITY = 36;
-constexpr size_t MSG_SUBJECT_CAPACITY = 60;
-constexpr size_t MSG_RECEIVED_DATE_CAPACITY = 19;
-static_assert(MSG_RECEIVED_DATE_TEXT + MSG_RECEIVED_DATE_CAPACITY + 1 == MESSAGE_HEADER_SIZE);
+constexpr Field MSG_TO_NAME_1{135, 42};           // PString 42
+constexpr Field MSG_TO_NAME_2{178, 36};           // PString 36
+constexpr Field MSG_TO_NAME_3{215, 36};           // PString 36
+constexpr Field MSG_SUBJECT{252, 60};             // PString 60
+constexpr Field MSG_RECEIVED_DATE_TEXT{313, 19};  // PString 19
+static_assert(MSG_RECEIVED_DATE_TEXT.offset + MSG_RECEIVED_DATE_TEXT.capacity + 1 ==
+              MESSAGE_HEADER_SIZE);
 
 constexpr size_t INDEX_RECORD_SIZE = 26;
 

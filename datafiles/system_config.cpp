@@ -50,8 +50,8 @@ void putLevelTable(uint8_t* record, size_t table, std::initializer_list<LevelRan
   }
 }
 
-void putPath(uint8_t* record, size_t offset, const std::string& path) {
-  putPString(record, offset, CONFIG_PATH_CAPACITY, path);
+void putPath(uint8_t* record, Field field, const std::string& path) {
+  putPString(record, field, path);
 }
 
 }  // namespace
@@ -184,13 +184,13 @@ SystemConfigRecord readSystemConfig() {
 }
 
 std::string configDataPath(const SystemConfigRecord& config) {
-  return getPString(config.bytes.data(), SC_DATA_PATH, CONFIG_PATH_CAPACITY);
+  return getPString(config.bytes.data(), SC_DATA_PATH);
 }
 std::string configAnsiPath(const SystemConfigRecord& config) {
-  return getPString(config.bytes.data(), SC_ANSI_PATH, CONFIG_PATH_CAPACITY);
+  return getPString(config.bytes.data(), SC_ANSI_PATH);
 }
 std::string configMsgsPath(const SystemConfigRecord& config) {
-  return getPString(config.bytes.data(), SC_MSGS_PATH, CONFIG_PATH_CAPACITY);
+  return getPString(config.bytes.data(), SC_MSGS_PATH);
 }
 std::string configBbsName(const SystemConfigRecord& config) {
   return getPString(config.bytes.data(), SC_BBS_NAME, SC_BBS_NAME_CAPACITY);

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/bytes.h"
 #include "datafiles/load_result.h"
 #include "platform/clock.h"
 
@@ -33,13 +34,13 @@ constexpr size_t SYSTEM_CONFIG_SIZE = 5721;
 constexpr size_t CONFIG_PATH_CAPACITY = 79;
 
 // Directory paths, PString 79 each.
-constexpr size_t SC_DATA_PATH = 0;
-constexpr size_t SC_ANSI_PATH = 80;
-constexpr size_t SC_MENUS_PATH = 160;
-constexpr size_t SC_TRAP_PATH = 240;
-constexpr size_t SC_MSGS_PATH = 320;
-constexpr size_t SC_TFILES_PATH = 400;
-constexpr size_t SC_TEMP_PATH = 480;
+constexpr Field SC_DATA_PATH{0, CONFIG_PATH_CAPACITY};
+constexpr Field SC_ANSI_PATH{80, CONFIG_PATH_CAPACITY};
+constexpr Field SC_MENUS_PATH{160, CONFIG_PATH_CAPACITY};
+constexpr Field SC_TRAP_PATH{240, CONFIG_PATH_CAPACITY};
+constexpr Field SC_MSGS_PATH{320, CONFIG_PATH_CAPACITY};
+constexpr Field SC_TFILES_PATH{400, CONFIG_PATH_CAPACITY};
+constexpr Field SC_TEMP_PATH{480, CONFIG_PATH_CAPACITY};
 
 constexpr size_t SC_BBS_NAME = 560;  // PString 80
 constexpr size_t SC_BBS_NAME_CAPACITY = 80;
@@ -145,8 +146,8 @@ constexpr size_t SC_BYTES_5491 = 5491;      // 28 bytes
 constexpr size_t SC_BYTE_5519 = 5519;
 constexpr size_t SC_BYTE_5520 = 5520;
 constexpr size_t SC_BYTE_5521 = 5521;
-constexpr size_t SC_SWAP_PATH = 5522;  // PString 79
-constexpr size_t SC_TAIL = 5602;       // 119 bytes
+constexpr Field SC_SWAP_PATH{5522, CONFIG_PATH_CAPACITY};  // PString 79
+constexpr size_t SC_TAIL = 5602;                           // 119 bytes
 constexpr size_t SC_TAIL_SIZE = 119;
 static_assert(SC_TAIL + SC_TAIL_SIZE == SYSTEM_CONFIG_SIZE);
 static_assert(SC_ARCHIVERS + ARCHIVER_ROWS * ARCHIVER_ENTRY_SIZE == SC_NAME_PHONE_LINE);

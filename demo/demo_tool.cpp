@@ -96,10 +96,10 @@ int package() {
 Bytes fidoMessage(const char* from, const char* to, const char* subject, const char* date,
                   std::string_view body) {
   Bytes message(FIDO_HEADER_SIZE, 0);
-  putFidoText(message.data(), FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, from);
-  putFidoText(message.data(), FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, to);
-  putFidoText(message.data(), FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, subject);
-  putFidoText(message.data(), FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, date);
+  putFidoText(message.data(), FIDO_FROM_USER_NAME, from);
+  putFidoText(message.data(), FIDO_TO_USER_NAME, to);
+  putFidoText(message.data(), FIDO_SUBJECT, subject);
+  putFidoText(message.data(), FIDO_DATE_TIME, date);
   putWord(message.data(), FIDO_ORIG_NODE, 2);
   putWord(message.data(), FIDO_ORIG_NET, 250);
   putWord(message.data(), FIDO_DEST_NODE, 1);
@@ -276,7 +276,7 @@ void mailConfiguration() {
 int night() {
   SystemConfigRecord config = readSystemConfig();
   std::string dataPath = configDataPath(config);
-  std::string msgsPath = getPString(config.bytes.data(), SC_MSGS_PATH, CONFIG_PATH_CAPACITY);
+  std::string msgsPath = getPString(config.bytes.data(), SC_MSGS_PATH);
   // The BBS keeps its running copy of the system record as STATUS.DAT.
   writeWhole("STATUS.DAT", Bytes(config.bytes.begin(), config.bytes.end()));
   network(dataPath);
@@ -322,12 +322,10 @@ int showMessage(const std::string& dosPath) {
   if (bytes.size() < FIDO_HEADER_SIZE) return 1;
   const uint8_t* h = bytes.data();
   std::printf("From: %s (%d:%d/%d)\nTo:   %s\nSubj: %s\nDate: %s\n\n",
-              getFidoText(h, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, 35).c_str(),
-              getInteger(h, FIDO_ORIG_ZONE), getInteger(h, FIDO_ORIG_NET),
-              getInteger(h, FIDO_ORIG_NODE),
-              getFidoText(h, FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, 35).c_str(),
-              getFidoText(h, FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, 71).c_str(),
-              getFidoText(h, FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, 19).c_str());
+              getFidoText(h, FIDO_FROM_USER_NAME, 35).c_str(), getInteger(h, FIDO_ORIG_ZONE),
+              getInteger(h, FIDO_ORIG_NET), getInteger(h, FIDO_ORIG_NODE),
+              getFidoText(h, FIDO_TO_USER_NAME, 35).c_str(),
+              getFidoText(h, FIDO_SUBJECT, 71).c_str(), getFidoText(h, FIDO_DATE_TIME, 19).c_str());
   std::string body;
   for (size_t i = FIDO_HEADER_SIZE; i < bytes.size() && bytes[i]; ++i) {
     uint8_t b = bytes[i];

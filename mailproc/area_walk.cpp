@@ -7,12 +7,11 @@
 namespace {
 void buildContext(const MailRun& run, AreaContext& context) {
   const uint8_t* bytes = context.record.bytes.data();
-  context.holding = fromPString(bytes, BOARD_HOLDING_PATH, BOARD_HOLDING_PATH_CAPACITY);
-  context.name = upperCaseAscii(fromPString(bytes, BOARD_FILE_NAME, BOARD_FILE_NAME_CAPACITY));
-  context.origin = fromPString(bytes, BOARD_ORIGIN_TEXT, BOARD_ORIGIN_TEXT_CAPACITY);
+  context.holding = fromPString(bytes, BOARD_HOLDING_PATH);
+  context.name = upperCaseAscii(fromPString(bytes, BOARD_FILE_NAME));
+  context.origin = fromPString(bytes, BOARD_ORIGIN_TEXT);
   if (context.origin.empty())
-    context.origin =
-        fromPString(run.networkRecord.bytes.data(), NET_ORIGIN_TEXT, NET_ORIGIN_TEXT_CAPACITY);
+    context.origin = fromPString(run.networkRecord.bytes.data(), NET_ORIGIN_TEXT);
   context.address = run.systemAddress;
   int16_t zone = boardAreaZone(context.record);
   if (zone != 0) {

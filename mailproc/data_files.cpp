@@ -26,8 +26,8 @@ void loadStatusFile(MailRun& run) {
     case LoadResult::ReadFailed:
       fatalError("Could not read STATUS.DAT");
   }
-  run.dataPath = fromPString(status.bytes.data(), SC_DATA_PATH, CONFIG_PATH_CAPACITY);
-  run.msgsPath = fromPString(status.bytes.data(), SC_MSGS_PATH, CONFIG_PATH_CAPACITY);
+  run.dataPath = fromPString(status.bytes.data(), SC_DATA_PATH);
+  run.msgsPath = fromPString(status.bytes.data(), SC_MSGS_PATH);
 }
 
 void loadNetworkFile(MailRun& run) {

@@ -69,21 +69,20 @@ void fillFidoHeader(const AreaContext& area, const MessageHeaderRecord& base,
   const uint8_t* fields = base.bytes.data();
   bool filter = boardTextFlags(area.record) & TF_FILTER;
   bool altSender = boardTextFlags(area.record) & TF_ALT_SENDER;
-  std::string subject = fromPString(fields, MSG_SUBJECT, MSG_SUBJECT_CAPACITY);
-  std::string sender = cutName(
-      fromPString(fields, altSender ? MSG_FROM_NAME_2 : MSG_FROM_NAME_3, MSG_NAME_CAPACITY));
-  std::string recipient = cutName(fromPString(fields, MSG_TO_NAME_1, MSG_NAME_1_CAPACITY));
+  std::string subject = fromPString(fields, MSG_SUBJECT);
+  std::string sender = cutName(fromPString(fields, altSender ? MSG_FROM_NAME_2 : MSG_FROM_NAME_3));
+  std::string recipient = cutName(fromPString(fields, MSG_TO_NAME_1));
   if (recipient.empty()) recipient = "All";
   sender = filterText(filter, capitaliseName(sender));
   recipient = filterText(filter, capitaliseName(recipient));
   subject = filterText(filter, subject);
 
   std::fill_n(header, FIDO_HEADER_SIZE, 0);
-  putFidoText(header, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, sender);
-  putFidoText(header, FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, recipient);
-  putFidoText(header, FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, subject);
+  putFidoText(header, FIDO_FROM_USER_NAME, sender);
+  putFidoText(header, FIDO_TO_USER_NAME, recipient);
+  putFidoText(header, FIDO_SUBJECT, subject);
   DosDateTime posted = unpackPostedAt(getPostedAt(index.bytes.data(), INDEX_POSTED_AT));
-  putFidoText(header, FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, formatFidoDate(posted));
+  putFidoText(header, FIDO_DATE_TIME, formatFidoDate(posted));
   const NetworkAddress& address = area.address;
   putInteger(header, FIDO_DEST_NODE, address.node);
   putInteger(header, FIDO_ORIG_NODE, address.node);

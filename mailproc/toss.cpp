@@ -123,14 +123,10 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
     return TossOutcome::NotTossed;
   }
 
-  std::string sender = baseName(
-      area, getFidoText(header.data(), FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, 35), true);
-  std::string recipient = baseName(
-      area, getFidoText(header.data(), FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, 35), true);
-  std::string subject =
-      baseName(area, getFidoText(header.data(), FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, 60), false);
-  std::string dateText =
-      getFidoText(header.data(), FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, FIDO_DATE_TIME_WIDTH - 1);
+  std::string sender = baseName(area, getFidoText(header.data(), FIDO_FROM_USER_NAME, 35), true);
+  std::string recipient = baseName(area, getFidoText(header.data(), FIDO_TO_USER_NAME, 35), true);
+  std::string subject = baseName(area, getFidoText(header.data(), FIDO_SUBJECT, 60), false);
+  std::string dateText = getFidoText(header.data(), FIDO_DATE_TIME, FIDO_DATE_TIME.capacity - 1);
 
   size_t bodyRead = 0;
   if (dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead) != DOS_OK) bodyRead = 0;
@@ -199,8 +195,8 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
 
 bool isDeleted(const MailRun& run, const AreaContext& area, const uint8_t* header) {
   if (!run.options.deletionEnabled) return false;
-  std::string sender = getFidoText(header, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, 35);
-  std::string recipient = getFidoText(header, FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, 35);
+  std::string sender = getFidoText(header, FIDO_FROM_USER_NAME, 35);
+  std::string recipient = getFidoText(header, FIDO_TO_USER_NAME, 35);
   for (const DeletionRule& rule : run.deletionRules) {
     if (rule.kind == DELETE_NONE || !deletionAreaMatches(rule.areaName, area.name)) continue;
     bool byName = rule.kind == DELETE_FROM || rule.kind == DELETE_BOTH;
