@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "bullmake/bulletin_file.h"
-#include "bullmake/bulletin_run.h"
 #include "bullmake/record_scan.h"
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
@@ -250,24 +249,24 @@ std::string rankingRow(TableForm form, int slot, const UserFigures& user, uint32
   return {};
 }
 
-std::string userFilePath() {
-  return bulletinPaths().dataPath + "USER.LST";
+std::string userFilePath(const BulletinPaths& paths) {
+  return paths.dataPath + "USER.LST";
 }
 
 }  // namespace
 
-void writeUserRanking(const std::string& fileName, const std::string& sortType,
-                      const std::string& header, int userCount) {
+void writeUserRanking(const BulletinPaths& paths, const std::string& fileName,
+                      const std::string& sortType, const std::string& header, int userCount) {
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   RankingKind kind = rankingKindOf(sortType);
   RecordFile users;
-  openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly);
+  openRecordFile(users, userFilePath(paths), USER_RECORD_SIZE, OpenAccess::ReadOnly);
   rankUsers(users, kind.measure, userCount);
 
   writeText("..");
   BulletinFile bulletin;
-  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + centredHeader(header));
   writeHeadings(bulletin, kind.form);
   std::array<uint8_t, USER_RECORD_SIZE> record;
@@ -286,11 +285,12 @@ void writeUserRanking(const std::string& fileName, const std::string& sortType,
   closeRecordFile(users);
 }
 
-void writeUserList(const std::string& fileName, const std::string& header) {
+void writeUserList(const BulletinPaths& paths, const std::string& fileName,
+                   const std::string& header) {
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   BulletinFile bulletin;
-  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + centredHeader(header));
   writeBulletinLine(bulletin, colourCode(3) + "       User Name And Number             Calls");
   writeBulletinLine(bulletin,
@@ -298,7 +298,7 @@ void writeUserList(const std::string& fileName, const std::string& header) {
   flushBulletinFile(bulletin);
 
   RecordFile users;
-  openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly);
+  openRecordFile(users, userFilePath(paths), USER_RECORD_SIZE, OpenAccess::ReadOnly);
   std::array<uint8_t, USER_RECORD_SIZE> first;
   readRecord(users, first.data());  // record 0, a placeholder
   RecordScan scan;
