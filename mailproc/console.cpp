@@ -7,8 +7,6 @@
 #include "platform/program.h"
 
 namespace {
-bool useBiosOutput = true;
-
 constexpr size_t MESSAGE_LIMIT = 255;
 
 std::string formatArguments(const char* format, va_list arguments) {
@@ -64,12 +62,4 @@ void showAreaError(MailLog& log, std::string_view text) {
   writeInColour(140, text);
   writeInColour(4, "   -  ");
   writeLog(log, text);
-}
-
-void setOutputMode(bool useBios) {
-  useBiosOutput = useBios;
-}
-
-bool biosOutputSelected() {
-  return useBiosOutput;
 }

@@ -29,9 +29,3 @@ std::string formatMessage(const char* format, ...) __attribute__((format(printf,
 // A non-fatal fault inside an area walk: shown on the console in red
 // ("\r\n  -   ", the text in attribute 140, "   -  ") and logged.
 void showAreaError(MailLog& log, std::string_view text);
-
-// BIOS output or direct writes into text video memory. On the host both
-// reach the same screen model; the choice is kept because it is part of
-// the program's settings.
-void setOutputMode(bool useBios);
-bool biosOutputSelected();

@@ -36,7 +36,7 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   // never applies.
   IoCheckOff unchecked;
   const MailOptions& options = run.options;
-  setOutputMode(true);
+  run.biosOutput = true;
   writeBanner();
   // The deletion rules live in fixed storage of the run (MailRun), so only
   // the work buffers are reserved here.
@@ -44,7 +44,7 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
 
   readCommandLine(run.options, args);
   readConfigFile(run.options);
-  setOutputMode(options.useBios);
+  run.biosOutput = options.useBios;
   loadStatusFile(run);
   loadNetworkFile(run);
   openAreaFile(run);

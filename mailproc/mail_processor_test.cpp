@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "mailproc/console.h"
 #include "mailproc/dovrecal_test_support.h"
 #include "mailproc/mail_run.h"
 #include "platform/host.h"
@@ -42,20 +41,16 @@ InProcessRun runHere(const Installation& bbs, const std::vector<std::string>& ar
   return run;
 }
 
-InProcessRun runHere(const Installation& bbs, const std::vector<std::string>& args) {
-  MailRun state;
-  return runHere(bbs, args, state);
-}
-
 TEST(MailProcessor, OutputGoesDirectlyToVideoMemoryUnlessBiosIsAsked) {
   Installation bbs;
-  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}).exitCode);
-  EXPECT_FALSE(biosOutputSelected());
-  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L", "-b"}).exitCode);
-  EXPECT_TRUE(biosOutputSelected());
+  MailRun plain, bios, configured;
+  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}, plain).exitCode);
+  EXPECT_FALSE(plain.biosOutput);
+  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L", "-b"}, bios).exitCode);
+  EXPECT_TRUE(bios.biosOutput);
   bbs.write("DOVRECAL.CFG", "use_bios\n");
-  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}).exitCode);
-  EXPECT_TRUE(biosOutputSelected());
+  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}, configured).exitCode);
+  EXPECT_TRUE(configured.biosOutput);
 }
 
 TEST(MailProcessor, ARunTakesNoStateFromTheRunBefore) {
