@@ -240,6 +240,42 @@ TEST_F(MessageBaseFiles, CountingRunsOverManyBlocksOfRecords) {
   EXPECT_EQ(3000u, countIndexRecords(base));
 }
 
+TEST_F(MessageBaseFiles, AMessageThatCannotBeWrittenWholeIsTakenBack) {
+  struct Case {
+    const char* fullFile;
+    int64_t room;  // bytes that still go into it
+    AppendResult result;
+  } cases[] = {
+      {"GENERAL.BRD", 0, AppendResult::MessageNotWritten},
+      {"GENERAL.BRD", 333 + 2, AppendResult::MessageNotWritten},  // the text fails
+      {"GENERAL.MIX", 10, AppendResult::IndexNotWritten},
+  };
+  for (const Case& c : cases) {
+    makeMsgs();
+    const Bytes oldBrd(500, 0x11);
+    const Bytes oldMix = indexBytes(0, 1, 0x81);
+    writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), oldBrd);
+    writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), oldMix);
+    ASSERT_TRUE(open());
+    count = countIndexRecords(base);
+    HostSetup full;
+    full.diskFullAfterBytes = c.room;
+    full.diskFullPathPart = c.fullFile;
+    configureHost(full);
+    resetDiskFullCounter();
+    MessageHeaderRecord header = tossedMessageHeader("From", "To", "Subject", "date");
+    IndexRecord index = tossedIndexRecord(2, fixedClock());
+    Bytes text;
+    appendLineRecord(text, "Hello");
+    EXPECT_EQ(c.result, appendMessage(base, count, header, text, index)) << c.fullFile;
+    configureHost(HostSetup{});
+    closeMessageBase(base);
+    EXPECT_EQ(1u, count) << c.fullFile;
+    EXPECT_EQ(oldBrd, brd()) << c.fullFile;
+    EXPECT_EQ(oldMix, mix()) << c.fullFile;
+  }
+}
+
 TEST_F(MessageBaseFiles, TheBrdGrowsToTheLastThirtyTwoBitPositionAndNoFurther) {
   makeMsgs();
   // Sparse: the .BRD ends where a message of one "Hi" record (333 + 4

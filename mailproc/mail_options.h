@@ -3,7 +3,6 @@
 // deletion rules (mail_run.h holds them with the rest of the run).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
