@@ -23,8 +23,8 @@ struct ListedFile {
 
 ListedFile listedFileOf(const uint8_t* record) {
   ListedFile file;
-  file.fileName = getPString(record, DIR_FILE_NAME, DIR_FILE_NAME_CAPACITY);
-  file.description = getPString(record, DIR_DESCRIPTION, DIR_DESCRIPTION_CAPACITY);
+  file.fileName = getPString(record, DIR_FILE_NAME);
+  file.description = getPString(record, DIR_DESCRIPTION);
   file.downloadCount = getInteger(record, DIR_DOWNLOAD_COUNT);
   file.sizeBlocks = getInteger(record, DIR_SIZE_BLOCKS);
   return file;
@@ -35,7 +35,7 @@ std::string areaFilePath(const BulletinPaths& paths) {
 }
 
 std::string listFilePath(const BulletinPaths& paths, const uint8_t* area) {
-  return paths.dataPath + getPString(area, FA_LIST_NAME, FA_LIST_NAME_CAPACITY) + ".DIR";
+  return paths.dataPath + getPString(area, FA_LIST_NAME) + ".DIR";
 }
 
 // Blocks of 128 bytes as whole kilobytes, half away from zero.
@@ -101,8 +101,7 @@ void writeFileList(const BulletinPaths& paths, const std::string& fileName,
   while (!atEndOfRecords(areas)) {
     readRecord(areas, area.data());
     writeBulletinLine(bulletin);
-    writeBulletinLine(bulletin,
-                      colourCode(5) + getPString(area.data(), FA_AREA_NAME, FA_AREA_NAME_CAPACITY));
+    writeBulletinLine(bulletin, colourCode(5) + getPString(area.data(), FA_AREA_NAME));
     writeBulletinLine(
         bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 4, 55}));
     // A missing list file stops the run; what was written until then stays.

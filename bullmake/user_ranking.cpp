@@ -30,7 +30,7 @@ struct UserFigures {
 // it lists.
 UserFigures figuresOf(const uint8_t* record, bool withName = true) {
   UserFigures user;
-  if (withName) user.name = getPString(record, USER_NAME, USER_NAME_CAPACITY);
+  if (withName) user.name = getPString(record, USER_NAME);
   user.excluded = getByte(record, USER_EXCLUDED) != 0;
   user.uploadKb = getLong(record, USER_UPLOAD_KB);
   user.downloadKb = getLong(record, USER_DOWNLOAD_KB);

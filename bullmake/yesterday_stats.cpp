@@ -60,7 +60,7 @@ void writeYesterdayStats(const BulletinPaths& paths, const std::string& fileName
   const uint8_t* d = day.data();
   double usage = getInteger(d, DS_TOTAL_MINUTES) / 1440.0 * 100.0;
   writeRow(bulletin, "Date                  ",
-           alignedText(getPString(d, DS_DAY_DATE, DS_DAY_DATE_CAPACITY), VALUE_WIDTH));
+           alignedText(getPString(d, DS_DAY_DATE), VALUE_WIDTH));
   writeRow(bulletin, "Callers               ", std::string(VALUE_WIDTH, ' '));
   writeRow(bulletin, "300                   ", number(d, DS_CALLERS_300));
   writeRow(bulletin, "1200                  ", number(d, DS_CALLERS_1200));

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/bytes.h"
 #include "datafiles/network.h"
 #include "platform/dos_files.h"
 

@@ -68,8 +68,8 @@ Bytes dirList(const std::vector<std::tuple<const char*, const char*, int, int>>&
     // The BBS keeps file names blank-padded to the 8.3 width.
     std::string padded = name;
     padded.resize(DIR_FILE_NAME_CAPACITY, ' ');
-    putPString(record.data(), DIR_FILE_NAME, DIR_FILE_NAME_CAPACITY, padded);
-    putPString(record.data(), DIR_DESCRIPTION, DIR_DESCRIPTION_CAPACITY, description);
+    putPString(record.data(), DIR_FILE_NAME, padded);
+    putPString(record.data(), DIR_DESCRIPTION, description);
     putInteger(record.data(), DIR_DOWNLOAD_COUNT, static_cast<int16_t>(downloads));
     putInteger(record.data(), DIR_SIZE_BLOCKS, static_cast<int16_t>(kilobytes * 8));
     list += record;
@@ -183,7 +183,7 @@ void users(const std::string& dataPath) {
   std::vector<Bytes> records{sysop};
   for (const auto& u : list) {
     Bytes record = sysop;
-    putPString(record.data(), USER_NAME, USER_NAME_CAPACITY, u.name);
+    putPString(record.data(), USER_NAME, u.name);
     putByte(record.data(), USER_EXCLUDED, u.excluded);
     putLong(record.data(), USER_UPLOAD_KB, u.uploadKb);
     putLong(record.data(), USER_DOWNLOAD_KB, u.downloadKb);
@@ -199,8 +199,8 @@ void users(const std::string& dataPath) {
 void fileAreas(const std::string& dataPath) {
   Bytes areas = readWhole(dataPath + "uploads.dat");
   Bytes utilities = areas.substr(FILE_AREA_RECORD_SIZE, FILE_AREA_RECORD_SIZE);
-  putPString(utilities.data(), FA_AREA_NAME, FA_AREA_NAME_CAPACITY, "Utilities");
-  putPString(utilities.data(), FA_LIST_NAME, FA_LIST_NAME_CAPACITY, "UTILS");
+  putPString(utilities.data(), FA_AREA_NAME, "Utilities");
+  putPString(utilities.data(), FA_LIST_NAME, "UTILS");
   putLong(utilities.data(), FA_INDEX_227, 2);
   writeWhole(dataPath + "uploads.dat", areas + utilities);
   writeWhole(dataPath + "MISC.DIR",
@@ -216,7 +216,7 @@ void fileAreas(const std::string& dataPath) {
 
 void yesterday(const std::string& dataPath) {
   Bytes day = readWhole(dataPath + "zlog.dat");
-  putPString(day.data(), DS_DAY_DATE, DS_DAY_DATE_CAPACITY, "12/30/26");
+  putPString(day.data(), DS_DAY_DATE, "12/30/26");
   const std::pair<size_t, int> counts[] = {
       {DS_CALLERS_300, 0},    {DS_CALLERS_1200, 1},   {DS_CALLERS_2400, 4},
       {DS_CALLERS_4800, 2},   {DS_CALLERS_9600, 11},  {DS_TOTAL_MINUTES, 517},
@@ -254,9 +254,9 @@ void bulletinList() {
   std::vector<Bytes> records;
   for (const auto& e : entries) {
     Bytes record(BULLETIN_RECORD_SIZE, 0);
-    putPString(record.data(), BULLETIN_HEADER_OFFSET, BULLETIN_HEADER_CAPACITY, e.header);
-    putPString(record.data(), BULLETIN_SORT_TYPE_OFFSET, BULLETIN_SORT_TYPE_CAPACITY, e.type);
-    putPString(record.data(), BULLETIN_FILE_NAME_OFFSET, BULLETIN_FILE_NAME_CAPACITY, e.file);
+    putPString(record.data(), BULLETIN_HEADER_OFFSET, e.header);
+    putPString(record.data(), BULLETIN_SORT_TYPE_OFFSET, e.type);
+    putPString(record.data(), BULLETIN_FILE_NAME_OFFSET, e.file);
     putInteger(record.data(), BULLETIN_USER_COUNT_OFFSET, static_cast<int16_t>(e.count));
     records.push_back(record);
   }
