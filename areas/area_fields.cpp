@@ -39,22 +39,22 @@ bool isPrintable(std::string_view text) {
   return true;
 }
 
-std::string setText(BoardRecord& board, size_t offset, size_t capacity, std::string_view name,
+std::string setText(BoardRecord& board, Field field, std::string_view name,
                     std::string_view value) {
-  if (value.size() > capacity)
-    return std::string(name) + " takes at most " + std::to_string(capacity) + " characters";
+  if (value.size() > field.capacity)
+    return std::string(name) + " takes at most " + std::to_string(field.capacity) + " characters";
   if (!isPrintable(value)) return std::string(name) + " takes no control characters";
-  putPString(board.bytes.data(), offset, capacity, value);
+  putPString(board.bytes.data(), field, value);
   return {};
 }
 
 std::string setFileName(BoardRecord& board, std::string_view value) {
-  if (value.empty() || value.size() > BOARD_FILE_NAME_CAPACITY)
+  if (value.empty() || value.size() > BOARD_FILE_NAME.capacity)
     return "file takes a DOS base name of 1 to 8 characters";
   for (unsigned char c : value)
     if (!(std::isalnum(c) || c == '_' || c == '-' || c == '$' || c == '!' || c == '#'))
       return "file takes letters, digits and _ - $ ! # only (the message base name)";
-  putPString(board.bytes.data(), BOARD_FILE_NAME, BOARD_FILE_NAME_CAPACITY, upperCased(value));
+  putPString(board.bytes.data(), BOARD_FILE_NAME, upperCased(value));
   return {};
 }
 
@@ -64,7 +64,7 @@ std::string setHolding(BoardRecord& board, std::string_view value) {
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
   if (path.size() < 3 || !std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':')
     return "holding takes a DOS path with its drive, such as C:\\FIDO\\GENERAL\\";
-  return setText(board, BOARD_HOLDING_PATH, BOARD_HOLDING_PATH_CAPACITY,
+  return setText(board, BOARD_HOLDING_PATH,
                  "holding (with its trailing backslash)", path);
 }
 
@@ -170,12 +170,12 @@ std::string applyAreaSetting(BoardRecord& board, std::string_view setting) {
   if (equals == std::string_view::npos || equals == 0) return "a setting has the form field=value";
   std::string field = lowerCased(setting.substr(0, equals));
   std::string_view value = setting.substr(equals + 1);
-  if (field == "title") return setText(board, BOARD_TITLE, BOARD_TITLE_CAPACITY, field, value);
+  if (field == "title") return setText(board, BOARD_TITLE, field, value);
   if (field == "file") return setFileName(board, value);
   if (field == "type") return setType(board, value);
   if (field == "holding") return setHolding(board, value);
   if (field == "origin")
-    return setText(board, BOARD_ORIGIN_TEXT, BOARD_ORIGIN_TEXT_CAPACITY, field, value);
+    return setText(board, BOARD_ORIGIN_TEXT, field, value);
   if (field == "address") return setAddress(board, value);
   if (field == "text-flags") return setByte(board, BOARD_TEXT_FLAGS, 255, field, value);
   if (field == "area-flags") return setByte(board, BOARD_AREA_FLAGS, 255, field, value);

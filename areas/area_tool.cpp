@@ -117,7 +117,7 @@ DataFiles locateDataFiles(const std::optional<std::string>& dataDirectory) {
   SystemConfigRecord config;
   if (readStatusFile(*status, config) != LoadResult::Loaded)
     fail("could not read STATUS.DAT (" + *status + ")");
-  std::string dataPath = getPString(config.bytes.data(), SC_DATA_PATH, CONFIG_PATH_CAPACITY);
+  std::string dataPath = getPString(config.bytes.data(), SC_DATA_PATH);
   return {dataFileOnDosPath(dataPath, "FIDONET.DAT"), dataFileOnDosPath(dataPath, "BOARDS.DAT")};
 }
 
@@ -213,12 +213,12 @@ int addressCommand(const DataFiles& files, const std::vector<std::string>& args)
 
 int originCommand(const DataFiles& files, const std::vector<std::string>& args) {
   if (args.size() != 1) fail("origin takes one text (quote it)");
-  if (args[0].size() > NET_ORIGIN_TEXT_CAPACITY) fail("origin takes at most 50 characters");
+  if (args[0].size() > NET_ORIGIN_TEXT.capacity) fail("origin takes at most 50 characters");
   for (unsigned char c : args[0])
     if (c < 0x20 || c == 0x7F) fail("origin takes no control characters");
   Bytes bytes = readData(files.fidonet);
   networkOf(files.fidonet, bytes);
-  putPString(bytes.data(), NET_ORIGIN_TEXT, NET_ORIGIN_TEXT_CAPACITY, args[0]);
+  putPString(bytes.data(), NET_ORIGIN_TEXT, args[0]);
   replaceData(files.fidonet, bytes);
   std::printf("origin:  %s\n", args[0].c_str());
   return 0;

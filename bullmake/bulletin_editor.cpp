@@ -305,7 +305,8 @@ void deleteBulletin() {
 }
 
 void runConfigEditor() {
-  loadSystemPaths();  // nothing of it is used here, but it must be there
+  // Nothing of the paths is used here, but talvenor.dat must be there.
+  loadSystemPaths();
   clearWindow();
   writeLine();
   showBulletinList();

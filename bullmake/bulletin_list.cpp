@@ -13,18 +13,18 @@
 
 BulletinEntry decodeBulletinRecord(const uint8_t* record) {
   BulletinEntry entry;
-  entry.header = getPString(record, BULLETIN_HEADER_OFFSET, BULLETIN_HEADER_CAPACITY);
-  entry.sortType = getPString(record, BULLETIN_SORT_TYPE_OFFSET, BULLETIN_SORT_TYPE_CAPACITY);
-  entry.fileName = getPString(record, BULLETIN_FILE_NAME_OFFSET, BULLETIN_FILE_NAME_CAPACITY);
+  entry.header = getPString(record, BULLETIN_HEADER_OFFSET);
+  entry.sortType = getPString(record, BULLETIN_SORT_TYPE_OFFSET);
+  entry.fileName = getPString(record, BULLETIN_FILE_NAME_OFFSET);
   entry.userCount = getInteger(record, BULLETIN_USER_COUNT_OFFSET);
   return entry;
 }
 
 void encodeBulletinRecord(const BulletinEntry& entry, uint8_t* record) {
   std::fill_n(record, BULLETIN_RECORD_SIZE, uint8_t{0});
-  putPString(record, BULLETIN_HEADER_OFFSET, BULLETIN_HEADER_CAPACITY, entry.header);
-  putPString(record, BULLETIN_SORT_TYPE_OFFSET, BULLETIN_SORT_TYPE_CAPACITY, entry.sortType);
-  putPString(record, BULLETIN_FILE_NAME_OFFSET, BULLETIN_FILE_NAME_CAPACITY, entry.fileName);
+  putPString(record, BULLETIN_HEADER_OFFSET, entry.header);
+  putPString(record, BULLETIN_SORT_TYPE_OFFSET, entry.sortType);
+  putPString(record, BULLETIN_FILE_NAME_OFFSET, entry.fileName);
   putInteger(record, BULLETIN_USER_COUNT_OFFSET, entry.userCount);
 }
 

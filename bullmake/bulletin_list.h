@@ -22,16 +22,18 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/bytes.h"
+
 constexpr char BULLETIN_LIST_FILE[] = "config.DAT";
 constexpr char BULLETIN_LIST_TEMP_FILE[] = "config.tmp";
 
 constexpr size_t BULLETIN_RECORD_SIZE = 166;
-constexpr size_t BULLETIN_HEADER_OFFSET = 0;
 constexpr size_t BULLETIN_HEADER_CAPACITY = 80;
-constexpr size_t BULLETIN_SORT_TYPE_OFFSET = 81;
+constexpr Field BULLETIN_HEADER_OFFSET{0, BULLETIN_HEADER_CAPACITY};
 constexpr size_t BULLETIN_SORT_TYPE_CAPACITY = 3;
-constexpr size_t BULLETIN_FILE_NAME_OFFSET = 85;
+constexpr Field BULLETIN_SORT_TYPE_OFFSET{81, BULLETIN_SORT_TYPE_CAPACITY};
 constexpr size_t BULLETIN_FILE_NAME_CAPACITY = 78;
+constexpr Field BULLETIN_FILE_NAME_OFFSET{85, BULLETIN_FILE_NAME_CAPACITY};
 constexpr size_t BULLETIN_USER_COUNT_OFFSET = 164;
 
 // Rows of the ranking and top-download bulletins.

@@ -15,19 +15,19 @@
 
 namespace {
 
-void writeBulletin(const BulletinEntry& entry) {
+void writeBulletin(const BulletinPaths& paths, const BulletinEntry& entry) {
   const std::string& type = entry.sortType;
   if (type == "DK" || type == "UK" || type == "RF" || type == "DN" || type == "UN" ||
       type == "RM" || type == "MP" || type == "MC") {
-    writeUserRanking(entry.fileName, type, entry.header, entry.userCount);
+    writeUserRanking(paths, entry.fileName, type, entry.header, entry.userCount);
   } else if (type == "CN") {
-    writeUserList(entry.fileName, entry.header);
+    writeUserList(paths, entry.fileName, entry.header);
   } else if (type == "FL") {
-    writeFileList(entry.fileName, entry.header);
+    writeFileList(paths, entry.fileName, entry.header);
   } else if (type == "TD") {
-    writeTopDownloads(entry.fileName, entry.header, entry.userCount);
+    writeTopDownloads(paths, entry.fileName, entry.header, entry.userCount);
   } else if (type == "YS") {
-    writeYesterdayStats(entry.fileName, entry.header);
+    writeYesterdayStats(paths, entry.fileName, entry.header);
   }
   // CC and CH are recognised kinds that have no bulletin yet; any other
   // text, an empty one included, is skipped.
@@ -35,15 +35,9 @@ void writeBulletin(const BulletinEntry& entry) {
 
 }  // namespace
 
-BulletinPaths& bulletinPaths() {
-  static BulletinPaths paths;
-  return paths;
-}
-
-void loadSystemPaths() {
+BulletinPaths loadSystemPaths() {
   SystemConfigRecord config = readSystemConfig();
-  bulletinPaths().dataPath = configDataPath(config);
-  bulletinPaths().ansiPath = configAnsiPath(config);
+  return BulletinPaths{configDataPath(config), configAnsiPath(config)};
 }
 
 void createBulletins() {
@@ -58,7 +52,7 @@ void createBulletins() {
   writeLine();
   writeLine("Creating Talvenor Bulletins, please wait.");
 
-  loadSystemPaths();
+  BulletinPaths paths = loadSystemPaths();
 
   writeText("Working");
   writeText("..");
@@ -75,7 +69,7 @@ void createBulletins() {
     if (entry.userCount > MAX_BULLETIN_ROWS || entry.userCount < 1) {
       entry.userCount = MAX_BULLETIN_ROWS;
     }
-    writeBulletin(entry);
+    writeBulletin(paths, entry);
   }
 
   setForegroundColour(LIGHT_CYAN);

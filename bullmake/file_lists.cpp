@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "bullmake/bulletin_file.h"
-#include "bullmake/bulletin_run.h"
 #include "bullmake/record_scan.h"
 #include "datafiles/bytes.h"
 #include "datafiles/file_areas.h"
@@ -25,19 +24,19 @@ struct ListedFile {
 
 ListedFile listedFileOf(const uint8_t* record) {
   ListedFile file;
-  file.fileName = getPString(record, DIR_FILE_NAME, DIR_FILE_NAME_CAPACITY);
-  file.description = getPString(record, DIR_DESCRIPTION, DIR_DESCRIPTION_CAPACITY);
+  file.fileName = getPString(record, DIR_FILE_NAME);
+  file.description = getPString(record, DIR_DESCRIPTION);
   file.downloadCount = getInteger(record, DIR_DOWNLOAD_COUNT);
   file.sizeBlocks = getInteger(record, DIR_SIZE_BLOCKS);
   return file;
 }
 
-std::string areaFilePath() {
-  return bulletinPaths().dataPath + "uploads.dat";
+std::string areaFilePath(const BulletinPaths& paths) {
+  return paths.dataPath + "uploads.dat";
 }
 
-std::string listFilePath(const uint8_t* area) {
-  return bulletinPaths().dataPath + getPString(area, FA_LIST_NAME, FA_LIST_NAME_CAPACITY) + ".DIR";
+std::string listFilePath(const BulletinPaths& paths, const uint8_t* area) {
+  return paths.dataPath + getPString(area, FA_LIST_NAME) + ".DIR";
 }
 
 // Blocks of 128 bytes as whole kilobytes, half away from zero.
@@ -49,9 +48,9 @@ int kilobytesOf(int16_t sizeBlocks) {
 
 // Calls visit(file) for each file of the area's list, record 0 skipped.
 template <typename Visit>
-void forEachListedFile(const uint8_t* area, Visit visit) {
+void forEachListedFile(const BulletinPaths& paths, const uint8_t* area, Visit visit) {
   RecordFile list;
-  checkIo(openRecordFile(list, listFilePath(area), DIR_FILE_RECORD_SIZE, OpenAccess::ReadOnly));
+  checkIo(openRecordFile(list, listFilePath(paths, area), DIR_FILE_RECORD_SIZE, OpenAccess::ReadOnly));
   std::array<uint8_t, DIR_FILE_RECORD_SIZE> first;
   checkIo(readRecord(list, first.data()));  // record 0, a placeholder
   RecordScan scan;
@@ -90,25 +89,25 @@ void rankTopFile(const ListedFile& file) {
 
 }  // namespace
 
-void writeFileList(const std::string& fileName, const std::string& header) {
+void writeFileList(const BulletinPaths& paths, const std::string& fileName,
+                   const std::string& header) {
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   RecordFile areas;
-  checkIo(openRecordFile(areas, areaFilePath(), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly));
+  checkIo(openRecordFile(areas, areaFilePath(paths), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly));
   BulletinFile bulletin;
-  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + header);
   std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
   while (!atEndOfRecords(areas)) {
     checkIo(readRecord(areas, area.data()));
     writeBulletinLine(bulletin);
-    writeBulletinLine(bulletin,
-                      colourCode(5) + getPString(area.data(), FA_AREA_NAME, FA_AREA_NAME_CAPACITY));
+    writeBulletinLine(bulletin, colourCode(5) + getPString(area.data(), FA_AREA_NAME));
     writeBulletinLine(
         bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 4, 55}));
     // A missing list file stops the run; what was written until then stays.
     flushBulletinFile(bulletin);
-    forEachListedFile(area.data(), [&](const ListedFile& file) {
+    forEachListedFile(paths, area.data(), [&](const ListedFile& file) {
       writeBulletinLine(
           bulletin, colourCode(4) + BOX_VERTICAL + colourCode(5) + file.fileName + colourCode(4) +
                         BOX_VERTICAL + colourCode(2) + numberText(kilobytesOf(file.sizeBlocks), 4) +
@@ -122,20 +121,21 @@ void writeFileList(const std::string& fileName, const std::string& header) {
   checkIo(closeRecordFile(areas));
 }
 
-void writeTopDownloads(const std::string& fileName, const std::string& header, int userCount) {
+void writeTopDownloads(const BulletinPaths& paths, const std::string& fileName,
+                       const std::string& header, int userCount) {
   for (TopFileSlot& slot : topFiles) slot = TopFileSlot{};
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   RecordFile areas;
-  checkIo(openRecordFile(areas, areaFilePath(), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly));
+  checkIo(openRecordFile(areas, areaFilePath(paths), FILE_AREA_RECORD_SIZE, OpenAccess::ReadOnly));
   BulletinFile bulletin;
-  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + header);
   flushBulletinFile(bulletin);
   std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
   while (!atEndOfRecords(areas)) {
     checkIo(readRecord(areas, area.data()));
-    forEachListedFile(area.data(), rankTopFile);
+    forEachListedFile(paths, area.data(), rankTopFile);
   }
   writeBulletinLine(bulletin, colourCode(4) + " File Name    D-L's   Description");
   writeBulletinLine(

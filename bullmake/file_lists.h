@@ -6,10 +6,14 @@
 
 #include <string>
 
+#include "bullmake/bulletin_paths.h"
+
 constexpr int MAX_TOP_FILES = 20;
 
 // Writes ansiPath + fileName.
-void writeFileList(const std::string& fileName, const std::string& header);
+void writeFileList(const BulletinPaths& paths, const std::string& fileName,
+                   const std::string& header);
 // Writes ansiPath + fileName with userCount rows (1 to 20); the ranking
 // always runs over 20 slots.
-void writeTopDownloads(const std::string& fileName, const std::string& header, int userCount);
+void writeTopDownloads(const BulletinPaths& paths, const std::string& fileName,
+                       const std::string& header, int userCount);

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "bullmake/bulletin_file.h"
-#include "bullmake/bulletin_run.h"
 #include "bullmake/record_scan.h"
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
@@ -32,7 +31,7 @@ struct UserFigures {
 // it lists.
 UserFigures figuresOf(const uint8_t* record, bool withName = true) {
   UserFigures user;
-  if (withName) user.name = getPString(record, USER_NAME, USER_NAME_CAPACITY);
+  if (withName) user.name = getPString(record, USER_NAME);
   user.excluded = getByte(record, USER_EXCLUDED) != 0;
   user.uploadKb = getLong(record, USER_UPLOAD_KB);
   user.downloadKb = getLong(record, USER_DOWNLOAD_KB);
@@ -251,24 +250,24 @@ std::string rankingRow(TableForm form, int slot, const UserFigures& user, uint32
   return {};
 }
 
-std::string userFilePath() {
-  return bulletinPaths().dataPath + "USER.LST";
+std::string userFilePath(const BulletinPaths& paths) {
+  return paths.dataPath + "USER.LST";
 }
 
 }  // namespace
 
-void writeUserRanking(const std::string& fileName, const std::string& sortType,
-                      const std::string& header, int userCount) {
+void writeUserRanking(const BulletinPaths& paths, const std::string& fileName,
+                      const std::string& sortType, const std::string& header, int userCount) {
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   RankingKind kind = rankingKindOf(sortType);
   RecordFile users;
-  checkIo(openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly));
+  checkIo(openRecordFile(users, userFilePath(paths), USER_RECORD_SIZE, OpenAccess::ReadOnly));
   rankUsers(users, kind.measure, userCount);
 
   writeText("..");
   BulletinFile bulletin;
-  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + centredHeader(header));
   writeHeadings(bulletin, kind.form);
   std::array<uint8_t, USER_RECORD_SIZE> record;
@@ -287,11 +286,12 @@ void writeUserRanking(const std::string& fileName, const std::string& sortType,
   checkIo(closeRecordFile(users));
 }
 
-void writeUserList(const std::string& fileName, const std::string& header) {
+void writeUserList(const BulletinPaths& paths, const std::string& fileName,
+                   const std::string& header) {
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   BulletinFile bulletin;
-  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + centredHeader(header));
   writeBulletinLine(bulletin, colourCode(3) + "       User Name And Number             Calls");
   writeBulletinLine(bulletin,
@@ -299,7 +299,7 @@ void writeUserList(const std::string& fileName, const std::string& header) {
   flushBulletinFile(bulletin);
 
   RecordFile users;
-  checkIo(openRecordFile(users, userFilePath(), USER_RECORD_SIZE, OpenAccess::ReadOnly));
+  checkIo(openRecordFile(users, userFilePath(paths), USER_RECORD_SIZE, OpenAccess::ReadOnly));
   std::array<uint8_t, USER_RECORD_SIZE> first;
   checkIo(readRecord(users, first.data()));  // record 0, a placeholder
   RecordScan scan;

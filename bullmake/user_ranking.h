@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "bullmake/bulletin_paths.h"
+
 constexpr int MAX_RANKED = 20;
 // The value of an empty ranking slot: -(2^31 - 1), not -2^31.
 constexpr int32_t RANK_EMPTY_VALUE = -2147483647;
 
 // Writes ansiPath + fileName. userCount is 1 to 20 (the run clamps it).
-void writeUserRanking(const std::string& fileName, const std::string& sortType,
-                      const std::string& header, int userCount);
+void writeUserRanking(const BulletinPaths& paths, const std::string& fileName,
+                      const std::string& sortType, const std::string& header, int userCount);
 // Writes ansiPath + fileName: every user after record 0, excluded ones too,
 // with the user number and calls.
-void writeUserList(const std::string& fileName, const std::string& header);
+void writeUserList(const BulletinPaths& paths, const std::string& fileName,
+                   const std::string& header);

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "bullmake/bulletin_file.h"
-#include "bullmake/bulletin_run.h"
 #include "datafiles/bytes.h"
 #include "datafiles/day_stats.h"
 #include "datafiles/record_file.h"
@@ -45,24 +44,25 @@ std::string transfers(const uint8_t* day, size_t countOffset, size_t kbOffset) {
 
 }  // namespace
 
-void writeYesterdayStats(const std::string& fileName, const std::string& header) {
+void writeYesterdayStats(const BulletinPaths& paths, const std::string& fileName,
+                         const std::string& header) {
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   std::array<uint8_t, DAY_STATS_RECORD_SIZE> day;
   RecordFile log;
-  checkIo(openRecordFile(log, bulletinPaths().dataPath + "zlog.dat", DAY_STATS_RECORD_SIZE,
+  checkIo(openRecordFile(log, paths.dataPath + "zlog.dat", DAY_STATS_RECORD_SIZE,
                          OpenAccess::ReadOnly));
   checkIo(readRecord(log, day.data()));
 
   BulletinFile bulletin;
-  createBulletinFile(bulletin, bulletinPaths().ansiPath + fileName);
+  createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + header);
   writeBulletinLine(bulletin, colourCode(3) + colourCode(4) +
                                   boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {22, 16}));
   const uint8_t* d = day.data();
   double usage = getInteger(d, DS_TOTAL_MINUTES) / 1440.0 * 100.0;
   writeRow(bulletin, "Date                  ",
-           alignedText(getPString(d, DS_DAY_DATE, DS_DAY_DATE_CAPACITY), VALUE_WIDTH));
+           alignedText(getPString(d, DS_DAY_DATE), VALUE_WIDTH));
   writeRow(bulletin, "Callers               ", std::string(VALUE_WIDTH, ' '));
   writeRow(bulletin, "300                   ", number(d, DS_CALLERS_300));
   writeRow(bulletin, "1200                  ", number(d, DS_CALLERS_1200));

@@ -4,5 +4,8 @@
 
 #include <string>
 
+#include "bullmake/bulletin_paths.h"
+
 // Writes ansiPath + fileName.
-void writeYesterdayStats(const std::string& fileName, const std::string& header);
+void writeYesterdayStats(const BulletinPaths& paths, const std::string& fileName,
+                         const std::string& header);

@@ -5,16 +5,16 @@
 #include "platform/dos_errors.h"
 
 std::string boardTitle(const BoardRecord& board) {
-  return getPString(board.bytes.data(), BOARD_TITLE, BOARD_TITLE_CAPACITY);
+  return getPString(board.bytes.data(), BOARD_TITLE);
 }
 std::string boardFileName(const BoardRecord& board) {
-  return getPString(board.bytes.data(), BOARD_FILE_NAME, BOARD_FILE_NAME_CAPACITY);
+  return getPString(board.bytes.data(), BOARD_FILE_NAME);
 }
 std::string boardHoldingPath(const BoardRecord& board) {
-  return getPString(board.bytes.data(), BOARD_HOLDING_PATH, BOARD_HOLDING_PATH_CAPACITY);
+  return getPString(board.bytes.data(), BOARD_HOLDING_PATH);
 }
 std::string boardOriginText(const BoardRecord& board) {
-  return getPString(board.bytes.data(), BOARD_ORIGIN_TEXT, BOARD_ORIGIN_TEXT_CAPACITY);
+  return getPString(board.bytes.data(), BOARD_ORIGIN_TEXT);
 }
 uint32_t boardNextSerial(const BoardRecord& board) {
   return getUnsignedLong(board.bytes.data(), BOARD_NEXT_SERIAL);
@@ -57,19 +57,19 @@ BoardRecord buildDefaultBoard(std::string_view msgsPath, const NetworkRecord& ne
   BoardRecord board;
   uint8_t* b = board.bytes.data();
   const uint8_t* n = network.bytes.data();
-  putPString(b, BOARD_TITLE, BOARD_TITLE_CAPACITY, "General Messages");
-  putPString(b, BOARD_FILE_NAME, BOARD_FILE_NAME_CAPACITY, "GENERAL");
+  putPString(b, BOARD_TITLE, "General Messages");
+  putPString(b, BOARD_FILE_NAME, "GENERAL");
   putUnsignedLong(b, BOARD_NEXT_SERIAL, 0);
-  putPString(b, BOARD_HOLDING_PATH, BOARD_HOLDING_PATH_CAPACITY, msgsPath);
-  putPString(b, BOARD_HOST_TEXT_A, BOARD_HOST_TEXT_CAPACITY, "vv");
-  putPString(b, BOARD_HOST_TEXT_B, BOARD_HOST_TEXT_CAPACITY, "%");
+  putPString(b, BOARD_HOLDING_PATH, msgsPath);
+  putPString(b, BOARD_HOST_TEXT_A, "vv");
+  putPString(b, BOARD_HOST_TEXT_B, "%");
   putWord(b, BOARD_HOST_NUMBER_A, 50);
   putByte(b, BOARD_TEXT_FLAGS, TF_HIDE_KLUDGES | TF_HIDE_SEENBY);
   putByte(b, BOARD_AREA_FLAGS, AF_MARKED_LINES | AF_TAGGED_LINES | AF_CENTRE | AF_ADD_ORIGIN);
   putWord(b, BOARD_HOST_NUMBER_B, 1);
   putWord(b, BOARD_HOST_NUMBER_C, 0);
   putInteger(b, BOARD_AREA_TYPE, AREA_ECHOMAIL);
-  putPString(b, BOARD_ORIGIN_TEXT, BOARD_ORIGIN_TEXT_CAPACITY, networkOriginText(network));
+  putPString(b, BOARD_ORIGIN_TEXT, networkOriginText(network));
   putByte(b, BOARD_NORMAL_COLOUR, getByte(n, NET_DEFAULT_NORMAL_COLOUR));
   putByte(b, BOARD_QUOTE_COLOUR, getByte(n, NET_DEFAULT_QUOTE_COLOUR));
   putByte(b, BOARD_KLUDGE_COLOUR, getByte(n, NET_DEFAULT_KLUDGE_COLOUR));

@@ -20,23 +20,20 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/bytes.h"
 #include "datafiles/network.h"
 #include "platform/dos_files.h"
 
 constexpr size_t BOARD_RECORD_SIZE = 256;
 
-constexpr size_t BOARD_TITLE = 0;  // PString 40
-constexpr size_t BOARD_TITLE_CAPACITY = 40;
-constexpr size_t BOARD_FILE_NAME = 41;  // PString 8
-constexpr size_t BOARD_FILE_NAME_CAPACITY = 8;
-constexpr size_t BOARD_NEXT_SERIAL = 50;   // 32-bit unsigned
-constexpr size_t BOARD_HOLDING_PATH = 54;  // PString 40
-constexpr size_t BOARD_HOLDING_PATH_CAPACITY = 40;
+constexpr Field BOARD_TITLE{0, 40};          // PString 40
+constexpr Field BOARD_FILE_NAME{41, 8};      // PString 8
+constexpr size_t BOARD_NEXT_SERIAL = 50;     // 32-bit unsigned
+constexpr Field BOARD_HOLDING_PATH{54, 40};  // PString 40
 constexpr size_t BOARD_HOST_FLAG_A = 95;
-constexpr size_t BOARD_HOST_BLOCK_A = 96;  // 20 bytes
-constexpr size_t BOARD_HOST_TEXT_A = 116;  // PString 20
-constexpr size_t BOARD_HOST_TEXT_B = 137;  // PString 20
-constexpr size_t BOARD_HOST_TEXT_CAPACITY = 20;
+constexpr size_t BOARD_HOST_BLOCK_A = 96;    // 20 bytes
+constexpr Field BOARD_HOST_TEXT_A{116, 20};  // PString 20
+constexpr Field BOARD_HOST_TEXT_B{137, 20};  // PString 20
 constexpr size_t BOARD_HOST_NUMBER_A = 158;  // word
 constexpr size_t BOARD_HOST_BYTE_B = 160;
 constexpr size_t BOARD_HOST_BYTE_C = 161;
@@ -47,8 +44,7 @@ constexpr size_t BOARD_AREA_FLAGS = 183;
 constexpr size_t BOARD_HOST_NUMBER_B = 184;  // word
 constexpr size_t BOARD_HOST_NUMBER_C = 186;  // word
 constexpr size_t BOARD_AREA_TYPE = 188;      // integer
-constexpr size_t BOARD_ORIGIN_TEXT = 190;    // PString 50
-constexpr size_t BOARD_ORIGIN_TEXT_CAPACITY = 50;
+constexpr Field BOARD_ORIGIN_TEXT{190, 50};  // PString 50
 constexpr size_t BOARD_NORMAL_COLOUR = 241;
 constexpr size_t BOARD_QUOTE_COLOUR = 242;
 constexpr size_t BOARD_KLUDGE_COLOUR = 243;

@@ -6,7 +6,7 @@ namespace {
 
 NetworkRecord networkWith(std::string_view origin, std::initializer_list<uint8_t> colours) {
   NetworkRecord network;
-  putPString(network.bytes.data(), NET_ORIGIN_TEXT, NET_ORIGIN_TEXT_CAPACITY, origin);
+  putPString(network.bytes.data(), NET_ORIGIN_TEXT, origin);
   size_t at = NET_DEFAULT_NORMAL_COLOUR;
   for (uint8_t colour : colours) network.bytes[at++] = colour;
   return network;

@@ -79,6 +79,21 @@ inline void putPString(uint8_t* record, size_t offset, size_t capacity, std::str
   std::copy_n(reinterpret_cast<const uint8_t*>(text.data()), length, record + offset + 1);
 }
 
+// A text field of a record: where it starts and how many characters it
+// holds (a PString's capacity, or the width of a zero-terminated text),
+// named together once so that no reader or writer pairs them by hand.
+struct Field {
+  size_t offset;
+  size_t capacity;
+};
+
+inline std::string getPString(const uint8_t* record, Field field) {
+  return getPString(record, field.offset, field.capacity);
+}
+inline void putPString(uint8_t* record, Field field, std::string_view text) {
+  putPString(record, field.offset, field.capacity, text);
+}
+
 // Set fields: firstByte is b, the first byte the set covers.
 inline bool getSetElement(const uint8_t* record, size_t offset, int firstByte, int element) {
   return (record[offset + element / 8 - firstByte] >> (element % 8)) & 1;

@@ -5,7 +5,7 @@
 #include "platform/io_check.h"
 
 std::string dayStatsDate(const DayStatsRecord& day) {
-  return getPString(day.bytes.data(), DS_DAY_DATE, DS_DAY_DATE_CAPACITY);
+  return getPString(day.bytes.data(), DS_DAY_DATE);
 }
 int16_t dayStatsCount(const DayStatsRecord& day, size_t offset) {
   return getInteger(day.bytes.data(), offset);
@@ -19,7 +19,7 @@ int32_t dayStatsDownloadKb(const DayStatsRecord& day) {
 
 void writeDefaultDayStats() {
   DayStatsRecord first;
-  putPString(first.bytes.data(), DS_DAY_DATE, DS_DAY_DATE_CAPACITY, "09/08/93");
+  putPString(first.bytes.data(), DS_DAY_DATE, "09/08/93");
   DayStatsRecord second;
   RecordFile records;
   checkIo(createRecordFile(records, "zlog.dat", DAY_STATS_RECORD_SIZE));

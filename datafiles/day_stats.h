@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <string>
 
+#include "datafiles/bytes.h"
+
 constexpr size_t DAY_STATS_RECORD_SIZE = 45;
 
-constexpr size_t DS_DAY_DATE = 0;  // PString 8, mm/dd/yy
 constexpr size_t DS_DAY_DATE_CAPACITY = 8;
-constexpr size_t DS_CALLERS_300 = 9;  // integers from here to 35
+constexpr Field DS_DAY_DATE{0, DS_DAY_DATE_CAPACITY};  // PString 8, mm/dd/yy
+constexpr size_t DS_CALLERS_300 = 9;                   // integers from here to 35
 constexpr size_t DS_CALLERS_1200 = 11;
 constexpr size_t DS_CALLERS_2400 = 13;
 constexpr size_t DS_CALLERS_4800 = 15;

@@ -11,9 +11,9 @@ void writeEventsDat() {
   checkIo(createRecordFile(records, "events.dat", EVENT_RECORD_SIZE));
 
   putByte(e, EV_BYTE_0, 1);
-  putPString(e, EV_EVENT_NAME, EV_EVENT_NAME_CAPACITY, "Pack message bases");
+  putPString(e, EV_EVENT_NAME, "Pack message bases");
   putByte(e, EV_EVENT_KIND, 'P');
-  putPString(e, EV_EVENT_COMMAND, EV_EVENT_COMMAND_CAPACITY, "");
+  putPString(e, EV_EVENT_COMMAND, "");
   putWord(e, EV_WORD_54, 0);
   putWord(e, EV_WORD_56, 240);
   putByte(e, EV_BYTE_58, 1);
@@ -24,9 +24,9 @@ void writeEventsDat() {
 
   // The second event changes the first in the same buffer.
   putByte(e, EV_BYTE_0, 0);
-  putPString(e, EV_EVENT_NAME, EV_EVENT_NAME_CAPACITY, "Nightly events");
+  putPString(e, EV_EVENT_NAME, "Nightly events");
   putByte(e, EV_EVENT_KIND, 'D');
-  putPString(e, EV_EVENT_COMMAND, EV_EVENT_COMMAND_CAPACITY, "night.bat");
+  putPString(e, EV_EVENT_COMMAND, "night.bat");
   putWord(e, EV_WORD_54, 1);
   putWord(e, EV_WORD_56, 241);
   checkIo(writeRecord(records, e));

@@ -11,14 +11,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datafiles/bytes.h"
+
 constexpr size_t EVENT_RECORD_SIZE = 63;
 
 constexpr size_t EV_BYTE_0 = 0;
-constexpr size_t EV_EVENT_NAME = 1;  // PString 30
 constexpr size_t EV_EVENT_NAME_CAPACITY = 30;
-constexpr size_t EV_EVENT_KIND = 32;     // character
-constexpr size_t EV_EVENT_COMMAND = 33;  // PString 20, a batch file name
+constexpr Field EV_EVENT_NAME{1, EV_EVENT_NAME_CAPACITY};  // PString 30
+constexpr size_t EV_EVENT_KIND = 32;                       // character
 constexpr size_t EV_EVENT_COMMAND_CAPACITY = 20;
+constexpr Field EV_EVENT_COMMAND{33, EV_EVENT_COMMAND_CAPACITY};  // PString 20, a batch file name
 constexpr size_t EV_WORD_54 = 54;
 constexpr size_t EV_WORD_56 = 56;
 constexpr size_t EV_BYTE_58 = 58;

@@ -5,16 +5,16 @@
 #include "platform/io_check.h"
 
 std::string fileAreaName(const FileAreaRecord& area) {
-  return getPString(area.bytes.data(), FA_AREA_NAME, FA_AREA_NAME_CAPACITY);
+  return getPString(area.bytes.data(), FA_AREA_NAME);
 }
 std::string fileAreaListName(const FileAreaRecord& area) {
-  return getPString(area.bytes.data(), FA_LIST_NAME, FA_LIST_NAME_CAPACITY);
+  return getPString(area.bytes.data(), FA_LIST_NAME);
 }
 std::string dirFileName(const DirFileRecord& file) {
-  return getPString(file.bytes.data(), DIR_FILE_NAME, DIR_FILE_NAME_CAPACITY);
+  return getPString(file.bytes.data(), DIR_FILE_NAME);
 }
 std::string dirFileDescription(const DirFileRecord& file) {
-  return getPString(file.bytes.data(), DIR_DESCRIPTION, DIR_DESCRIPTION_CAPACITY);
+  return getPString(file.bytes.data(), DIR_DESCRIPTION);
 }
 int16_t dirFileDownloadCount(const DirFileRecord& file) {
   return getInteger(file.bytes.data(), DIR_DOWNLOAD_COUNT);
@@ -45,15 +45,15 @@ FileAreaRecord buildDefaultFileArea(int areaIndex, std::string_view startDirecto
   FileAreaRecord area;
   uint8_t* a = area.bytes.data();
   std::string path = std::string(startDirectory) + d.pathSuffix;
-  putPString(a, FA_AREA_NAME, FA_AREA_NAME_CAPACITY, d.areaName);
-  putPString(a, FA_LIST_NAME, FA_LIST_NAME_CAPACITY, d.listName);
-  putPString(a, FA_PATH_54, FA_PATH_CAPACITY, path);
-  putPString(a, FA_PATH_95, FA_PATH_CAPACITY, path);
+  putPString(a, FA_AREA_NAME, d.areaName);
+  putPString(a, FA_LIST_NAME, d.listName);
+  putPString(a, FA_PATH_54, path);
+  putPString(a, FA_PATH_95, path);
   putWord(a, FA_WORD_136, 2000);
   putByte(a, FA_BYTE_159, 1);
   putByte(a, FA_BYTE_160, 1);
-  putPString(a, FA_ACCESS_164, FA_ACCESS_CAPACITY, d.access164);
-  putPString(a, FA_ACCESS_206, FA_ACCESS_CAPACITY, d.access206);
+  putPString(a, FA_ACCESS_164, d.access164);
+  putPString(a, FA_ACCESS_206, d.access206);
   putLong(a, FA_INDEX_227, areaIndex);
   return area;
 }

@@ -17,36 +17,38 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/bytes.h"
+
 constexpr size_t FILE_AREA_RECORD_SIZE = 237;
 
-constexpr size_t FA_AREA_NAME = 0;  // PString 40
 constexpr size_t FA_AREA_NAME_CAPACITY = 40;
-constexpr size_t FA_LIST_NAME = 41;  // PString 12
+constexpr Field FA_AREA_NAME{0, FA_AREA_NAME_CAPACITY};  // PString 40
 constexpr size_t FA_LIST_NAME_CAPACITY = 12;
-constexpr size_t FA_PATH_54 = 54;  // PString 40
-constexpr size_t FA_PATH_95 = 95;  // PString 40
+constexpr Field FA_LIST_NAME{41, FA_LIST_NAME_CAPACITY};  // PString 12
 constexpr size_t FA_PATH_CAPACITY = 40;
+constexpr Field FA_PATH_54{54, FA_PATH_CAPACITY};  // PString 40
+constexpr Field FA_PATH_95{95, FA_PATH_CAPACITY};  // PString 40
 constexpr size_t FA_WORD_136 = 136;
 constexpr size_t FA_BYTE_138 = 138;
 constexpr size_t FA_BYTE_159 = 159;
 constexpr size_t FA_BYTE_160 = 160;
 constexpr size_t FA_WORD_161 = 161;
 constexpr size_t FA_BYTE_163 = 163;
-constexpr size_t FA_ACCESS_164 = 164;  // PString 20
-constexpr size_t FA_BYTE_185 = 185;
-constexpr size_t FA_ACCESS_206 = 206;  // PString 20
 constexpr size_t FA_ACCESS_CAPACITY = 20;
-constexpr size_t FA_INDEX_227 = 227;  // long: the record's own index
-constexpr size_t FA_BYTES_231 = 231;  // 6 bytes
+constexpr Field FA_ACCESS_164{164, FA_ACCESS_CAPACITY};  // PString 20
+constexpr size_t FA_BYTE_185 = 185;
+constexpr Field FA_ACCESS_206{206, FA_ACCESS_CAPACITY};  // PString 20
+constexpr size_t FA_INDEX_227 = 227;                     // long: the record's own index
+constexpr size_t FA_BYTES_231 = 231;                     // 6 bytes
 static_assert(FA_BYTES_231 + 6 == FILE_AREA_RECORD_SIZE);
 
 constexpr size_t DIR_FILE_RECORD_SIZE = 146;
 
-constexpr size_t DIR_FILE_NAME = 0;  // PString 12
 constexpr size_t DIR_FILE_NAME_CAPACITY = 12;
-constexpr size_t DIR_DESCRIPTION = 13;  // PString 62: may not run past 75
+constexpr Field DIR_FILE_NAME{0, DIR_FILE_NAME_CAPACITY};  // PString 12
 constexpr size_t DIR_DESCRIPTION_CAPACITY = 62;
-constexpr size_t DIR_DOWNLOAD_COUNT = 76;  // integer
+constexpr Field DIR_DESCRIPTION{13, DIR_DESCRIPTION_CAPACITY};  // PString 62: may not run past 75
+constexpr size_t DIR_DOWNLOAD_COUNT = 76;                       // integer
 constexpr size_t DIR_BYTE_78 = 78;
 constexpr size_t DIR_SIZE_BLOCKS = 79;  // integer, blocks of 128 bytes
 constexpr size_t DIR_TAIL = 81;         // 65 bytes

@@ -7,8 +7,8 @@
 void writeLastCallers() {
   LastCallerRecord caller;
   uint8_t* c = caller.bytes.data();
-  putPString(c, LC_CALLER_NAME, LC_CALLER_NAME_CAPACITY, "Talvenor Support");
-  putPString(c, LC_TEXT_41, LC_TEXT_41_CAPACITY, " ");
+  putPString(c, LC_CALLER_NAME, "Talvenor Support");
+  putPString(c, LC_TEXT_41, " ");
   RecordFile records;
   checkIo(createRecordFile(records, "laston.dat", LAST_CALLER_RECORD_SIZE));
   for (size_t k = 0; k < LAST_CALLER_COUNT; ++k) {

@@ -90,14 +90,14 @@ MessageHeaderRecord tossedMessageHeader(std::string_view sender, std::string_vie
   uint8_t* h = header.bytes.data();
   putWord(h, MSG_HEAD_WORD_A, 0xFFFF);
   putWord(h, MSG_HEAD_WORD_B, 0xFFFF);
-  putPString(h, MSG_FROM_NAME_1, MSG_NAME_1_CAPACITY, sender);
-  putPString(h, MSG_FROM_NAME_2, MSG_NAME_CAPACITY, sender);
-  putPString(h, MSG_FROM_NAME_3, MSG_NAME_CAPACITY, sender);
-  putPString(h, MSG_TO_NAME_1, MSG_NAME_1_CAPACITY, recipient);
-  putPString(h, MSG_TO_NAME_2, MSG_NAME_CAPACITY, recipient);
-  putPString(h, MSG_TO_NAME_3, MSG_NAME_CAPACITY, recipient);
-  putPString(h, MSG_SUBJECT, MSG_SUBJECT_CAPACITY, subject);
-  putPString(h, MSG_RECEIVED_DATE_TEXT, MSG_RECEIVED_DATE_CAPACITY, receivedDateText);
+  putPString(h, MSG_FROM_NAME_1, sender);
+  putPString(h, MSG_FROM_NAME_2, sender);
+  putPString(h, MSG_FROM_NAME_3, sender);
+  putPString(h, MSG_TO_NAME_1, recipient);
+  putPString(h, MSG_TO_NAME_2, recipient);
+  putPString(h, MSG_TO_NAME_3, recipient);
+  putPString(h, MSG_SUBJECT, subject);
+  putPString(h, MSG_RECEIVED_DATE_TEXT, receivedDateText);
   return header;
 }
 
@@ -212,25 +212,63 @@ uint32_t countIndexRecords(MessageBase& base) {
   return nextFreeIndexPosition(base, 0);
 }
 
-bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
-                   const Bytes& text, IndexRecord& index) {
-  int64_t end = 0;
-  if (!dosFileSize(base.brd, end).ok()) return false;
-  // Header and text positions are 32-bit, and 0xFFFFFFFF marks a free slot.
-  uint64_t last = static_cast<uint64_t>(end) + MESSAGE_HEADER_SIZE + text.size();
-  if (last >= FREE_SLOT || text.size() > UINT32_MAX) return false;
-  uint32_t headerOffset = static_cast<uint32_t>(end);
+bool fitsInBase(int64_t brdSize, size_t textLength) {
+  return brdSize >= 0 &&
+         static_cast<uint64_t>(brdSize) + MESSAGE_HEADER_SIZE + textLength <= UINT32_MAX;
+}
+
+namespace {
+
+// What a message's writing may have to take back: the .BRD's old end, and
+// the index slot's old bytes when the slot lay inside the .MIX.
+struct BaseBefore {
+  int64_t brdSize = 0;
+  bool slotWasInside = false;
+  IndexRecord slot;
+};
+
+void takeBack(MessageBase& base, uint32_t position, const BaseBefore& before) {
+  if (dosSeek(base.brd, before.brdSize).ok()) ignoreFailure(dosTruncate(base.brd));
+  if (!dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE).ok()) return;
+  if (before.slotWasInside) {
+    size_t written = 0;
+    ignoreFailure(dosWrite(base.mix, before.slot.bytes.data(), INDEX_RECORD_SIZE, written));
+  } else {
+    ignoreFailure(dosTruncate(base.mix));
+  }
+}
+
+}  // namespace
+
+AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
+                           const uint8_t* text, size_t textLength, IndexRecord& index) {
+  BaseBefore before;
+  int64_t mixSize = 0;
+  if (!dosFileSize(base.brd, before.brdSize).ok() || !fitsInBase(before.brdSize, textLength))
+    return AppendResult::MessageNotWritten;
+  if (!dosFileSize(base.mix, mixSize).ok()) return AppendResult::IndexNotWritten;
+  int64_t slot = static_cast<int64_t>(indexCount) * INDEX_RECORD_SIZE;
+  before.slotWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= mixSize;
+  if (before.slotWasInside && !readIndexRecord(base, indexCount, before.slot))
+    return AppendResult::IndexNotWritten;
+
+  uint32_t headerOffset = static_cast<uint32_t>(before.brdSize);
   putUnsignedLong(header.bytes.data(), MSG_TEXT_OFFSET, headerOffset + MESSAGE_HEADER_SIZE);
-  putUnsignedLong(header.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(text.size()));
+  putUnsignedLong(header.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(textLength));
   putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
 
-  Bytes message(header.bytes.data(), header.bytes.size());
-  message += text;
-  if (!dosSeek(base.brd, end).ok() || !writeExactly(base.brd, message.data(), message.size()))
-    return false;
-  if (!rewriteIndexRecord(base, indexCount, index)) return false;
+  if (!dosSeek(base.brd, before.brdSize).ok() ||
+      !writeExactly(base.brd, header.bytes.data(), header.bytes.size()) ||
+      !writeExactly(base.brd, text, textLength)) {
+    takeBack(base, indexCount, before);
+    return AppendResult::MessageNotWritten;
+  }
+  if (!rewriteIndexRecord(base, indexCount, index)) {
+    takeBack(base, indexCount, before);
+    return AppendResult::IndexNotWritten;
+  }
   indexCount = nextFreeIndexPosition(base, indexCount + 1);
-  return true;
+  return AppendResult::Appended;
 }
 
 bool readIndexRecord(MessageBase& base, uint32_t position, IndexRecord& index) {

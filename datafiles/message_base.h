@@ -41,21 +41,18 @@ constexpr size_t MSG_TEXT_OFFSET = 4;  // 32-bit unsigned
 constexpr size_t MSG_TEXT_LENGTH = 8;  // 32-bit unsigned
 constexpr size_t MSG_HEAD_BYTE_C = 12;
 constexpr size_t MSG_HEAD_WORD_D = 13;
-constexpr size_t MSG_FROM_NAME_1 = 15;  // PString 42
-constexpr size_t MSG_FROM_NAME_2 = 58;  // PString 36
-constexpr size_t MSG_FROM_NAME_3 = 95;  // PString 36
+constexpr Field MSG_FROM_NAME_1{15, 42};  // PString 42
+constexpr Field MSG_FROM_NAME_2{58, 36};  // PString 36
+constexpr Field MSG_FROM_NAME_3{95, 36};  // PString 36
 constexpr size_t MSG_FROM_BYTE = 132;
 constexpr size_t MSG_FROM_NUMBER = 133;
-constexpr size_t MSG_TO_NAME_1 = 135;           // PString 42
-constexpr size_t MSG_TO_NAME_2 = 178;           // PString 36
-constexpr size_t MSG_TO_NAME_3 = 215;           // PString 36
-constexpr size_t MSG_SUBJECT = 252;             // PString 60
-constexpr size_t MSG_RECEIVED_DATE_TEXT = 313;  // PString 19
-constexpr size_t MSG_NAME_1_CAPACITY = 42;
-constexpr size_t MSG_NAME_CAPACITY = 36;
-constexpr size_t MSG_SUBJECT_CAPACITY = 60;
-constexpr size_t MSG_RECEIVED_DATE_CAPACITY = 19;
-static_assert(MSG_RECEIVED_DATE_TEXT + MSG_RECEIVED_DATE_CAPACITY + 1 == MESSAGE_HEADER_SIZE);
+constexpr Field MSG_TO_NAME_1{135, 42};           // PString 42
+constexpr Field MSG_TO_NAME_2{178, 36};           // PString 36
+constexpr Field MSG_TO_NAME_3{215, 36};           // PString 36
+constexpr Field MSG_SUBJECT{252, 60};             // PString 60
+constexpr Field MSG_RECEIVED_DATE_TEXT{313, 19};  // PString 19
+static_assert(MSG_RECEIVED_DATE_TEXT.offset + MSG_RECEIVED_DATE_TEXT.capacity + 1 ==
+              MESSAGE_HEADER_SIZE);
 
 constexpr size_t INDEX_RECORD_SIZE = 26;
 
@@ -148,15 +145,35 @@ uint32_t countIndexRecords(MessageBase& base);
 // over, so a second tossed message cannot take the place of a kept one.
 uint32_t nextFreeIndexPosition(MessageBase& base, uint32_t from);
 
+// Positions in the base are 32-bit: a message fits while its last byte
+// lies below 4 GiB, that is while the .BRD's size after it stays a 32-bit
+// number. Its header position then can never be FREE_SLOT.
+bool fitsInBase(int64_t brdSize, size_t textLength);
+
+enum class AppendResult {
+  Appended,
+  // The header or text could not be written to the .BRD, or the .BRD
+  // would outgrow 32-bit positions (fitsInBase).
+  MessageNotWritten,
+  // The index record could not be written to the .MIX.
+  IndexNotWritten,
+};
+
 // Appends one message: the header goes at the end of the .BRD (its
-// position becomes headerOffset, position + 333 textOffset, text.size()
-// textLength), then the text, then the index record at indexCount x 26,
-// over the first free slot or at the end; indexCount then moves on to the
-// next free slot or the end.
-// False when a seek or write fails (what was written stays) or the .BRD
-// has grown too large for 32-bit offsets.
-bool appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
-                   const Bytes& text, IndexRecord& index);
+// position becomes headerOffset, position + 333 textOffset, textLength),
+// then the text, then the index record at indexCount x 26, over the first
+// free slot or at the end; indexCount then moves on to the next free slot
+// or the end.
+// A message is on disk whole or not at all: when a write fails, the .BRD
+// is cut back to its old end and the index slot gets its old bytes again
+// (or the .MIX its old length), as far as the files let it.
+AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
+                           const uint8_t* text, size_t textLength, IndexRecord& index);
+inline AppendResult appendMessage(MessageBase& base, uint32_t& indexCount,
+                                  MessageHeaderRecord& header, const Bytes& text,
+                                  IndexRecord& index) {
+  return appendMessage(base, indexCount, header, text.data(), text.size(), index);
+}
 
 // Reading for export: the index record at position k, or the next one from
 // the current position of the .MIX (false at the end or on a short

@@ -1,6 +1,7 @@
 #include "datafiles/message_base.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "datafiles/data_file_test_support.h"
 
@@ -143,7 +144,7 @@ class MessageBaseFiles : public InScratchDirectory {
     IndexRecord index = tossedIndexRecord(serial, fixedClock());
     Bytes text;
     appendLineRecord(text, line);
-    return appendMessage(base, count, header, text, index);
+    return appendMessage(base, count, header, text, index) == AppendResult::Appended;
   }
 
   MessageBase base;
@@ -237,6 +238,67 @@ TEST_F(MessageBaseFiles, CountingRunsOverManyBlocksOfRecords) {
   writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), many);
   ASSERT_TRUE(open());
   EXPECT_EQ(3000u, countIndexRecords(base));
+}
+
+TEST_F(MessageBaseFiles, AMessageThatCannotBeWrittenWholeIsTakenBack) {
+  struct Case {
+    const char* fullFile;
+    int64_t room;  // bytes that still go into it
+    AppendResult result;
+  } cases[] = {
+      {"GENERAL.BRD", 0, AppendResult::MessageNotWritten},
+      {"GENERAL.BRD", 333 + 2, AppendResult::MessageNotWritten},  // the text fails
+      {"GENERAL.MIX", 10, AppendResult::IndexNotWritten},
+  };
+  for (const Case& c : cases) {
+    makeMsgs();
+    const Bytes oldBrd(500, 0x11);
+    const Bytes oldMix = indexBytes(0, 1, 0x81);
+    writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), oldBrd);
+    writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), oldMix);
+    ASSERT_TRUE(open());
+    count = countIndexRecords(base);
+    HostSetup full;
+    full.testHooks.diskFullAfterBytes = c.room;
+    full.testHooks.diskFullPathPart = c.fullFile;
+    configureHost(full);
+    resetDiskFullCounter();
+    MessageHeaderRecord header = tossedMessageHeader("From", "To", "Subject", "date");
+    IndexRecord index = tossedIndexRecord(2, fixedClock());
+    Bytes text;
+    appendLineRecord(text, "Hello");
+    EXPECT_EQ(c.result, appendMessage(base, count, header, text, index)) << c.fullFile;
+    configureHost(HostSetup{});
+    closeMessageBase(base);
+    EXPECT_EQ(1u, count) << c.fullFile;
+    EXPECT_EQ(oldBrd, brd()) << c.fullFile;
+    EXPECT_EQ(oldMix, mix()) << c.fullFile;
+  }
+}
+
+TEST_F(MessageBaseFiles, TheBrdGrowsToTheLastThirtyTwoBitPositionAndNoFurther) {
+  makeMsgs();
+  // Sparse: the .BRD ends where a message of one "Hi" record (333 + 4
+  // bytes) reaches exactly 0xFFFFFFFF.
+  constexpr off_t start = 0xFFFFFFFFLL - 333 - 4;
+  writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), {});
+  ASSERT_EQ(0, truncate(scratch.file("MSGS/GENERAL.BRD").c_str(), start));
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(append("Hi", 1));
+  EXPECT_EQ(1u, count);
+  EXPECT_FALSE(append("Hi", 2));
+  EXPECT_EQ(1u, count);
+  closeMessageBase(base);
+
+  struct stat info;
+  ASSERT_EQ(0, stat(scratch.file("MSGS/GENERAL.BRD").c_str(), &info));
+  EXPECT_EQ(0xFFFFFFFFLL, info.st_size);
+  Bytes m = mix();
+  ASSERT_EQ(26u, m.size());
+  EXPECT_EQ(le32(static_cast<uint32_t>(start)), m.substr(2, 4));
+
+  EXPECT_TRUE(fitsInBase(0, 0xFFFFFFFFull - 333));
+  EXPECT_FALSE(fitsInBase(1, 0xFFFFFFFFull - 333));
 }
 
 TEST_F(MessageBaseFiles, ExportReadsTheMessageAndRewritesItsStatusInPlace) {

@@ -8,10 +8,10 @@ ModemRecord buildDefaultModemRecord() {
   uint8_t* m = modem.bytes.data();
   putLong(m, MODEM_LINE_RATE, 115200);
   putByte(m, MODEM_BYTE_4, 1);
-  putPString(m, MODEM_INIT_COMMAND, MODEM_INIT_COMMAND_CAPACITY, "ATZ");
-  putPString(m, MODEM_ANSWER_COMMAND, MODEM_COMMAND_CAPACITY, "ATA");
-  putPString(m, MODEM_HANG_UP_COMMAND, MODEM_COMMAND_CAPACITY, "~~~+++~~~ATH0");
-  putPString(m, MODEM_OFF_HOOK_COMMAND, MODEM_COMMAND_CAPACITY, "ATH1M0");
+  putPString(m, MODEM_INIT_COMMAND, "ATZ");
+  putPString(m, MODEM_ANSWER_COMMAND, "ATA");
+  putPString(m, MODEM_HANG_UP_COMMAND, "~~~+++~~~ATH0");
+  putPString(m, MODEM_OFF_HOOK_COMMAND, "ATH1M0");
   putWord(m, MODEM_WORD_209, 30);
   putLong(m, MODEM_SECOND_LINE_RATE, 115200);
   putWord(m, MODEM_WORD_216, 3);

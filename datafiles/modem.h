@@ -6,16 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datafiles/bytes.h"
+
 constexpr size_t MODEM_RECORD_SIZE = 246;
 
 constexpr size_t MODEM_LINE_RATE = 0;  // long
 constexpr size_t MODEM_BYTE_4 = 4;
-constexpr size_t MODEM_INIT_COMMAND = 5;  // PString 80
 constexpr size_t MODEM_INIT_COMMAND_CAPACITY = 80;
-constexpr size_t MODEM_ANSWER_COMMAND = 86;     // PString 40
-constexpr size_t MODEM_HANG_UP_COMMAND = 127;   // PString 40
-constexpr size_t MODEM_OFF_HOOK_COMMAND = 168;  // PString 40
+constexpr Field MODEM_INIT_COMMAND{5, MODEM_INIT_COMMAND_CAPACITY};  // PString 80
 constexpr size_t MODEM_COMMAND_CAPACITY = 40;
+constexpr Field MODEM_ANSWER_COMMAND{86, MODEM_COMMAND_CAPACITY};     // PString 40
+constexpr Field MODEM_HANG_UP_COMMAND{127, MODEM_COMMAND_CAPACITY};   // PString 40
+constexpr Field MODEM_OFF_HOOK_COMMAND{168, MODEM_COMMAND_CAPACITY};  // PString 40
 constexpr size_t MODEM_WORD_209 = 209;
 constexpr size_t MODEM_SECOND_LINE_RATE = 211;  // long
 constexpr size_t MODEM_BYTE_215 = 215;

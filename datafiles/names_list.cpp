@@ -6,7 +6,7 @@
 
 NameListRecord buildDefaultNameListRecord() {
   NameListRecord entry;
-  putPString(entry.bytes.data(), NL_USER_NAME, NL_USER_NAME_CAPACITY, "SYSOP");
+  putPString(entry.bytes.data(), NL_USER_NAME, "SYSOP");
   putWord(entry.bytes.data(), NL_USER_NUMBER, 1);
   return entry;
 }

@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datafiles/bytes.h"
+
 constexpr size_t NAME_LIST_RECORD_SIZE = 39;
 
-constexpr size_t NL_USER_NAME = 0;  // PString 36
 constexpr size_t NL_USER_NAME_CAPACITY = 36;
-constexpr size_t NL_USER_NUMBER = 37;  // word
+constexpr Field NL_USER_NAME{0, NL_USER_NAME_CAPACITY};  // PString 36
+constexpr size_t NL_USER_NUMBER = 37;                    // word
 
 struct NameListRecord {
   std::array<uint8_t, NAME_LIST_RECORD_SIZE> bytes{};

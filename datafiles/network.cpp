@@ -16,14 +16,13 @@ std::string formatNetworkAddress(const NetworkAddress& address) {
 }
 
 std::string networkOriginText(const NetworkRecord& network) {
-  return getPString(network.bytes.data(), NET_ORIGIN_TEXT, NET_ORIGIN_TEXT_CAPACITY);
+  return getPString(network.bytes.data(), NET_ORIGIN_TEXT);
 }
 
 NetworkRecord buildDefaultNetworkRecord(const SystemConfigRecord& config) {
   NetworkRecord network;
   uint8_t* n = network.bytes.data();
-  putPString(n, NET_ORIGIN_TEXT, NET_ORIGIN_TEXT_CAPACITY,
-             configBbsName(config) + " (" + configBbsPhone(config) + ")");
+  putPString(n, NET_ORIGIN_TEXT, configBbsName(config) + " (" + configBbsPhone(config) + ")");
   putByte(n, NET_DEFAULT_NORMAL_COLOUR, 1);
   putByte(n, NET_DEFAULT_QUOTE_COLOUR, 3);
   putByte(n, NET_DEFAULT_KLUDGE_COLOUR, 9);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/bytes.h"
 #include "datafiles/load_result.h"
 #include "datafiles/system_config.h"
 
@@ -24,8 +25,7 @@ constexpr size_t NET_ZONE = 0;  // integers
 constexpr size_t NET_NET = 2;
 constexpr size_t NET_NODE = 4;
 constexpr size_t NET_POINT = 6;
-constexpr size_t NET_ORIGIN_TEXT = 8;  // PString 50
-constexpr size_t NET_ORIGIN_TEXT_CAPACITY = 50;
+constexpr Field NET_ORIGIN_TEXT{8, 50};  // PString 50
 constexpr size_t NET_DEFAULT_NORMAL_COLOUR = 59;
 constexpr size_t NET_DEFAULT_QUOTE_COLOUR = 60;
 constexpr size_t NET_DEFAULT_KLUDGE_COLOUR = 61;

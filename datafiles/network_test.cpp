@@ -26,11 +26,11 @@ TEST_F(NetworkFile, TheDefaultFileIsTheLayoutByteForByte) {
 
 TEST_F(NetworkFile, TheOriginTextIsBuiltFromTheConfigurationRecord) {
   SystemConfigRecord config = defaultConfig();
-  putPString(config.bytes.data(), SC_BBS_NAME, SC_BBS_NAME_CAPACITY, "Harbour Lights");
-  putPString(config.bytes.data(), SC_BBS_PHONE, SC_BBS_PHONE_CAPACITY, "555-0100");
+  putPString(config.bytes.data(), SC_BBS_NAME, "Harbour Lights");
+  putPString(config.bytes.data(), SC_BBS_PHONE, "555-0100");
   EXPECT_EQ("Harbour Lights (555-0100)", networkOriginText(buildDefaultNetworkRecord(config)));
 
-  putPString(config.bytes.data(), SC_BBS_NAME, SC_BBS_NAME_CAPACITY, std::string(48, 'N'));
+  putPString(config.bytes.data(), SC_BBS_NAME, std::string(48, 'N'));
   NetworkRecord network = buildDefaultNetworkRecord(config);
   EXPECT_EQ(std::string(48, 'N') + " (", networkOriginText(network));
   EXPECT_EQ(1, network.bytes[59]);  // the cut text stays in its field

@@ -6,7 +6,7 @@
 
 ShortMessageRecord buildDefaultShortMessage(const DosDateTime& now) {
   ShortMessageRecord message;
-  putPString(message.bytes.data(), SM_MESSAGE_TEXT, SM_MESSAGE_TEXT_CAPACITY,
+  putPString(message.bytes.data(), SM_MESSAGE_TEXT,
              "Talvenor system initialized on " + dateText(now) + " at " + timeText(now) + ".");
   putWord(message.bytes.data(), SM_WORD_161, 1);
   return message;

@@ -6,12 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datafiles/bytes.h"
 #include "platform/clock.h"
 
 constexpr size_t SHORT_MESSAGE_RECORD_SIZE = 163;
 
-constexpr size_t SM_MESSAGE_TEXT = 0;  // PString 160
 constexpr size_t SM_MESSAGE_TEXT_CAPACITY = 160;
+constexpr Field SM_MESSAGE_TEXT{0, SM_MESSAGE_TEXT_CAPACITY};  // PString 160
 constexpr size_t SM_WORD_161 = 161;
 
 struct ShortMessageRecord {

@@ -7,11 +7,11 @@ StringDatRecord buildDefaultStringDat() {
   StringDatRecord strings;
   uint8_t* s = strings.bytes.data();
   putByte(s, SD_BYTE_0, 0xE1);
-  putPString(s, SD_ANONYMOUS_TEXT, SD_TEXT_CAPACITY, "|08\xC4[|15Anonymous|08]\xC4");
-  putPString(s, SD_YES_WORD, SD_WORD_CAPACITY, "Yes");
-  putPString(s, SD_NO_WORD, SD_WORD_CAPACITY, "No");
-  putPString(s, SD_ABORTED_TEXT, SD_TEXT_CAPACITY, "|08\xC4|15Aborted|08\xC4");
-  putPString(s, SD_QUOTED_NAME, SD_QUOTED_NAME_CAPACITY, "\"Ysla\"");
+  putPString(s, SD_ANONYMOUS_TEXT, "|08\xC4[|15Anonymous|08]\xC4");
+  putPString(s, SD_YES_WORD, "Yes");
+  putPString(s, SD_NO_WORD, "No");
+  putPString(s, SD_ABORTED_TEXT, "|08\xC4|15Aborted|08\xC4");
+  putPString(s, SD_QUOTED_NAME, "\"Ysla\"");
   return strings;
 }
 

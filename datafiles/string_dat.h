@@ -9,18 +9,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datafiles/bytes.h"
+
 constexpr size_t STRING_DAT_SIZE = 236;
 
 constexpr size_t SD_BYTE_0 = 0;
-constexpr size_t SD_ANONYMOUS_TEXT = 1;  // PString 80
-constexpr size_t SD_YES_WORD = 82;       // PString 10
-constexpr size_t SD_NO_WORD = 93;        // PString 10
-constexpr size_t SD_ABORTED_TEXT = 104;  // PString 80
-constexpr size_t SD_QUOTED_NAME = 185;   // PString 50
 constexpr size_t SD_TEXT_CAPACITY = 80;
+constexpr Field SD_ANONYMOUS_TEXT{1, SD_TEXT_CAPACITY};  // PString 80
 constexpr size_t SD_WORD_CAPACITY = 10;
+constexpr Field SD_YES_WORD{82, SD_WORD_CAPACITY};       // PString 10
+constexpr Field SD_NO_WORD{93, SD_WORD_CAPACITY};        // PString 10
+constexpr Field SD_ABORTED_TEXT{104, SD_TEXT_CAPACITY};  // PString 80
 constexpr size_t SD_QUOTED_NAME_CAPACITY = 50;
-static_assert(SD_QUOTED_NAME + SD_QUOTED_NAME_CAPACITY + 1 == STRING_DAT_SIZE);
+constexpr Field SD_QUOTED_NAME{185, SD_QUOTED_NAME_CAPACITY};  // PString 50
+static_assert(SD_QUOTED_NAME.offset + SD_QUOTED_NAME.capacity + 1 == STRING_DAT_SIZE);
 
 struct StringDatRecord {
   std::array<uint8_t, STRING_DAT_SIZE> bytes{};

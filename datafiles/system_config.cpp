@@ -50,8 +50,8 @@ void putLevelTable(uint8_t* record, size_t table, std::initializer_list<LevelRan
   }
 }
 
-void putPath(uint8_t* record, size_t offset, const std::string& path) {
-  putPString(record, offset, CONFIG_PATH_CAPACITY, path);
+void putPath(uint8_t* record, Field field, const std::string& path) {
+  putPString(record, field, path);
 }
 
 }  // namespace
@@ -69,16 +69,16 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
   putPath(r, SC_TFILES_PATH, paths.tfiles);
   putPath(r, SC_TEMP_PATH, paths.temp);
 
-  putPString(r, SC_BBS_NAME, SC_BBS_NAME_CAPACITY, "Talvenor BBS");
-  putPString(r, SC_BBS_PHONE, SC_BBS_PHONE_CAPACITY, "000-000-0000");
-  putPString(r, SC_TEXT_654, 30, "Talvenor Beta Tester");
+  putPString(r, SC_BBS_NAME, "Talvenor BBS");
+  putPString(r, SC_BBS_PHONE, "000-000-0000");
+  putPString(r, SC_TEXT_654, "Talvenor Beta Tester");
   putWord(r, SC_WORD_685, 9999);
   const char* shortStrings[SC_SHORT_STRING_COUNT] = {"QUILT", "", "BEACON"};
   for (size_t k = 0; k < SC_SHORT_STRING_COUNT; ++k)
     putPString(r, SC_SHORT_STRINGS + k * (SC_SHORT_STRING_CAPACITY + 1), SC_SHORT_STRING_CAPACITY,
                shortStrings[k]);
   putWord(r, SC_WORD_770, 60);
-  putPString(r, SC_SETUP_DATE_FIRST, SETUP_DATE_CAPACITY, date);
+  putPString(r, SC_SETUP_DATE_FIRST, date);
 
   const char* levelStrings[SC_LEVEL_STRING_COUNT] = {"s255", "s250", "s199", "s230", "s250", "s255",
                                                      "s11",  "s11",  "s100", "s100", "s100", "s100",
@@ -99,8 +99,8 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
   putBytes(r, SC_SWITCHES_1365, {1, 1, 1, 0, 1, 1});
   putByte(r, SC_CHAR_1371, '1');
   // An empty string whose fifty character bytes are all "0".
-  putPString(r, SC_TEXT_1372, SC_TEXT_1372_CAPACITY, std::string(SC_TEXT_1372_CAPACITY, '0'));
-  putByte(r, SC_TEXT_1372, 0);
+  putPString(r, SC_TEXT_1372, std::string(SC_TEXT_1372_CAPACITY, '0'));
+  putByte(r, SC_TEXT_1372.offset, 0);
 
   for (size_t row = 0; row < ARCHIVER_ROWS_FILLED; ++row) {
     const ArchiverRow& a = ARCHIVER_DEFAULTS[row];
@@ -118,10 +118,9 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
   // the character bytes behind the length 0.
   putByte(r, SC_ARCHIVERS + 5 * ARCHIVER_ENTRY_SIZE + AE_EXTENSION, 0);
 
-  putPString(r, SC_NAME_PHONE_LINE, SC_NAME_PHONE_LINE_CAPACITY,
-             configBbsName(config) + "  " + configBbsPhone(config));
+  putPString(r, SC_NAME_PHONE_LINE, configBbsName(config) + "  " + configBbsPhone(config));
   putBytes(r, SC_BYTES_2762, {1, 0, 3, 10, 100, 0, 0});
-  putPString(r, SC_COM_PORT, SC_COM_PORT_CAPACITY, "COM1");
+  putPString(r, SC_COM_PORT, "COM1");
   putWord(r, SC_WORD_2780, 500);
   putWord(r, SC_WORD_2782, 100);
   putByte(r, SC_BYTE_2784, 20);
@@ -132,8 +131,8 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
   putSetElement(r, SC_SET_2822, 0, 8);
   putByte(r, SC_BYTE_2827, 50);
   putByte(r, SC_BYTE_2828, 50);
-  putPString(r, SC_TEXT_2836, 8, "MAIN");
-  putPString(r, SC_TEXT_2871, 8, "BULLET");
+  putPString(r, SC_TEXT_2836, "MAIN");
+  putPString(r, SC_TEXT_2871, "BULLET");
 
   putLevelTable(r, 0,
                 {{0, 1},
@@ -156,7 +155,7 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
   putLevelTable(r, 3, {{0, 2}, {20, 5}, {60, 10}});
   putLevelTable(r, 4, {{0, 100}});
 
-  putPString(r, SC_SETUP_DATE_SECOND, SETUP_DATE_CAPACITY, date);
+  putPString(r, SC_SETUP_DATE_SECOND, date);
   putByte(r, SC_BYTE_5464, 1);
   putWord(r, SC_WORD_5466, 1);
   putWord(r, SC_WORD_5470, 1);
@@ -184,19 +183,19 @@ SystemConfigRecord readSystemConfig() {
 }
 
 std::string configDataPath(const SystemConfigRecord& config) {
-  return getPString(config.bytes.data(), SC_DATA_PATH, CONFIG_PATH_CAPACITY);
+  return getPString(config.bytes.data(), SC_DATA_PATH);
 }
 std::string configAnsiPath(const SystemConfigRecord& config) {
-  return getPString(config.bytes.data(), SC_ANSI_PATH, CONFIG_PATH_CAPACITY);
+  return getPString(config.bytes.data(), SC_ANSI_PATH);
 }
 std::string configMsgsPath(const SystemConfigRecord& config) {
-  return getPString(config.bytes.data(), SC_MSGS_PATH, CONFIG_PATH_CAPACITY);
+  return getPString(config.bytes.data(), SC_MSGS_PATH);
 }
 std::string configBbsName(const SystemConfigRecord& config) {
-  return getPString(config.bytes.data(), SC_BBS_NAME, SC_BBS_NAME_CAPACITY);
+  return getPString(config.bytes.data(), SC_BBS_NAME);
 }
 std::string configBbsPhone(const SystemConfigRecord& config) {
-  return getPString(config.bytes.data(), SC_BBS_PHONE, SC_BBS_PHONE_CAPACITY);
+  return getPString(config.bytes.data(), SC_BBS_PHONE);
 }
 
 LoadResult readStatusFile(std::string_view dosPath, SystemConfigRecord& record) {

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/bytes.h"
 #include "datafiles/load_result.h"
 #include "platform/clock.h"
 
@@ -33,19 +34,19 @@ constexpr size_t SYSTEM_CONFIG_SIZE = 5721;
 constexpr size_t CONFIG_PATH_CAPACITY = 79;
 
 // Directory paths, PString 79 each.
-constexpr size_t SC_DATA_PATH = 0;
-constexpr size_t SC_ANSI_PATH = 80;
-constexpr size_t SC_MENUS_PATH = 160;
-constexpr size_t SC_TRAP_PATH = 240;
-constexpr size_t SC_MSGS_PATH = 320;
-constexpr size_t SC_TFILES_PATH = 400;
-constexpr size_t SC_TEMP_PATH = 480;
+constexpr Field SC_DATA_PATH{0, CONFIG_PATH_CAPACITY};
+constexpr Field SC_ANSI_PATH{80, CONFIG_PATH_CAPACITY};
+constexpr Field SC_MENUS_PATH{160, CONFIG_PATH_CAPACITY};
+constexpr Field SC_TRAP_PATH{240, CONFIG_PATH_CAPACITY};
+constexpr Field SC_MSGS_PATH{320, CONFIG_PATH_CAPACITY};
+constexpr Field SC_TFILES_PATH{400, CONFIG_PATH_CAPACITY};
+constexpr Field SC_TEMP_PATH{480, CONFIG_PATH_CAPACITY};
 
-constexpr size_t SC_BBS_NAME = 560;  // PString 80
 constexpr size_t SC_BBS_NAME_CAPACITY = 80;
-constexpr size_t SC_BBS_PHONE = 641;  // PString 12
+constexpr Field SC_BBS_NAME{560, SC_BBS_NAME_CAPACITY};  // PString 80
 constexpr size_t SC_BBS_PHONE_CAPACITY = 12;
-constexpr size_t SC_TEXT_654 = 654;  // PString 30
+constexpr Field SC_BBS_PHONE{641, SC_BBS_PHONE_CAPACITY};  // PString 12
+constexpr Field SC_TEXT_654{654, 30};                      // PString 30
 constexpr size_t SC_WORD_685 = 685;
 constexpr size_t SC_WORDS_687 = 687;  // 4 words
 constexpr size_t SC_BYTE_695 = 695;
@@ -57,11 +58,11 @@ constexpr size_t SC_WORDS_760 = 760;  // 4 words
 constexpr size_t SC_BYTE_768 = 768;
 constexpr size_t SC_BYTE_769 = 769;
 constexpr size_t SC_WORD_770 = 770;
-constexpr size_t SC_SETUP_DATE_FIRST = 772;  // PString 8, mm/dd/yy
 constexpr size_t SETUP_DATE_CAPACITY = 8;
-constexpr size_t SC_UNWRITTEN_781 = 781;  // 4 bytes
-constexpr size_t SC_BYTES_785 = 785;      // 20 bytes
-constexpr size_t SC_LEVEL_STRINGS = 805;  // 18 x PString 20
+constexpr Field SC_SETUP_DATE_FIRST{772, SETUP_DATE_CAPACITY};  // PString 8, mm/dd/yy
+constexpr size_t SC_UNWRITTEN_781 = 781;                        // 4 bytes
+constexpr size_t SC_BYTES_785 = 785;                            // 20 bytes
+constexpr size_t SC_LEVEL_STRINGS = 805;                        // 18 x PString 20
 constexpr size_t SC_LEVEL_STRING_COUNT = 18;
 constexpr size_t SC_LEVEL_STRING_CAPACITY = 20;
 constexpr size_t SC_BYTES_1183 = 1183;  // 100 bytes
@@ -80,8 +81,8 @@ constexpr size_t SC_BYTE_1348 = 1348;
 constexpr size_t SC_BYTES_1349 = 1349;     // 16 bytes
 constexpr size_t SC_SWITCHES_1365 = 1365;  // 6 Booleans
 constexpr size_t SC_CHAR_1371 = 1371;
-constexpr size_t SC_TEXT_1372 = 1372;  // PString 50
 constexpr size_t SC_TEXT_1372_CAPACITY = 50;
+constexpr Field SC_TEXT_1372{1372, SC_TEXT_1372_CAPACITY};  // PString 50
 
 // Archivers: 8 rows of 137 bytes, the first 6 filled.
 constexpr size_t SC_ARCHIVERS = 1423;
@@ -99,13 +100,13 @@ constexpr size_t AE_COMMENT_COMMAND = 109;
 constexpr size_t ARCHIVER_COMMAND_CAPACITY = 25;
 constexpr size_t AE_LAST_WORD = 135;  // integer
 
-constexpr size_t SC_NAME_PHONE_LINE = 2519;  // PString 80
 constexpr size_t SC_NAME_PHONE_LINE_CAPACITY = 80;
-constexpr size_t SC_TEXT_2600 = 2600;   // PString 80
-constexpr size_t SC_TEXT_2681 = 2681;   // PString 80
-constexpr size_t SC_BYTES_2762 = 2762;  // 7 bytes
-constexpr size_t SC_COM_PORT = 2769;    // PString 10
+constexpr Field SC_NAME_PHONE_LINE{2519, SC_NAME_PHONE_LINE_CAPACITY};  // PString 80
+constexpr size_t SC_TEXT_2600 = 2600;                                   // PString 80
+constexpr size_t SC_TEXT_2681 = 2681;                                   // PString 80
+constexpr size_t SC_BYTES_2762 = 2762;                                  // 7 bytes
 constexpr size_t SC_COM_PORT_CAPACITY = 10;
+constexpr Field SC_COM_PORT{2769, SC_COM_PORT_CAPACITY};  // PString 10
 constexpr size_t SC_WORD_2780 = 2780;
 constexpr size_t SC_WORD_2782 = 2782;
 constexpr size_t SC_BYTE_2784 = 2784;
@@ -120,10 +121,10 @@ constexpr size_t SC_BYTE_2827 = 2827;
 constexpr size_t SC_BYTE_2828 = 2828;
 constexpr size_t SC_SET_2829 = 2829;    // set of 64..95
 constexpr size_t SC_SET_2833 = 2833;    // set of 0..23
-constexpr size_t SC_TEXT_2836 = 2836;   // PString 8
+constexpr Field SC_TEXT_2836{2836, 8};  // PString 8
 constexpr size_t SC_TEXT_2845 = 2845;   // PString 12
 constexpr size_t SC_TEXT_2858 = 2858;   // PString 12
-constexpr size_t SC_TEXT_2871 = 2871;   // PString 8
+constexpr Field SC_TEXT_2871{2871, 8};  // PString 8
 constexpr size_t SC_BYTES_2880 = 2880;  // 15 bytes
 
 // Five tables of 256 words, entry n of table t at
@@ -133,7 +134,7 @@ constexpr size_t LEVEL_TABLE_COUNT = 5;
 constexpr size_t LEVEL_TABLE_ENTRIES = 256;
 constexpr size_t LEVEL_TABLE_SIZE = 2 * LEVEL_TABLE_ENTRIES;
 
-constexpr size_t SC_SETUP_DATE_SECOND = 5455;  // PString 8
+constexpr Field SC_SETUP_DATE_SECOND{5455, SETUP_DATE_CAPACITY};  // PString 8
 constexpr size_t SC_BYTE_5464 = 5464;
 constexpr size_t SC_BYTE_5465 = 5465;
 constexpr size_t SC_WORD_5466 = 5466;
@@ -145,12 +146,13 @@ constexpr size_t SC_BYTES_5491 = 5491;      // 28 bytes
 constexpr size_t SC_BYTE_5519 = 5519;
 constexpr size_t SC_BYTE_5520 = 5520;
 constexpr size_t SC_BYTE_5521 = 5521;
-constexpr size_t SC_SWAP_PATH = 5522;  // PString 79
-constexpr size_t SC_TAIL = 5602;       // 119 bytes
+constexpr Field SC_SWAP_PATH{5522, CONFIG_PATH_CAPACITY};  // PString 79
+constexpr size_t SC_TAIL = 5602;                           // 119 bytes
 constexpr size_t SC_TAIL_SIZE = 119;
 static_assert(SC_TAIL + SC_TAIL_SIZE == SYSTEM_CONFIG_SIZE);
-static_assert(SC_ARCHIVERS + ARCHIVER_ROWS * ARCHIVER_ENTRY_SIZE == SC_NAME_PHONE_LINE);
-static_assert(SC_LEVEL_TABLES + LEVEL_TABLE_COUNT * LEVEL_TABLE_SIZE == SC_SETUP_DATE_SECOND);
+static_assert(SC_ARCHIVERS + ARCHIVER_ROWS * ARCHIVER_ENTRY_SIZE == SC_NAME_PHONE_LINE.offset);
+static_assert(SC_LEVEL_TABLES + LEVEL_TABLE_COUNT * LEVEL_TABLE_SIZE ==
+              SC_SETUP_DATE_SECOND.offset);
 
 struct SystemConfigRecord {
   std::array<uint8_t, SYSTEM_CONFIG_SIZE> bytes{};

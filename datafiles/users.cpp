@@ -6,7 +6,7 @@
 #include "platform/io_check.h"
 
 std::string userName(const UserRecord& user) {
-  return getPString(user.bytes.data(), USER_NAME, USER_NAME_CAPACITY);
+  return getPString(user.bytes.data(), USER_NAME);
 }
 bool userExcluded(const UserRecord& user) {
   return getByte(user.bytes.data(), USER_EXCLUDED) != 0;
@@ -34,15 +34,15 @@ UserRecord buildDefaultUser(const DosDateTime& today) {
   UserRecord user;
   uint8_t* u = user.bytes.data();
   const std::string date = dateText(today);
-  putPString(u, USER_NAME, USER_NAME_CAPACITY, "SYSOP");
-  putPString(u, USER_REAL_NAME, USER_NAME_CAPACITY, "System Operator");
-  putPString(u, USER_TEXT_74, 20, "QUILT");
-  putPString(u, USER_PHONE, 12, "000-000-0000");
-  putPString(u, USER_DATE_108, 8, "00/00/00");
-  putPString(u, USER_DATE_117, 8, date);
-  putPString(u, USER_DATE_128, 8, date);
-  putPString(u, USER_COMPUTER_TYPE, 30, "IBM Compatible");
-  putPString(u, USER_NOTE, 39, "Change info to yours!");
+  putPString(u, USER_NAME, "SYSOP");
+  putPString(u, USER_REAL_NAME, "System Operator");
+  putPString(u, USER_TEXT_74, "QUILT");
+  putPString(u, USER_PHONE, "000-000-0000");
+  putPString(u, USER_DATE_108, "00/00/00");
+  putPString(u, USER_DATE_117, date);
+  putPString(u, USER_DATE_128, date);
+  putPString(u, USER_COMPUTER_TYPE, "IBM Compatible");
+  putPString(u, USER_NOTE, "Change info to yours!");
   for (int member : {11, 13, 14, 15, 16, 18, 20, 21, 22, 23})
     putSetElement(u, USER_SET_294, 0, member);
   for (int letter = 'A'; letter <= 'Z'; ++letter) putSetElement(u, USER_LETTERS_297, 8, letter);

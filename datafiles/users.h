@@ -15,23 +15,24 @@
 #include <cstdint>
 #include <string>
 
+#include "datafiles/bytes.h"
 #include "platform/clock.h"
 
 constexpr size_t USER_RECORD_SIZE = 811;
 
-constexpr size_t USER_NAME = 0;        // PString 36
-constexpr size_t USER_REAL_NAME = 37;  // PString 36
 constexpr size_t USER_NAME_CAPACITY = 36;
-constexpr size_t USER_TEXT_74 = 74;    // PString 20
-constexpr size_t USER_PHONE = 95;      // PString 12
-constexpr size_t USER_DATE_108 = 108;  // PString 8 each
-constexpr size_t USER_DATE_117 = 117;
-constexpr size_t USER_DATE_128 = 128;
-constexpr size_t USER_TEXT_139 = 139;       // PString 30
-constexpr size_t USER_TEXT_170 = 170;       // PString 30
-constexpr size_t USER_TEXT_201 = 201;       // PString 10
-constexpr size_t USER_COMPUTER_TYPE = 212;  // PString 30
-constexpr size_t USER_NOTE = 243;           // PString 39
+constexpr Field USER_NAME{0, USER_NAME_CAPACITY};        // PString 36
+constexpr Field USER_REAL_NAME{37, USER_NAME_CAPACITY};  // PString 36
+constexpr Field USER_TEXT_74{74, 20};                    // PString 20
+constexpr Field USER_PHONE{95, 12};                      // PString 12
+constexpr Field USER_DATE_108{108, 8};                   // PString 8 each
+constexpr Field USER_DATE_117{117, 8};
+constexpr Field USER_DATE_128{128, 8};
+constexpr size_t USER_TEXT_139 = 139;         // PString 30
+constexpr size_t USER_TEXT_170 = 170;         // PString 30
+constexpr size_t USER_TEXT_201 = 201;         // PString 10
+constexpr Field USER_COMPUTER_TYPE{212, 30};  // PString 30
+constexpr Field USER_NOTE{243, 39};           // PString 39
 constexpr size_t USER_BYTE_283 = 283;
 constexpr size_t USER_EXCLUDED = 284;  // non-zero: no place in rankings
 constexpr size_t USER_BYTE_285 = 285;

@@ -9,7 +9,7 @@
 VotingRecord buildDefaultVotingRecord() {
   VotingRecord question;
   uint8_t* v = question.bytes.data();
-  putPString(v, VT_QUESTION, VT_QUESTION_CAPACITY, "<< No Question >>");
+  putPString(v, VT_QUESTION, "<< No Question >>");
   for (size_t i = 0; i < VOTING_CHOICE_COUNT; ++i) {
     std::string answer = i == 0 ? "No Comment" : "Selection " + std::to_string(i);
     putPString(v, VT_CHOICES + i * VOTING_CHOICE_SIZE + VC_TEXT, VC_TEXT_CAPACITY, answer);

@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datafiles/bytes.h"
+
 constexpr size_t VOTING_RECORD_SIZE = 512;
 constexpr size_t VOTING_QUESTION_COUNT = 20;
 
-constexpr size_t VT_QUESTION = 0;  // PString 79
 constexpr size_t VT_QUESTION_CAPACITY = 79;
+constexpr Field VT_QUESTION{0, VT_QUESTION_CAPACITY};  // PString 79
 constexpr size_t VT_WORD_80 = 80;
 constexpr size_t VT_CHOICES = 82;  // 10 x VotingChoice
 constexpr size_t VOTING_CHOICE_COUNT = 10;

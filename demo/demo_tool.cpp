@@ -65,8 +65,8 @@ Bytes dirList(const std::vector<std::tuple<const char*, const char*, int, int>>&
     // The BBS keeps file names blank-padded to the 8.3 width.
     std::string padded = name;
     padded.resize(DIR_FILE_NAME_CAPACITY, ' ');
-    putPString(record.data(), DIR_FILE_NAME, DIR_FILE_NAME_CAPACITY, padded);
-    putPString(record.data(), DIR_DESCRIPTION, DIR_DESCRIPTION_CAPACITY, description);
+    putPString(record.data(), DIR_FILE_NAME, padded);
+    putPString(record.data(), DIR_DESCRIPTION, description);
     putInteger(record.data(), DIR_DOWNLOAD_COUNT, static_cast<int16_t>(downloads));
     putInteger(record.data(), DIR_SIZE_BLOCKS, static_cast<int16_t>(kilobytes * 8));
     list += record;
@@ -79,10 +79,10 @@ Bytes dirList(const std::vector<std::tuple<const char*, const char*, int, int>>&
 Bytes fidoMessage(const char* from, const char* to, const char* subject, const char* date,
                   std::string_view body) {
   Bytes message(FIDO_HEADER_SIZE, 0);
-  putFidoText(message.data(), FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, from);
-  putFidoText(message.data(), FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, to);
-  putFidoText(message.data(), FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, subject);
-  putFidoText(message.data(), FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, date);
+  putFidoText(message.data(), FIDO_FROM_USER_NAME, from);
+  putFidoText(message.data(), FIDO_TO_USER_NAME, to);
+  putFidoText(message.data(), FIDO_SUBJECT, subject);
+  putFidoText(message.data(), FIDO_DATE_TIME, date);
   putWord(message.data(), FIDO_ORIG_NODE, 2);
   putWord(message.data(), FIDO_ORIG_NET, 250);
   putWord(message.data(), FIDO_DEST_NODE, 1);
@@ -158,7 +158,7 @@ void users(const std::string& dataPath) {
   std::vector<Bytes> records{sysop};
   for (const auto& u : list) {
     Bytes record = sysop;
-    putPString(record.data(), USER_NAME, USER_NAME_CAPACITY, u.name);
+    putPString(record.data(), USER_NAME, u.name);
     putByte(record.data(), USER_EXCLUDED, u.excluded);
     putLong(record.data(), USER_UPLOAD_KB, u.uploadKb);
     putLong(record.data(), USER_DOWNLOAD_KB, u.downloadKb);
@@ -174,8 +174,8 @@ void users(const std::string& dataPath) {
 void fileAreas(const std::string& dataPath) {
   Bytes areas = readWhole(dataPath + "uploads.dat");
   Bytes utilities = areas.substr(FILE_AREA_RECORD_SIZE, FILE_AREA_RECORD_SIZE);
-  putPString(utilities.data(), FA_AREA_NAME, FA_AREA_NAME_CAPACITY, "Utilities");
-  putPString(utilities.data(), FA_LIST_NAME, FA_LIST_NAME_CAPACITY, "UTILS");
+  putPString(utilities.data(), FA_AREA_NAME, "Utilities");
+  putPString(utilities.data(), FA_LIST_NAME, "UTILS");
   putLong(utilities.data(), FA_INDEX_227, 2);
   writeWhole(dataPath + "uploads.dat", areas + utilities);
   writeWhole(dataPath + "MISC.DIR",
@@ -191,7 +191,7 @@ void fileAreas(const std::string& dataPath) {
 
 void yesterday(const std::string& dataPath) {
   Bytes day = readWhole(dataPath + "zlog.dat");
-  putPString(day.data(), DS_DAY_DATE, DS_DAY_DATE_CAPACITY, "12/30/26");
+  putPString(day.data(), DS_DAY_DATE, "12/30/26");
   const std::pair<size_t, int> counts[] = {
       {DS_CALLERS_300, 0},    {DS_CALLERS_1200, 1},   {DS_CALLERS_2400, 4},
       {DS_CALLERS_4800, 2},   {DS_CALLERS_9600, 11},  {DS_TOTAL_MINUTES, 517},
@@ -229,9 +229,9 @@ void bulletinList() {
   std::vector<Bytes> records;
   for (const auto& e : entries) {
     Bytes record(BULLETIN_RECORD_SIZE, 0);
-    putPString(record.data(), BULLETIN_HEADER_OFFSET, BULLETIN_HEADER_CAPACITY, e.header);
-    putPString(record.data(), BULLETIN_SORT_TYPE_OFFSET, BULLETIN_SORT_TYPE_CAPACITY, e.type);
-    putPString(record.data(), BULLETIN_FILE_NAME_OFFSET, BULLETIN_FILE_NAME_CAPACITY, e.file);
+    putPString(record.data(), BULLETIN_HEADER_OFFSET, e.header);
+    putPString(record.data(), BULLETIN_SORT_TYPE_OFFSET, e.type);
+    putPString(record.data(), BULLETIN_FILE_NAME_OFFSET, e.file);
     putInteger(record.data(), BULLETIN_USER_COUNT_OFFSET, static_cast<int16_t>(e.count));
     records.push_back(record);
   }
@@ -251,7 +251,7 @@ void mailConfiguration() {
 int night() {
   SystemConfigRecord config = readSystemConfig();
   std::string dataPath = configDataPath(config);
-  std::string msgsPath = getPString(config.bytes.data(), SC_MSGS_PATH, CONFIG_PATH_CAPACITY);
+  std::string msgsPath = getPString(config.bytes.data(), SC_MSGS_PATH);
   // The BBS keeps its running copy of the system record as STATUS.DAT.
   writeWhole("STATUS.DAT", Bytes(config.bytes.begin(), config.bytes.end()));
   inboundMail(msgsPath);
@@ -271,12 +271,10 @@ int showMessage(const std::string& dosPath) {
   if (bytes.size() < FIDO_HEADER_SIZE) return 1;
   const uint8_t* h = bytes.data();
   std::printf("From: %s (%d:%d/%d)\nTo:   %s\nSubj: %s\nDate: %s\n\n",
-              getFidoText(h, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, 35).c_str(),
-              getInteger(h, FIDO_ORIG_ZONE), getInteger(h, FIDO_ORIG_NET),
-              getInteger(h, FIDO_ORIG_NODE),
-              getFidoText(h, FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, 35).c_str(),
-              getFidoText(h, FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, 71).c_str(),
-              getFidoText(h, FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, 19).c_str());
+              getFidoText(h, FIDO_FROM_USER_NAME, 35).c_str(), getInteger(h, FIDO_ORIG_ZONE),
+              getInteger(h, FIDO_ORIG_NET), getInteger(h, FIDO_ORIG_NODE),
+              getFidoText(h, FIDO_TO_USER_NAME, 35).c_str(),
+              getFidoText(h, FIDO_SUBJECT, 71).c_str(), getFidoText(h, FIDO_DATE_TIME, 19).c_str());
   std::string body;
   for (size_t i = FIDO_HEADER_SIZE; i < bytes.size() && bytes[i]; ++i) {
     uint8_t b = bytes[i];

@@ -8,28 +8,18 @@
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
 #include "mailproc/log.h"
-#include "mailproc/mail_options.h"
 
 namespace {
-// Where the progress and the result of the current area line go.
-int resultColumn = 1;
-int resultRow = 1;
-// The current area line's name, type and function label, to begin it
-// again below a fault reported in the middle of the area.
-std::string lineName;
-std::string lineType;
-std::string lineLabel;
-
-void writeAreaLine() {
+void writeAreaLine(AreaLineState& line) {
   writeInColour(3, "Area: ");
   setTextAttribute(11);
-  writeFormatted("%-8s  ", lineName.c_str());
+  writeFormatted("%-8s  ", line.name.c_str());
   writeInColour(2, "Type: ");
   setTextAttribute(10);
-  writeFormatted("%-9s  ", lineType.c_str());
-  writeInColour(6, lineLabel);
-  resultColumn = whereX();
-  resultRow = whereY();
+  writeFormatted("%-9s  ", line.type.c_str());
+  writeInColour(6, line.label);
+  line.resultColumn = whereX();
+  line.resultRow = whereY();
   writeInColour(7, "Scanning...");
 }
 
@@ -45,42 +35,42 @@ std::string formatList(const char* format, va_list arguments) {
 }
 }  // namespace
 
-void beginAreaLine(const AreaContext& context, std::string_view functionLabel) {
-  lineName = context.name;
-  lineType = areaTypeLabel(context);
-  lineLabel = functionLabel;
-  if (mailOptions.quiet) return;
-  writeAreaLine();
+void beginAreaLine(MailRun& run, const AreaContext& context, std::string_view functionLabel) {
+  run.areaLine.name = context.name;
+  run.areaLine.type = areaTypeLabel(context);
+  run.areaLine.label = functionLabel;
+  if (run.options.quiet) return;
+  writeAreaLine(run.areaLine);
 }
 
-void showAreaFault(std::string_view text) {
-  showAreaError(text);
+void showAreaFault(MailRun& run, std::string_view text) {
+  showAreaError(run.log, text);
   // The fault keeps its own line: the area's progress and result go on
   // below it instead of back on the line above, where they would leave the
   // fault to be written over by the next area's line (and, once the screen
   // scrolls, the remembered place would be the fault's own line).
   writeText("\r\n");
-  if (!mailOptions.quiet) writeAreaLine();
+  if (!run.options.quiet) writeAreaLine(run.areaLine);
 }
 
-void showProgress(const char* format, ...) {
-  if (mailOptions.quiet) return;
+void showProgress(const MailRun& run, const char* format, ...) {
+  if (run.options.quiet) return;
   va_list arguments;
   va_start(arguments, format);
   std::string text = formatList(format, arguments);
   va_end(arguments);
-  gotoXY(resultColumn, resultRow);
+  gotoXY(run.areaLine.resultColumn, run.areaLine.resultRow);
   writeText(text);
   clearToEndOfLine();
 }
 
-void endAreaLine(const char* format, ...) {
-  if (mailOptions.quiet) return;
+void endAreaLine(const MailRun& run, const char* format, ...) {
+  if (run.options.quiet) return;
   va_list arguments;
   va_start(arguments, format);
   std::string text = formatList(format, arguments);
   va_end(arguments);
-  gotoXY(resultColumn, resultRow);
+  gotoXY(run.areaLine.resultColumn, run.areaLine.resultRow);
   // A result shorter than "Scanning..." (RESET's "Message #1") must not
   // leave the tail of it standing behind.
   clearToEndOfLine();
@@ -88,35 +78,37 @@ void endAreaLine(const char* format, ...) {
   writeText(text);
 }
 
-void logArea(const char* format, int count, ...) {
-  if (mailOptions.logLevel <= 0 || (mailOptions.logLevel != 2 && count <= 0)) return;
+void logArea(MailRun& run, const char* format, int count, ...) {
+  const int16_t level = run.options.logLevel;
+  if (level <= 0 || (level != 2 && count <= 0)) return;
   va_list arguments;
   va_start(arguments, count);
   std::string text = formatList(format, arguments);
   va_end(arguments);
-  writeLog(text);
+  writeLog(run.log, text);
 }
 
-void logAreaAlways(const char* format, ...) {
-  if (mailOptions.logLevel <= 0) return;
+void logAreaAlways(MailRun& run, const char* format, ...) {
+  if (run.options.logLevel <= 0) return;
   va_list arguments;
   va_start(arguments, format);
   std::string text = formatList(format, arguments);
   va_end(arguments);
-  writeLog(text);
+  writeLog(run.log, text);
 }
 
-void runFunctionFrame(const char* heading, const std::function<void(AreaContext&)>& workOnArea) {
+void runFunctionFrame(MailRun& run, const char* heading,
+                      const std::function<void(AreaContext&)>& workOnArea) {
   writeText("\r\n");
-  if (mailOptions.quiet) writeInColour(2, heading);
-  rewindAreas();
+  if (run.options.quiet) writeInColour(2, heading);
+  rewindAreas(run);
   AreaContext context;
-  while (readNextArea(context)) {
-    if (isAreaSelected(context)) workOnArea(context);
+  while (readNextArea(run, context)) {
+    if (isAreaSelected(run.options, context)) workOnArea(context);
   }
 }
 
-void finishFunction(const char* consoleFormat, const char* logFormat, ...) {
+void finishFunction(MailRun& run, const char* consoleFormat, const char* logFormat, ...) {
   va_list arguments;
   va_start(arguments, logFormat);
   va_list copy;
@@ -126,7 +118,7 @@ void finishFunction(const char* consoleFormat, const char* logFormat, ...) {
   va_end(copy);
   va_end(arguments);
   setTextAttribute(15);
-  if (!mailOptions.quiet) writeText("\r\n");
+  if (!run.options.quiet) writeText("\r\n");
   writeText(consoleText);
-  writeLog(logText);
+  writeLog(run.log, logText);
 }

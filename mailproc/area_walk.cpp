@@ -1,25 +1,18 @@
 #include "mailproc/area_walk.h"
 
 #include "mailproc/console.h"
-#include "mailproc/mail_options.h"
 #include "mailproc/pstring_text.h"
 #include "platform/io_check.h"
 
 namespace {
-int32_t nextRecordIndex = 0;
-// Set when the walk cannot go on (a failed read or rewind); the next read
-// then ends it.
-bool walkBroken = false;
-
-void buildContext(AreaContext& context) {
+void buildContext(const MailRun& run, AreaContext& context) {
   const uint8_t* bytes = context.record.bytes.data();
-  context.holding = fromPString(bytes, BOARD_HOLDING_PATH, BOARD_HOLDING_PATH_CAPACITY);
-  context.name = upperCaseAscii(fromPString(bytes, BOARD_FILE_NAME, BOARD_FILE_NAME_CAPACITY));
-  context.origin = fromPString(bytes, BOARD_ORIGIN_TEXT, BOARD_ORIGIN_TEXT_CAPACITY);
+  context.holding = fromPString(bytes, BOARD_HOLDING_PATH);
+  context.name = upperCaseAscii(fromPString(bytes, BOARD_FILE_NAME));
+  context.origin = fromPString(bytes, BOARD_ORIGIN_TEXT);
   if (context.origin.empty())
-    context.origin =
-        fromPString(networkRecord.bytes.data(), NET_ORIGIN_TEXT, NET_ORIGIN_TEXT_CAPACITY);
-  context.address = systemAddress;
+    context.origin = fromPString(run.networkRecord.bytes.data(), NET_ORIGIN_TEXT);
+  context.address = run.systemAddress;
   int16_t zone = boardAreaZone(context.record);
   if (zone != 0) {
     context.address.zone = zone;
@@ -31,17 +24,17 @@ void buildContext(AreaContext& context) {
 }
 }  // namespace
 
-void rewindAreas() {
-  nextRecordIndex = 0;
-  walkBroken = !rewindBoards(areaFile);
+void rewindAreas(MailRun& run) {
+  run.walk.nextRecordIndex = 0;
+  run.walk.broken = !rewindBoards(run.areaFile);
 }
 
-bool readNextArea(AreaContext& context) {
-  if (!walkBroken) {
-    switch (readNextBoard(areaFile, context.record)) {
+bool readNextArea(MailRun& run, AreaContext& context) {
+  if (!run.walk.broken) {
+    switch (readNextBoard(run.areaFile, context.record)) {
       case BoardRead::Area:
-        context.recordIndex = nextRecordIndex++;
-        buildContext(context);
+        context.recordIndex = run.walk.nextRecordIndex++;
+        buildContext(run, context);
         return true;
       case BoardRead::End:
       case BoardRead::Truncated:
@@ -50,32 +43,32 @@ bool readNextArea(AreaContext& context) {
         break;
     }
   }
-  walkBroken = true;
-  showAreaError("Error occurred while reading BOARDS.DAT");
+  run.walk.broken = true;
+  showAreaError(run.log, "Error occurred while reading BOARDS.DAT");
   return false;
 }
 
-void writeAreaBack(const AreaContext& context) {
-  if (!writeBoardBack(areaFile, static_cast<uint32_t>(context.recordIndex), context.record)) {
-    showAreaError("Error occurred while writing BOARDS.DAT");
+void writeAreaBack(MailRun& run, const AreaContext& context) {
+  if (!writeBoardBack(run.areaFile, static_cast<uint32_t>(context.recordIndex), context.record)) {
+    showAreaError(run.log, "Error occurred while writing BOARDS.DAT");
     // A failed or short write leaves the position anywhere in the record;
     // the walk goes on with the record after it, not with this one again.
-    if (!dosSeek(areaFile.file, (static_cast<int64_t>(context.recordIndex) + 1) *
-                                    static_cast<int64_t>(BOARD_RECORD_SIZE))
+    if (!dosSeek(run.areaFile.file, (static_cast<int64_t>(context.recordIndex) + 1) *
+                                        static_cast<int64_t>(BOARD_RECORD_SIZE))
              .ok())
-      walkBroken = true;
+      run.walk.broken = true;
   }
 }
 
-bool isAreaSelected(const AreaContext& context) {
+bool isAreaSelected(const MailOptions& options, const AreaContext& context) {
   switch (context.type) {
     case AREA_NONE:
       return false;
     case AREA_ECHOMAIL:
-      return !mailOptions.xmailOnly;
+      return !options.xmailOnly;
     case AREA_XMAIL:
-      if (mailOptions.echoMailOnly) return false;
-      return !(boardAreaFlags(context.record) & AF_XBASE) || mailOptions.includeXBase;
+      if (options.echoMailOnly) return false;
+      return !(boardAreaFlags(context.record) & AF_XBASE) || options.includeXBase;
     default:
       return true;
   }

@@ -25,6 +25,7 @@
 
 #include "datafiles/boards.h"
 #include "datafiles/network.h"
+#include "mailproc/mail_run.h"
 
 struct AreaContext {
   // The record as read, written back whole by writeAreaBack.
@@ -41,16 +42,16 @@ struct AreaContext {
 
 // --- Walking BOARDS.DAT --------------------------------------------------
 
-void rewindAreas();
+void rewindAreas(MailRun& run);
 // Reads the next record into context. False at the end of the file, and
 // after a read error (reported as "Error occurred while reading
 // BOARDS.DAT"). A last record shorter than 256 bytes is a damaged tail,
 // not an area: it ends the walk like the end of the file.
-bool readNextArea(AreaContext& context);
+bool readNextArea(MailRun& run, AreaContext& context);
 // Writes the record back at its own position; a short write is reported
 // ("Error occurred while writing BOARDS.DAT") and the walk goes on.
-void writeAreaBack(const AreaContext& context);
-bool isAreaSelected(const AreaContext& context);
+void writeAreaBack(MailRun& run, const AreaContext& context);
+bool isAreaSelected(const MailOptions& options, const AreaContext& context);
 
 // "EchoMail" or "XMail    ".
 const char* areaTypeLabel(const AreaContext& context);
@@ -87,25 +88,26 @@ void saveMark(const AreaContext& context);
 
 // "Area: NAME      Type: EchoMail   " + functionLabel, then "Scanning...";
 // the place after the label is remembered for the progress and the result.
-void beginAreaLine(const AreaContext& context, std::string_view functionLabel);
+void beginAreaLine(MailRun& run, const AreaContext& context, std::string_view functionLabel);
 // A fault met in the middle of an area (a message that could not be
 // written): showAreaError (console and log), then the line is ended and,
 // unless quiet, the area line begun again below it, so that the fault
 // stays readable on the screen and in a transcript.
-void showAreaFault(std::string_view text);
+void showAreaFault(MailRun& run, std::string_view text);
 // Progress text at the remembered place, rest of the line cleared.
-void showProgress(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void showProgress(const MailRun& run, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 // The result at the remembered place in attribute 14 (the rest of the
 // line cleared first), e.g.
-// endAreaLine("%d of %d messages\r\n", handled, found).
-void endAreaLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// endAreaLine(run, "%d of %d messages\r\n", handled, found).
+void endAreaLine(const MailRun& run, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// The area's log line, e.g. logArea("Inbound - %s: %d of %d messages",
+// The area's log line, e.g. logArea(run, "Inbound - %s: %d of %d messages",
 // tossed, name, tossed, found): written when logLevel > 0 and (logLevel
 // = 2 or count > 0).
-void logArea(const char* format, int count, ...);
+void logArea(MailRun& run, const char* format, int count, ...);
 // The same for RESET, whose area lines are logged whenever logLevel > 0.
-void logAreaAlways(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logAreaAlways(MailRun& run, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // --- The frame of a function -----------------------------------------------
 
@@ -113,10 +115,11 @@ void logAreaAlways(const char* format, ...) __attribute__((format(printf, 1, 2))
 // messages...\r\n"); then the walk from the first record, calling
 // workOnArea for every selected area. The function adds up its totals in
 // workOnArea and ends with finishFunction.
-void runFunctionFrame(const char* heading, const std::function<void(AreaContext&)>& workOnArea);
+void runFunctionFrame(MailRun& run, const char* heading,
+                      const std::function<void(AreaContext&)>& workOnArea);
 
 // Attribute 15, "\r\n" unless quiet, the console totals line, and the log
 // totals line; both formats take the same arguments, e.g.
-// finishFunction("Inbound totals: %d of %d messages tossed\r\n",
+// finishFunction(run, "Inbound totals: %d of %d messages tossed\r\n",
 //                "Inbound - Totals: %d of %d messages tossed", tossed, found).
-void finishFunction(const char* consoleFormat, const char* logFormat, ...);
+void finishFunction(MailRun& run, const char* consoleFormat, const char* logFormat, ...);

@@ -6,7 +6,7 @@
 
 #include "mailproc/dovrecal_test_support.h"
 #include "mailproc/log.h"
-#include "mailproc/mail_options.h"
+#include "mailproc/mail_run.h"
 #include "platform/host.h"
 #include "platform/io_check.h"
 #include "platform/screen.h"
@@ -22,30 +22,26 @@ class AreaWalkTest : public ::testing::Test {
   void SetUp() override {
     configureHost(HostSetup{});
     resetScreen();
-    resetMailRun();
     cwd = std::make_unique<WorkingDirectory>(scratch.path());
     Bytes network = networkFile(1, 3, 9, 5, "^1Default ^2origin");
-    std::copy(network.begin(), network.end(), networkRecord.bytes.begin());
-    systemAddress = NetworkAddress{1, 3, 9, 5};
+    std::copy(network.begin(), network.end(), run.networkRecord.bytes.begin());
+    run.systemAddress = NetworkAddress{1, 3, 9, 5};
   }
-  void TearDown() override {
-    resetMailRun();
-    cwd.reset();
-  }
+  void TearDown() override { cwd.reset(); }
 
   void writeAreas(const std::vector<Area>& areas, const std::string& tail = "") {
     Bytes bytes;
     for (const auto& area : areas) bytes += areaRecord(area);
     bytes += bytesOf(tail);
     writeFileBytes(scratch.file("BOARDS.DAT"), bytes);
-    ASSERT_EQ(0, openBoardFile(areaFile, "BOARDS.DAT").error);
+    ASSERT_TRUE(openBoardFile(run.areaFile, "BOARDS.DAT").ok());
   }
 
   std::vector<AreaContext> walk() {
     std::vector<AreaContext> areas;
-    rewindAreas();
+    rewindAreas(run);
     AreaContext context;
-    while (readNextArea(context)) areas.push_back(context);
+    while (readNextArea(run, context)) areas.push_back(context);
     return areas;
   }
 
@@ -70,6 +66,7 @@ class AreaWalkTest : public ::testing::Test {
 
   ScratchDir scratch;
   std::unique_ptr<WorkingDirectory> cwd;
+  MailRun run;
 };
 
 TEST_F(AreaWalkTest, BuildsTheContextOfEachRecord) {
@@ -111,7 +108,7 @@ TEST_F(AreaWalkTest, BuildsTheContextOfEachRecord) {
 TEST_F(AreaWalkTest, AnEmptyFileHasNoAreasAndADamagedTailEndsTheWalk) {
   writeAreas({});
   EXPECT_TRUE(walk().empty());
-  closeBoardFile(areaFile);
+  closeBoardFile(run.areaFile);
   writeAreas({Area{}}, std::string(100, 'x'));
   EXPECT_EQ(1u, walk().size());
   EXPECT_EQ(1u, walk().size());  // a second walk starts again from record 0
@@ -120,15 +117,15 @@ TEST_F(AreaWalkTest, AnEmptyFileHasNoAreasAndADamagedTailEndsTheWalk) {
 TEST_F(AreaWalkTest, WritesARecordBackInItsOwnPlacePastPassedOverRecords) {
   writeAreas(
       {makeArea("ZERO", "Z\\", 0), makeArea("OFF", "Z\\", 0), Area{}, makeArea("X", "X\\", 2)});
-  rewindAreas();
+  rewindAreas(run);
   AreaContext context;
   int written = 0;
-  while (readNextArea(context)) {
-    if (!isAreaSelected(context)) continue;
+  while (readNextArea(run, context)) {
+    if (!isAreaSelected(run.options, context)) continue;
     setBoardNextSerial(context.record, 0x01020304u + written++);
-    writeAreaBack(context);
+    writeAreaBack(run, context);
   }
-  closeBoardFile(areaFile);
+  closeBoardFile(run.areaFile);
   Bytes file = readFileBytes(scratch.file("BOARDS.DAT"));
   ASSERT_EQ(4u * 256, file.size());
   EXPECT_EQ(Bytes({0x04, 0x03, 0x02, 0x01}), file.substr(2 * 256 + 50, 4));
@@ -139,23 +136,23 @@ TEST_F(AreaWalkTest, WritesARecordBackInItsOwnPlacePastPassedOverRecords) {
 
 TEST_F(AreaWalkTest, AFailedReadIsReportedAndEndsTheWalk) {
   writeAreas({Area{}});
-  ::close(areaFile.file.fd);  // every read now fails
+  ::close(run.areaFile.file.fd);  // every read now fails
   EXPECT_TRUE(walk().empty());
   EXPECT_NE(std::string::npos,
             screenText().find("  -   Error occurred while reading BOARDS.DAT   -"));
-  areaFile.file.fd = -1;
+  run.areaFile.file.fd = -1;
 }
 
 TEST_F(AreaWalkTest, AFailedWriteIsReportedAndTheWalkGoesOn) {
   writeAreas({Area{}, Area{}});
-  closeBoardFile(areaFile);
-  ASSERT_EQ(0, dosOpen(areaFile.file, "BOARDS.DAT", OpenAccess::ReadOnly).error);
+  closeBoardFile(run.areaFile);
+  ASSERT_EQ(0, dosOpen(run.areaFile.file, "BOARDS.DAT", OpenAccess::ReadOnly).error);
   int seen = 0;
-  rewindAreas();
+  rewindAreas(run);
   AreaContext context;
-  while (readNextArea(context)) {
+  while (readNextArea(run, context)) {
     ++seen;
-    writeAreaBack(context);
+    writeAreaBack(run, context);
   }
   // Each record once, in its place, although no write went through.
   EXPECT_EQ(2, seen);
@@ -182,12 +179,12 @@ class AreaSelectionTest : public AreaWalkTest,
 TEST_P(AreaSelectionTest, FollowsTheSwitchesOfTheRun) {
   const SelectionCase& c = GetParam();
   writeAreas({makeArea("A", "A\\", c.type, c.flags)});
-  mailOptions.echoMailOnly = c.echoOnly;
-  mailOptions.xmailOnly = c.xmailOnly;
-  mailOptions.includeXBase = c.xbase;
+  run.options.echoMailOnly = c.echoOnly;
+  run.options.xmailOnly = c.xmailOnly;
+  run.options.includeXBase = c.xbase;
   std::vector<AreaContext> areas = walk();
   ASSERT_EQ(1u, areas.size());
-  EXPECT_EQ(c.selected, isAreaSelected(areas[0]));
+  EXPECT_EQ(c.selected, isAreaSelected(run.options, areas[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,14 +344,14 @@ TEST_F(AreaWalkTest, AreaLogLinesFollowTheLevel) {
     int16_t level;
     int count;
   };
-  openLog();
+  openLog(run.log, run.options.noLog);
   for (Step step :
        {Step{0, 5}, Step{1, 0}, Step{1, 3}, Step{2, 0}, Step{7, 0}, Step{7, 2}, Step{-1, 9}}) {
-    mailOptions.logLevel = step.level;
-    logArea("Inbound - %s: level %d count %d", step.count, "A", step.level, step.count);
-    logAreaAlways("Reset - %s: level %d", "A", step.level);
+    run.options.logLevel = step.level;
+    logArea(run, "Inbound - %s: level %d count %d", step.count, "A", step.level, step.count);
+    logAreaAlways(run, "Reset - %s: level %d", "A", step.level);
   }
-  closeLog();
+  closeLog(run.log);
   EXPECT_EQ(
       "\r\n--------  Mon 05 Feb 1996\r\n"
       "13:45:30  Reset - A: level 1\r\n"
@@ -370,38 +367,38 @@ TEST_F(AreaWalkTest, AreaLogLinesFollowTheLevel) {
 
 TEST_F(AreaWalkTest, ALogLineTakesTheTimeWhenItIsWritten) {
   setClock(DosDateTime{1996, 2, 5, 1, 23, 59, 58, 0});
-  openLog();
-  writeLog("first");
+  openLog(run.log, run.options.noLog);
+  writeLog(run.log, "first");
   setClock(DosDateTime{1996, 2, 6, 2, 0, 0, 1, 0});
-  writeLog("second");
-  closeLog();
+  writeLog(run.log, "second");
+  closeLog(run.log);
   EXPECT_EQ("\r\n--------  Mon 05 Feb 1996\r\n23:59:58  first\r\n00:00:01  second\r\n",
             readFileText(scratch.file("DOVRECAL.LOG")));
 }
 
 TEST_F(AreaWalkTest, QuietModeShowsNoAreaLine) {
   writeAreas({Area{}});
-  mailOptions.quiet = true;
+  run.options.quiet = true;
   int worked = 0;
-  runFunctionFrame("Heading...\r\n", [&](AreaContext& area) {
-    beginAreaLine(area, "Inbound: ");
-    showProgress("%d.MSG", 5);
-    endAreaLine("%d of %d messages\r\n", 1, 2);
+  runFunctionFrame(run, "Heading...\r\n", [&](AreaContext& area) {
+    beginAreaLine(run, area, "Inbound: ");
+    showProgress(run, "%d.MSG", 5);
+    endAreaLine(run, "%d of %d messages\r\n", 1, 2);
     ++worked;
   });
-  finishFunction("Totals %d\r\n", "Log totals %d", worked);
+  finishFunction(run, "Totals %d\r\n", "Log totals %d", worked);
   EXPECT_EQ(1, worked);
   EXPECT_EQ("\nHeading...\nTotals 1\n", screenText().substr(0, 21));
 }
 
 TEST_F(AreaWalkTest, TheAreaLineShowsProgressAndResultInOnePlace) {
   writeAreas({makeArea("verylongname", "X\\", 2)});
-  runFunctionFrame("Heading...\r\n", [&](AreaContext& area) {
-    beginAreaLine(area, "Outbound: ");
-    showProgress("#%d --> %d.MSG", 1, 20);
-    endAreaLine("%d of %d messages\r\n", 1, 1);
+  runFunctionFrame(run, "Heading...\r\n", [&](AreaContext& area) {
+    beginAreaLine(run, area, "Outbound: ");
+    showProgress(run, "#%d --> %d.MSG", 1, 20);
+    endAreaLine(run, "%d of %d messages\r\n", 1, 1);
   });
-  finishFunction("Outbound totals: %d\r\n", "x", 1);
+  finishFunction(run, "Outbound totals: %d\r\n", "x", 1);
   EXPECT_EQ("\nArea: VERYLONG  Type: XMail      Outbound: 1 of 1 messages\n\nOutbound totals: 1\n",
             screenText().substr(0, 80));
 }

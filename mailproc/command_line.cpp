@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include "mailproc/console.h"
-#include "mailproc/mail_options.h"
 #include "mailproc/option_parser.h"
 #include "mailproc/pstring_text.h"
 #include "mailproc/startup.h"
@@ -15,8 +14,7 @@ bool sameWord(const std::string& word, const char* functionWord) {
 }
 
 // Sets the flags of a function word; false for any other word.
-bool selectFunction(const std::string& word) {
-  MailOptions& o = mailOptions;
+bool selectFunction(MailOptions& o, const std::string& word) {
   if (sameWord(word, "TOSS")) {
     o.doToss = true;
   } else if (sameWord(word, "SCAN")) {
@@ -37,12 +35,12 @@ bool selectFunction(const std::string& word) {
 
 }  // namespace
 
-void readCommandLine(const std::vector<std::string>& words) {
+void readCommandLine(MailOptions& o, const std::vector<std::string>& words) {
   // The parser stores into 16-bit numbers; the switches are taken from
   // them once it is done.
   int16_t useBios = 0, deletion = 0, echoOnly = 0, force = 0, xmailOnly = 0, noLog = 0, quiet = 0,
           suppress = 0, xbase = 0;
-  int16_t logLevel = mailOptions.logLevel;
+  int16_t logLevel = o.logLevel;
   const OptionEntry table[] = {
       {'B', OPTION_BOOLEAN, &useBios},   {'D', OPTION_BOOLEAN, &deletion},
       {'E', OPTION_BOOLEAN, &echoOnly},  {'F', OPTION_BOOLEAN, &force},
@@ -56,7 +54,6 @@ void readCommandLine(const std::vector<std::string>& words) {
   argv.insert(argv.end(), words.begin(), words.end());
   int count = parseOptions(argv, table, sizeof table / sizeof table[0], true);
 
-  MailOptions& o = mailOptions;
   o.useBios = useBios != 0;
   o.deletionEnabled = deletion != 0;
   o.echoMailOnly = echoOnly != 0;
@@ -71,7 +68,7 @@ void readCommandLine(const std::vector<std::string>& words) {
   if (count == 1 || argv[1].starts_with('?')) printUsage();
 
   for (int i = 1; i < count; ++i) {
-    if (selectFunction(argv[i])) continue;
+    if (selectFunction(o, argv[i])) continue;
     writeInColour(3, "Unknown argument \"");
     writeInColour(14, upperCaseAscii(argv[i]));
     writeInColour(3, "\" ignored.\r\n");

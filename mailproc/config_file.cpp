@@ -7,7 +7,6 @@
 #include <string>
 
 #include "mailproc/console.h"
-#include "mailproc/mail_options.h"
 #include "mailproc/pstring_text.h"
 #include "mailproc/search_path.h"
 #include "mailproc/startup.h"
@@ -64,8 +63,7 @@ long signedNumber(const std::string& text) {
   return negative ? -value : value;
 }
 
-void applySetting(Setting setting, const std::string& argument) {
-  MailOptions& o = mailOptions;
+void applySetting(MailOptions& o, Setting setting, const std::string& argument) {
   switch (setting) {
     case Setting::EchoToss:
       o.echoTossCommand = argument;
@@ -108,7 +106,7 @@ void applySetting(Setting setting, const std::string& argument) {
   }
 }
 
-void readConfigLine(std::string line) {
+void readConfigLine(MailOptions& options, std::string line) {
   // The line is a C string: a zero byte ends it.
   line = line.substr(0, line.find('\0'));
   line = line.substr(0, line.find('\n'));
@@ -123,7 +121,7 @@ void readConfigLine(std::string line) {
     size_t length = std::char_traits<char>::length(keyword.word);
     if (text.size() < length || strncasecmp(text.c_str(), keyword.word, length) != 0) continue;
     size_t argumentStart = text.find_first_not_of(' ', length);
-    applySetting(keyword.setting,
+    applySetting(options, keyword.setting,
                  argumentStart == std::string::npos ? std::string() : text.substr(argumentStart));
     return;
   }
@@ -134,12 +132,12 @@ void readConfigLine(std::string line) {
 
 }  // namespace
 
-void readConfigFile() {
+void readConfigFile(MailOptions& options) {
   std::optional<std::string> path = findOnPath("DOVRECAL.CFG");
   if (!path) return;
   DosFile file;
   if (!dosOpen(file, *path, OpenAccess::ReadOnly).ok()) return;
   std::string line;
-  while (dosReadTextLine(file, line, CONFIG_LINE_LIMIT)) readConfigLine(line);
+  while (dosReadTextLine(file, line, CONFIG_LINE_LIMIT)) readConfigLine(options, line);
   dosCloseQuietly(file);
 }

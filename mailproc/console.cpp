@@ -7,8 +7,6 @@
 #include "platform/program.h"
 
 namespace {
-bool useBiosOutput = true;
-
 constexpr size_t MESSAGE_LIMIT = 255;
 
 std::string formatArguments(const char* format, va_list arguments) {
@@ -59,17 +57,9 @@ void fatalError(const char* format, ...) {
   exitProgram(1);
 }
 
-void showAreaError(std::string_view text) {
+void showAreaError(MailLog& log, std::string_view text) {
   writeInColour(4, "\r\n  -   ");
   writeInColour(140, text);
   writeInColour(4, "   -  ");
-  writeLog(text);
-}
-
-void setOutputMode(bool useBios) {
-  useBiosOutput = useBios;
-}
-
-bool biosOutputSelected() {
-  return useBiosOutput;
+  writeLog(log, text);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "mailproc/mail_run.h"
 #include "platform/screen.h"
 
 // Keeps the background (bits 4-6) and takes the foreground and the blink
@@ -27,10 +28,4 @@ std::string formatMessage(const char* format, ...) __attribute__((format(printf,
 
 // A non-fatal fault inside an area walk: shown on the console in red
 // ("\r\n  -   ", the text in attribute 140, "   -  ") and logged.
-void showAreaError(std::string_view text);
-
-// BIOS output or direct writes into text video memory. On the host both
-// reach the same screen model; the choice is kept because it is part of
-// the program's settings.
-void setOutputMode(bool useBios);
-bool biosOutputSelected();
+void showAreaError(MailLog& log, std::string_view text);

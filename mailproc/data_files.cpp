@@ -9,13 +9,12 @@
 #include "datafiles/network.h"
 #include "datafiles/system_config.h"
 #include "mailproc/console.h"
-#include "mailproc/mail_options.h"
 #include "mailproc/pstring_text.h"
 #include "mailproc/search_path.h"
 #include "mailproc/startup.h"
 #include "platform/io_check.h"
 
-void loadStatusFile() {
+void loadStatusFile(MailRun& run) {
   std::optional<std::string> path = findOnPath("STATUS.DAT");
   if (!path) fatalError("STATUS.DAT not found");
   SystemConfigRecord status;
@@ -27,12 +26,12 @@ void loadStatusFile() {
     case LoadResult::ReadFailed:
       fatalError("Could not read STATUS.DAT");
   }
-  dataPath = fromPString(status.bytes.data(), SC_DATA_PATH, CONFIG_PATH_CAPACITY);
-  msgsPath = fromPString(status.bytes.data(), SC_MSGS_PATH, CONFIG_PATH_CAPACITY);
+  run.dataPath = fromPString(status.bytes.data(), SC_DATA_PATH);
+  run.msgsPath = fromPString(status.bytes.data(), SC_MSGS_PATH);
 }
 
-void loadNetworkFile() {
-  switch (readNetworkRecord(dataPath + "FIDONET.DAT", networkRecord)) {
+void loadNetworkFile(MailRun& run) {
+  switch (readNetworkRecord(run.dataPath + "FIDONET.DAT", run.networkRecord)) {
     case LoadResult::Loaded:
       break;
     case LoadResult::NotFound:
@@ -40,9 +39,10 @@ void loadNetworkFile() {
     case LoadResult::ReadFailed:
       fatalError("Could not read FIDONET.DAT");
   }
-  systemAddress = networkAddress(networkRecord);
+  run.systemAddress = networkAddress(run.networkRecord);
 }
 
-void openAreaFile() {
-  if (!openBoardFile(areaFile, dataPath + "BOARDS.DAT").ok()) fatalError("BOARDS.DAT not found");
+void openAreaFile(MailRun& run) {
+  if (!openBoardFile(run.areaFile, run.dataPath + "BOARDS.DAT").ok())
+    fatalError("BOARDS.DAT not found");
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "mailproc/console.h"
-#include "mailproc/mail_options.h"
 #include "mailproc/pstring_text.h"
 #include "mailproc/search_path.h"
 #include "mailproc/startup.h"
@@ -78,34 +77,34 @@ const char* kindText(uint8_t kind) {
 
 }  // namespace
 
-void loadDeletionFile() {
+void loadDeletionFile(MailRun& run) {
   std::optional<std::string> path = findOnPath("DOVRECAL.DEL");
   if (!path) return;
   DosFile file;
   if (!dosOpen(file, *path, OpenAccess::ReadOnly).ok()) return;
 
   writeInColour(3, "\r\nLoading deletion file:\r\n");
-  deletionRuleCount = 0;
+  int& count = run.deletionRuleCount;
+  count = 0;
   std::string line;
-  while (deletionRuleCount < MAX_DELETION_RULES &&
-         dosReadTextLine(file, line, DELETION_LINE_LIMIT)) {
+  while (count < MAX_DELETION_RULES && dosReadTextLine(file, line, DELETION_LINE_LIMIT)) {
     DeletionRule rule = parseRule(line);
     if (rule.kind == DELETE_NONE) continue;
-    if (deletionRuleCount == 0) writeText("\r\n");
+    if (count == 0) writeText("\r\n");
     writeInColour(2, "- Delete messages in area ");
     writeInColour(15, rule.areaName);
     writeInColour(2, kindText(rule.kind));
     writeInColour(15, rule.name + "\r\n");
-    deletionRules[deletionRuleCount++] = rule;
+    run.deletionRules[count++] = rule;
   }
   dosCloseQuietly(file);
 
-  if (deletionRuleCount >= 1) {
+  if (count >= 1) {
     writeInColour(3, "\r\nDeletion file loaded, total of ");
     setForeground(14);
-    writeFormatted("%d", deletionRuleCount);
-    writeInColour(3, deletionRuleCount == 1 ? " name.\r\n" : " names.\r\n");
+    writeFormatted("%d", count);
+    writeInColour(3, count == 1 ? " name.\r\n" : " names.\r\n");
   } else {
-    mailOptions.deletionEnabled = false;
+    run.options.deletionEnabled = false;
   }
 }

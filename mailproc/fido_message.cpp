@@ -39,13 +39,15 @@ int messageNumberFromName(std::string_view name) {
   return number;
 }
 
-std::string getFidoText(const uint8_t* header, size_t offset, size_t width, size_t maxChars) {
+std::string getFidoText(const uint8_t* header, Field field, size_t maxChars) {
+  const size_t offset = field.offset, width = field.capacity;
   size_t length = 0;
   while (length < width && length < maxChars && header[offset + length] != 0) ++length;
   return std::string(reinterpret_cast<const char*>(header + offset), length);
 }
 
-void putFidoText(uint8_t* header, size_t offset, size_t width, std::string_view text) {
+void putFidoText(uint8_t* header, Field field, std::string_view text) {
+  const size_t offset = field.offset, width = field.capacity;
   size_t length = std::min(text.size(), width - 1);
   for (size_t i = 0; i < width; ++i) {
     header[offset + i] = i < length ? static_cast<uint8_t>(text[i]) : 0;
@@ -106,11 +108,10 @@ bool isOriginLine(std::string_view line) {
 Bytes markMessageFile(int16_t mark, const DosDateTime& dateTime) {
   Bytes file(FIDO_HEADER_SIZE, 0);
   std::string signature = "Dovrecal v" + std::string(PROGRAM_VERSION);
-  putFidoText(file.data(), FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, signature);
-  putFidoText(file.data(), FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, signature);
-  putFidoText(file.data(), FIDO_SUBJECT, FIDO_SUBJECT_WIDTH,
-              "EchoMail High Water Mark Stored Here");
-  putFidoText(file.data(), FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, formatFidoDate(dateTime));
+  putFidoText(file.data(), FIDO_FROM_USER_NAME, signature);
+  putFidoText(file.data(), FIDO_TO_USER_NAME, signature);
+  putFidoText(file.data(), FIDO_SUBJECT, "EchoMail High Water Mark Stored Here");
+  putFidoText(file.data(), FIDO_DATE_TIME, formatFidoDate(dateTime));
   putWord(file.data(), FIDO_ATTRIBUTE, FIDO_ATTR_PRIVATE | FIDO_ATTR_SENT);
   putInteger(file.data(), FIDO_REPLY_TO, mark);
   file.append(reinterpret_cast<const uint8_t*>(MARK_MESSAGE_BODY.data()), MARK_MESSAGE_BODY.size());

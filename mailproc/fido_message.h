@@ -28,14 +28,11 @@
 #include "platform/clock.h"
 
 constexpr size_t FIDO_HEADER_SIZE = 190;
-constexpr size_t FIDO_FROM_USER_NAME = 0;
-constexpr size_t FIDO_FROM_USER_NAME_WIDTH = 36;
-constexpr size_t FIDO_TO_USER_NAME = 36;
-constexpr size_t FIDO_TO_USER_NAME_WIDTH = 36;
-constexpr size_t FIDO_SUBJECT = 72;
-constexpr size_t FIDO_SUBJECT_WIDTH = 72;
-constexpr size_t FIDO_DATE_TIME = 144;
-constexpr size_t FIDO_DATE_TIME_WIDTH = 20;
+// Zero-terminated texts: offset and width.
+constexpr Field FIDO_FROM_USER_NAME{0, 36};
+constexpr Field FIDO_TO_USER_NAME{36, 36};
+constexpr Field FIDO_SUBJECT{72, 72};
+constexpr Field FIDO_DATE_TIME{144, 20};
 constexpr size_t FIDO_TIMES_READ = 164;
 constexpr size_t FIDO_DEST_NODE = 166;
 constexpr size_t FIDO_ORIG_NODE = 168;
@@ -73,10 +70,10 @@ int messageNumberFromName(std::string_view name);
 
 // A zero-terminated text field: the bytes up to the first zero byte within
 // the field's width, at most maxChars of them.
-std::string getFidoText(const uint8_t* header, size_t offset, size_t width, size_t maxChars);
+std::string getFidoText(const uint8_t* header, Field field, size_t maxChars);
 // Stores text into a zero-terminated field: at most width - 1 characters,
 // the rest of the field zero.
-void putFidoText(uint8_t* header, size_t offset, size_t width, std::string_view text);
+void putFidoText(uint8_t* header, Field field, std::string_view text);
 
 // The FidoNet date text "%02d %s %02d  %02d:%02d:%02d": day, month
 // abbreviation, year modulo 100, hour, minute, second (19 characters).

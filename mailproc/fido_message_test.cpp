@@ -99,15 +99,15 @@ TEST(FidoMessageTest, MarkerLinesAreRecognisedAtTheStart) {
 TEST(FidoMessageTest, TextFieldsAreZeroTerminatedWithinTheirWidth) {
   uint8_t header[FIDO_HEADER_SIZE];
   std::fill(std::begin(header), std::end(header), 0xAA);
-  putFidoText(header, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, std::string(50, 'N'));
+  putFidoText(header, FIDO_FROM_USER_NAME, std::string(50, 'N'));
   EXPECT_EQ(textField(std::string(35, 'N'), 36),
-            Bytes(header + FIDO_FROM_USER_NAME, header + FIDO_FROM_USER_NAME + 36));
-  EXPECT_EQ(0xAA, header[FIDO_TO_USER_NAME]);
-  EXPECT_EQ(std::string(35, 'N'), getFidoText(header, 0, 36, 35));
-  EXPECT_EQ(std::string(10, 'N'), getFidoText(header, 0, 36, 10));
+            Bytes(header + FIDO_FROM_USER_NAME.offset, header + FIDO_FROM_USER_NAME.offset + 36));
+  EXPECT_EQ(0xAA, header[FIDO_TO_USER_NAME.offset]);
+  EXPECT_EQ(std::string(35, 'N'), getFidoText(header, {0, 36}, 35));
+  EXPECT_EQ(std::string(10, 'N'), getFidoText(header, {0, 36}, 10));
   // A field without any zero byte ends at its width.
   std::fill(std::begin(header), std::end(header), 'x');
-  EXPECT_EQ(std::string(20, 'x'), getFidoText(header, FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, 100));
+  EXPECT_EQ(std::string(20, 'x'), getFidoText(header, FIDO_DATE_TIME, 100));
 }
 
 TEST(FidoMessageTest, NewMarkMessageBytes) {

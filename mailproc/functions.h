@@ -2,7 +2,9 @@
 // the words on the command line: TOSS, SCAN (with PACK), PURGE, RESET.
 #pragma once
 
-void tossInbound();
-void scanOutbound(bool pack);
-void purgeHolding();
-void resetMarks();
+#include "mailproc/mail_run.h"
+
+void tossInbound(MailRun& run);
+void scanOutbound(MailRun& run, bool pack);
+void purgeHolding(MailRun& run);
+void resetMarks(MailRun& run);

@@ -9,9 +9,13 @@
 
 #include <string_view>
 
-void openLog();
+#include "mailproc/mail_run.h"
+
+// Nothing with noLog (-L, NO_LOG): the log stays closed, and every write
+// to a closed log is left out.
+void openLog(MailLog& log, bool noLog);
 // "hh:mm:ss  text" with the time taken now.
-void writeLog(std::string_view text);
-void writeLogFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void closeLog();
-bool logIsOpen();
+void writeLog(MailLog& log, std::string_view text);
+void writeLogFormatted(MailLog& log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void closeLog(MailLog& log);
+bool logIsOpen(const MailLog& log);

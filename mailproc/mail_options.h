@@ -1,17 +1,11 @@
-// The state of one DOVRECAL run: the switches of the command line and of
-// DOVRECAL.CFG, the selected functions, the configured commands, the
-// deletion rules, the paths and network record taken from the data files,
-// and the open area file. Settled during start-up; from then on the
-// functions only read it (TOSS may still switch deletion off when the
-// deletion file yields no rule).
+// The settings of one DOVRECAL run: the switches of the command line and
+// of DOVRECAL.CFG, the selected functions, the configured commands and the
+// deletion rules (mail_run.h holds them with the rest of the run).
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-
-#include "datafiles/boards.h"
-#include "datafiles/network.h"
 
 struct MailOptions {
   bool useBios = false;           // -B, USE_BIOS
@@ -64,34 +58,10 @@ struct DeletionRule {
 constexpr size_t WORK_BUFFER_SIZE = 16384;
 
 // Message texts are worked on in three buffers of fixed size, reserved at
-// start: the raw text, the cleaned text and the converted text.
-// Each points at WORK_BUFFER_SIZE bytes, held until the program ends.
+// the start of a run: the raw text, the cleaned text and the converted
+// text, WORK_BUFFER_SIZE bytes each.
 struct WorkBuffers {
-  uint8_t* raw = nullptr;
-  uint8_t* cleaned = nullptr;
-  uint8_t* converted = nullptr;
+  std::unique_ptr<uint8_t[]> raw;
+  std::unique_ptr<uint8_t[]> cleaned;
+  std::unique_ptr<uint8_t[]> converted;
 };
-
-extern MailOptions mailOptions;
-
-// The accepted rules are deletionRules[0 .. deletionRuleCount-1].
-extern std::array<DeletionRule, MAX_DELETION_RULES> deletionRules;
-extern int deletionRuleCount;
-
-// DATA and MSGS paths of STATUS.DAT, as stored (with their backslash).
-extern std::string dataPath;
-extern std::string msgsPath;
-
-// The whole record of FIDONET.DAT and the system address taken from it.
-extern NetworkRecord networkRecord;
-extern NetworkAddress systemAddress;
-
-// BOARDS.DAT, open for reading and writing from start-up to the end of the
-// functions.
-extern BoardFile areaFile;
-
-extern WorkBuffers workBuffers;
-
-// Everything back to its state at program start (a run in-process after
-// another, in tests).
-void resetMailRun();

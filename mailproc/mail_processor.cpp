@@ -5,62 +5,64 @@
 #include "mailproc/console.h"
 #include "mailproc/functions.h"
 #include "mailproc/log.h"
-#include "mailproc/mail_options.h"
+#include "mailproc/mail_run.h"
 #include "mailproc/run_command.h"
 #include "mailproc/startup.h"
 #include "platform/io_check.h"
 
 namespace {
 
-// Held for the life of the process, as DOS held them until exit; a second
-// run in the same process (tests) finds them already there.
-void reserveWorkBuffers() {
-  WorkBuffers& b = workBuffers;
-  if (!b.raw) b.raw = new (std::nothrow) uint8_t[WORK_BUFFER_SIZE];
-  if (!b.cleaned) b.cleaned = new (std::nothrow) uint8_t[WORK_BUFFER_SIZE];
-  if (!b.converted) b.converted = new (std::nothrow) uint8_t[WORK_BUFFER_SIZE];
+// Held for the whole run, as DOS held them until exit.
+void reserveWorkBuffers(WorkBuffers& b) {
+  if (!b.raw) b.raw.reset(new (std::nothrow) uint8_t[WORK_BUFFER_SIZE]);
+  if (!b.cleaned) b.cleaned.reset(new (std::nothrow) uint8_t[WORK_BUFFER_SIZE]);
+  if (!b.converted) b.converted.reset(new (std::nothrow) uint8_t[WORK_BUFFER_SIZE]);
   if (!b.raw || !b.cleaned || !b.converted)
     fatalError("Could not allocate memory for work buffers");
   b.raw[0] = b.cleaned[0] = b.converted[0] = 0;
 }
 
-void writeNetworkAddress() {
+void writeNetworkAddress(const NetworkAddress& address) {
   writeInColour(3, "Network address: ");
   setForeground(14);
-  writeFormatted("%d:%d/%d.%d\r\n", systemAddress.zone, systemAddress.net, systemAddress.node,
-                 systemAddress.point);
+  writeFormatted("%d:%d/%d.%d\r\n", address.zone, address.net, address.node, address.point);
 }
 
 }  // namespace
 
-int runMailProcessor(const std::vector<std::string>& args) {
+int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   // DOVRECAL reports its file faults in its own words and decides itself
   // whether to go on; the run-time library's stop on a failed operation
   // never applies.
-  resetMailRun();
-  setOutputMode(true);
+  const MailOptions& options = run.options;
+  run.biosOutput = true;
   writeBanner();
-  // The deletion rules live in fixed storage of the run (mail_options),
-  // so only the work buffers are reserved here.
-  reserveWorkBuffers();
+  // The deletion rules live in fixed storage of the run (MailRun), so only
+  // the work buffers are reserved here.
+  reserveWorkBuffers(run.workBuffers);
 
-  readCommandLine(args);
-  readConfigFile();
-  setOutputMode(mailOptions.useBios);
-  loadStatusFile();
-  loadNetworkFile();
-  openAreaFile();
-  writeNetworkAddress();
-  if (mailOptions.deletionEnabled && mailOptions.doToss) loadDeletionFile();
-  openLog();
+  readCommandLine(run.options, args);
+  readConfigFile(run.options);
+  run.biosOutput = options.useBios;
+  loadStatusFile(run);
+  loadNetworkFile(run);
+  openAreaFile(run);
+  writeNetworkAddress(run.systemAddress);
+  if (options.deletionEnabled && options.doToss) loadDeletionFile(run);
+  openLog(run.log, options.noLog);
 
-  if (mailOptions.doToss) tossInbound();
-  if (mailOptions.doScan) scanOutbound(mailOptions.doPack);
-  if (mailOptions.doPurge) purgeHolding();
-  if (mailOptions.doReset) resetMarks();
+  if (options.doToss) tossInbound(run);
+  if (options.doScan) scanOutbound(run, options.doPack);
+  if (options.doPurge) purgeHolding(run);
+  if (options.doReset) resetMarks(run);
 
-  closeBoardFile(areaFile);
-  runCommand(mailOptions.postProcessCommand);
-  closeLog();
+  closeBoardFile(run.areaFile);
+  runCommand(options, run.log, options.postProcessCommand);
+  closeLog(run.log);
   return 0;
+}
+
+int runMailProcessor(const std::vector<std::string>& args) {
+  MailRun run;
+  return runMailProcessor(run, args);
 }

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mailproc/console.h"
 #include "mailproc/dovrecal_test_support.h"
-#include "mailproc/mail_options.h"
+#include "mailproc/mail_run.h"
 #include "platform/host.h"
 #include "platform/program.h"
 
@@ -19,37 +18,53 @@ struct InProcessRun {
   std::string transcript;
 };
 
-InProcessRun runHere(const Installation& bbs, const std::vector<std::string>& args) {
+// The state the last in-process run left behind.
+MailRun* lastRun = nullptr;
+
+int runIntoLastRun(const std::vector<std::string>& args) {
+  return runMailProcessor(*lastRun, args);
+}
+
+// Each run starts from a fresh run state, as the program does; the state
+// stays in `state` for the test to look at.
+InProcessRun runHere(const Installation& bbs, const std::vector<std::string>& args,
+                     MailRun& state) {
   WorkingDirectory cwd(bbs.path());
   InProcessRun run;
   HostSetup setup;
   setup.fixedClock = DosDateTime{1996, 2, 5, 1, 13, 45, 30, 50};
   setup.testHooks.transcriptCapture = &run.transcript;
-  run.exitCode = runProgramWith(setup, args, runMailProcessor);
+  lastRun = &state;
+  run.exitCode = runProgramWith(setup, args, runIntoLastRun);
+  lastRun = nullptr;
   configureHost(HostSetup{});
   return run;
 }
 
 TEST(MailProcessor, OutputGoesDirectlyToVideoMemoryUnlessBiosIsAsked) {
   Installation bbs;
-  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}).exitCode);
-  EXPECT_FALSE(biosOutputSelected());
-  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L", "-b"}).exitCode);
-  EXPECT_TRUE(biosOutputSelected());
+  MailRun plain, bios, configured;
+  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}, plain).exitCode);
+  EXPECT_FALSE(plain.biosOutput);
+  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L", "-b"}, bios).exitCode);
+  EXPECT_TRUE(bios.biosOutput);
   bbs.write("DOVRECAL.CFG", "use_bios\n");
-  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}).exitCode);
-  EXPECT_TRUE(biosOutputSelected());
+  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}, configured).exitCode);
+  EXPECT_TRUE(configured.biosOutput);
 }
 
 TEST(MailProcessor, ARunTakesNoStateFromTheRunBefore) {
   Installation bbs;
   bbs.write("DOVRECAL.CFG", "QUIET\nECHO_TOSS true\n");
-  ASSERT_EQ(0, runHere(bbs, {"ALL", "-D", "-V2"}).exitCode);
-  EXPECT_TRUE(mailOptions.quiet);
-  EXPECT_EQ("true", mailOptions.echoTossCommand);
+  MailRun first;
+  ASSERT_EQ(0, runHere(bbs, {"ALL", "-D", "-V2"}, first).exitCode);
+  EXPECT_TRUE(first.options.quiet);
+  EXPECT_EQ("true", first.options.echoTossCommand);
   std::remove(bbs.file("DOVRECAL.CFG").c_str());
-  InProcessRun second = runHere(bbs, {"RESET"});
+  MailRun state;
+  InProcessRun second = runHere(bbs, {"RESET"}, state);
   ASSERT_EQ(0, second.exitCode);
+  const MailOptions& mailOptions = state.options;
   EXPECT_FALSE(mailOptions.quiet);
   EXPECT_FALSE(mailOptions.deletionEnabled);
   EXPECT_FALSE(mailOptions.doToss);
@@ -60,20 +75,23 @@ TEST(MailProcessor, ARunTakesNoStateFromTheRunBefore) {
 
 TEST(MailProcessor, TheSystemAddressAndPathsAreKeptForTheFunctions) {
   Installation bbs;
-  ASSERT_EQ(0, runHere(bbs, {"SCAN", "-L"}).exitCode);
-  EXPECT_EQ("DATA\\", dataPath);
-  EXPECT_EQ("MSGS\\", msgsPath);
-  EXPECT_EQ(1, systemAddress.zone);
-  EXPECT_EQ(234, systemAddress.net);
-  EXPECT_EQ(56, systemAddress.node);
-  EXPECT_EQ(7, systemAddress.point);
-  EXPECT_EQ('T', networkRecord.bytes[9]);  // the origin text "Test BBS" at 8
-  EXPECT_FALSE(areaFile.file.isOpen());    // closed before the final command
+  MailRun run;
+  ASSERT_EQ(0, runHere(bbs, {"SCAN", "-L"}, run).exitCode);
+  EXPECT_EQ("DATA\\", run.dataPath);
+  EXPECT_EQ("MSGS\\", run.msgsPath);
+  EXPECT_EQ(1, run.systemAddress.zone);
+  EXPECT_EQ(234, run.systemAddress.net);
+  EXPECT_EQ(56, run.systemAddress.node);
+  EXPECT_EQ(7, run.systemAddress.point);
+  EXPECT_EQ('T', run.networkRecord.bytes[9]);  // the origin text "Test BBS" at 8
+  EXPECT_FALSE(run.areaFile.file.isOpen());    // closed before the final command
 }
 
 TEST(MailProcessor, WorkBuffersAreReservedForTheRun) {
   Installation bbs;
-  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}).exitCode);
+  MailRun run;
+  ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}, run).exitCode);
+  WorkBuffers& workBuffers = run.workBuffers;
   ASSERT_NE(nullptr, workBuffers.raw);
   ASSERT_NE(nullptr, workBuffers.cleaned);
   ASSERT_NE(nullptr, workBuffers.converted);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/bytes.h"
+
 // The plain text of a text with colour codes: each code is dropped with
 // its digit. A code character that is the last character, or that is not
 // followed by a digit, stays as it is.
@@ -18,6 +20,9 @@ std::string withoutColourCodes(std::string_view text);
 // behind the length byte). A length byte above the capacity (a damaged
 // file) counts as the capacity.
 std::string fromPString(const uint8_t* record, size_t offset, size_t capacity);
+inline std::string fromPString(const uint8_t* record, Field field) {
+  return fromPString(record, field.offset, field.capacity);
+}
 
 // Upper case of the letters a-z only; every other byte stays.
 std::string upperCaseAscii(std::string_view text);

@@ -9,7 +9,6 @@
 #include "mailproc/area_walk.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
-#include "mailproc/mail_options.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/io_check.h"
@@ -28,51 +27,51 @@ void storeMark(AreaContext& area, int mark) {
   if (area.type == AREA_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
 }
 
-void purgeArea(AreaContext& area, PurgeTotals& totals) {
-  beginAreaLine(area, "Purged: ");
+void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
+  beginAreaLine(run, area, "Purged: ");
   int found = 0, deleted = 0;
   for (const HoldingMessage& message : listHoldingDirectory(area)) {
     ++found;
-    showProgress("%s", message.fileName.c_str());
+    showProgress(run, "%s", message.fileName.c_str());
     // By the name as listed: the file is found without a case-blind search.
     if (dosDelete(area.holding + message.fileName).ok()) ++deleted;
   }
-  endAreaLine("%d of %d messages\r\n", deleted, found);
-  logArea("Purge - %s: %d of %d messages", deleted, area.name.c_str(), deleted, found);
+  endAreaLine(run, "%d of %d messages\r\n", deleted, found);
+  logArea(run, "Purge - %s: %d of %d messages", deleted, area.name.c_str(), deleted, found);
   storeMark(area, startingMark(area));
   totals.deleted += deleted;
   totals.found += found;
 }
 
-void resetArea(AreaContext& area, int& reset) {
-  beginAreaLine(area, "Reset: ");
+void resetArea(MailRun& run, AreaContext& area, int& reset) {
+  beginAreaLine(run, area, "Reset: ");
   int mark = startingMark(area);
   for (const HoldingMessage& message : listHoldingDirectory(area)) {
     if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
   }
   storeMark(area, mark);
-  if (!mailOptions.quiet) {
-    endAreaLine("Message #%d\r\n", mark);
+  if (!run.options.quiet) {
+    endAreaLine(run, "Message #%d\r\n", mark);
     clearToEndOfLine();
   }
-  logAreaAlways("Reset - %s: Message #%d", area.name.c_str(), mark);
+  logAreaAlways(run, "Reset - %s: Message #%d", area.name.c_str(), mark);
   ++reset;
 }
 
 }  // namespace
 
-void purgeHolding() {
+void purgeHolding(MailRun& run) {
   PurgeTotals totals;
-  runFunctionFrame("Purging messages...\r\n",
-                   [&totals](AreaContext& area) { purgeArea(area, totals); });
-  finishFunction("Purge totals: %d of %d messages purged\r\n",
+  runFunctionFrame(run, "Purging messages...\r\n",
+                   [&run, &totals](AreaContext& area) { purgeArea(run, area, totals); });
+  finishFunction(run, "Purge totals: %d of %d messages purged\r\n",
                  "Purge - Totals: %d of %d messages purged", totals.deleted, totals.found);
 }
 
-void resetMarks() {
+void resetMarks(MailRun& run) {
   int reset = 0;
-  runFunctionFrame("Resetting high-water marks...\r\n",
-                   [&reset](AreaContext& area) { resetArea(area, reset); });
-  finishFunction("Reset totals: %d hi-water marks reset\r\n",
+  runFunctionFrame(run, "Resetting high-water marks...\r\n",
+                   [&run, &reset](AreaContext& area) { resetArea(run, area, reset); });
+  finishFunction(run, "Reset totals: %d hi-water marks reset\r\n",
                  "Reset - Totals: %d hi-water marks reset", reset);
 }

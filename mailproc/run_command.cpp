@@ -2,12 +2,11 @@
 
 #include "mailproc/console.h"
 #include "mailproc/log.h"
-#include "mailproc/mail_options.h"
 #include "platform/commands.h"
 
-void runCommand(const std::string& command) {
-  if (command.empty() || mailOptions.suppressCommands) return;
-  writeLog("Execute: " + command);
+void runCommand(const MailOptions& options, MailLog& log, const std::string& command) {
+  if (command.empty() || options.suppressCommands) return;
+  writeLog(log, "Execute: " + command);
   writeInColour(7, "\r\n");
   clearToEndOfLine();
   // The log is written straight through, and runHostCommand hands the

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "mailproc/mail_run.h"
+
 // Nothing for an empty command or with -S. Otherwise the log gets
 // "Execute: COMMAND", the console a fresh line in attribute 7, and the
 // command runs ($COMSPEC /c, else /bin/sh -c) after our pending output.
-void runCommand(const std::string& command);
+void runCommand(const MailOptions& options, MailLog& log, const std::string& command);

@@ -14,7 +14,6 @@
 #include "mailproc/console.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
-#include "mailproc/mail_options.h"
 #include "mailproc/outbound_text.h"
 #include "mailproc/pstring_text.h"
 #include "mailproc/run_command.h"
@@ -70,21 +69,20 @@ void fillFidoHeader(const AreaContext& area, const MessageHeaderRecord& base,
   const uint8_t* fields = base.bytes.data();
   bool filter = boardTextFlags(area.record) & TF_FILTER;
   bool altSender = boardTextFlags(area.record) & TF_ALT_SENDER;
-  std::string subject = fromPString(fields, MSG_SUBJECT, MSG_SUBJECT_CAPACITY);
-  std::string sender = cutName(
-      fromPString(fields, altSender ? MSG_FROM_NAME_2 : MSG_FROM_NAME_3, MSG_NAME_CAPACITY));
-  std::string recipient = cutName(fromPString(fields, MSG_TO_NAME_1, MSG_NAME_1_CAPACITY));
+  std::string subject = fromPString(fields, MSG_SUBJECT);
+  std::string sender = cutName(fromPString(fields, altSender ? MSG_FROM_NAME_2 : MSG_FROM_NAME_3));
+  std::string recipient = cutName(fromPString(fields, MSG_TO_NAME_1));
   if (recipient.empty()) recipient = "All";
   sender = filterText(filter, capitaliseName(sender));
   recipient = filterText(filter, capitaliseName(recipient));
   subject = filterText(filter, subject);
 
   std::fill_n(header, FIDO_HEADER_SIZE, 0);
-  putFidoText(header, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, sender);
-  putFidoText(header, FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, recipient);
-  putFidoText(header, FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, subject);
+  putFidoText(header, FIDO_FROM_USER_NAME, sender);
+  putFidoText(header, FIDO_TO_USER_NAME, recipient);
+  putFidoText(header, FIDO_SUBJECT, subject);
   DosDateTime posted = unpackPostedAt(getPostedAt(index.bytes.data(), INDEX_POSTED_AT));
-  putFidoText(header, FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, formatFidoDate(posted));
+  putFidoText(header, FIDO_DATE_TIME, formatFidoDate(posted));
   const NetworkAddress& address = area.address;
   putInteger(header, FIDO_DEST_NODE, address.node);
   putInteger(header, FIDO_ORIG_NODE, address.node);
@@ -97,8 +95,8 @@ void fillFidoHeader(const AreaContext& area, const MessageHeaderRecord& base,
   putWord(header, FIDO_ATTRIBUTE, FIDO_ATTR_LOCAL);
 }
 
-void scanArea(AreaContext& area, ScanState& scan) {
-  beginAreaLine(area, "Outbound: ");
+void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
+  beginAreaLine(run, area, "Outbound: ");
   int mark = startingMark(area);
   for (const HoldingMessage& message : listHoldingDirectory(area)) {
     setActivity(area, scan);
@@ -107,7 +105,7 @@ void scanArea(AreaContext& area, ScanState& scan) {
   int lastWritten = mark;
   int examined = 0, exported = 0;
   MessageBase base;
-  if (openMessageBase(base, msgsPath, area.name)) {
+  if (openMessageBase(base, run.msgsPath, area.name)) {
     bool numbersLeft = true;
     uint32_t position = 0;
     IndexRecord index;
@@ -117,14 +115,14 @@ void scanArea(AreaContext& area, ScanState& scan) {
       uint8_t status = indexStatus(index);
       bool sendable = (status & MIX_LIVE) && !(status & (MIX_DONE | MIX_HELD));
       if (sendable && numbersLeft && mark >= MAX_MESSAGE_NUMBER) {
-        showAreaFault(formatMessage("No message numbers left in %s", area.holding.c_str()));
+        showAreaFault(run, formatMessage("No message numbers left in %s", area.holding.c_str()));
         numbersLeft = false;
       }
       if (sendable && numbersLeft) {
         ++mark;
         setActivity(area, scan);
-        showProgress("#%d --> %d.MSG", examined + 1, mark);
-        if (exportMessage(area, base, index, mark)) {
+        showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
+        if (exportMessage(run, area, base, index, mark)) {
           ++exported;
           lastWritten = mark;
           status |= MIX_DONE;
@@ -133,7 +131,8 @@ void scanArea(AreaContext& area, ScanState& scan) {
           if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
           setIndexStatus(index, status);
           if (!rewriteIndexRecord(base, current, index)) {
-            showAreaFault(formatMessage("Error occurred while writing %s.MIX", area.name.c_str()));
+            showAreaFault(run,
+                          formatMessage("Error occurred while writing %s.MIX", area.name.c_str()));
             // The walk goes on behind this record all the same.
             IndexRecord ignored;
             readIndexRecord(base, current, ignored);
@@ -146,25 +145,26 @@ void scanArea(AreaContext& area, ScanState& scan) {
   area.mark = static_cast<int16_t>(lastWritten);
   saveMark(area);
   closeMessageBase(base);
-  endAreaLine("%d of %d messages\r\n", exported, examined);
-  logArea("Outbound - %s: %d of %d messages", exported, area.name.c_str(), exported, examined);
+  endAreaLine(run, "%d of %d messages\r\n", exported, examined);
+  logArea(run, "Outbound - %s: %d of %d messages", exported, area.name.c_str(), exported, examined);
   scan.exported += exported;
   scan.examined += examined;
 }
 
 }  // namespace
 
-bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord& index,
-                   int number) {
-  std::fill_n(workBuffers.raw, WORK_BUFFER_SIZE, 0);
-  std::fill_n(workBuffers.cleaned, WORK_BUFFER_SIZE, 0);
-  std::fill_n(workBuffers.converted, WORK_BUFFER_SIZE, 0);
+bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
+                   const IndexRecord& index, int number) {
+  WorkBuffers& buffers = run.workBuffers;
+  std::fill_n(buffers.raw.get(), WORK_BUFFER_SIZE, 0);
+  std::fill_n(buffers.cleaned.get(), WORK_BUFFER_SIZE, 0);
+  std::fill_n(buffers.converted.get(), WORK_BUFFER_SIZE, 0);
   std::string path = fidoMessageName(area.holding, number);
   DosFile file;
   // The number lies above every file listed, so no spelling of the name
   // exists: the file is made without a search of the directory.
   if (!dosCreateNew(file, path).ok()) {
-    showAreaFault(formatMessage("Could not create %s", path.c_str()));
+    showAreaFault(run, formatMessage("Could not create %s", path.c_str()));
     return false;
   }
   MessageHeaderRecord header;
@@ -174,13 +174,13 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
     // look at and for the next SCAN.
     dosCloseQuietly(file);
     ignoreFailure(dosDelete(path));
-    showAreaFault(formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
+    showAreaFault(run, formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
     return false;
   }
   uint32_t limit = std::min(headerTextLength(header), MAX_EXPORTED_TEXT);
   // A line record that begins before the limit is read whole.
   Bytes text = readMessageText(base, headerTextOffset(header), limit + 1 + MAX_LINE_CONTENT);
-  uint8_t* body = workBuffers.converted;
+  uint8_t* body = buffers.converted.get();
   size_t bodyLength = buildOutboundBody(outboundRules(area, index), text.data(), text.size(), limit,
                                         body, WORK_BUFFER_SIZE);
   std::array<uint8_t, FIDO_HEADER_SIZE> fido;
@@ -191,23 +191,24 @@ bool exportMessage(const AreaContext& area, MessageBase& base, const IndexRecord
   bool closed = dosClose(file).ok();
   if (!whole || !closed) {
     ignoreFailure(dosDelete(path));
-    showAreaFault(formatMessage("Error occurred while writing %s", path.c_str()));
+    showAreaFault(run, formatMessage("Error occurred while writing %s", path.c_str()));
     return false;
   }
   return true;
 }
 
-void scanOutbound(bool pack) {
+void scanOutbound(MailRun& run, bool pack) {
   ScanState scan;
-  runFunctionFrame("Scanning for outbound messages...\r\n",
-                   [&scan](AreaContext& area) { scanArea(area, scan); });
-  finishFunction("Outbound totals: %d of %d scanned messages\r\n",
+  runFunctionFrame(run, "Scanning for outbound messages...\r\n",
+                   [&run, &scan](AreaContext& area) { scanArea(run, area, scan); });
+  finishFunction(run, "Outbound totals: %d of %d scanned messages\r\n",
                  "Outbound - Totals: %d of %d scanned messages", scan.exported, scan.examined);
-  if (!mailOptions.xmailOnly && (scan.echoActivity || mailOptions.forceCommands)) {
-    runCommand(mailOptions.echoScanCommand);
+  const MailOptions& o = run.options;
+  if (!o.xmailOnly && (scan.echoActivity || o.forceCommands)) {
+    runCommand(o, run.log, o.echoScanCommand);
   }
-  if (!mailOptions.echoMailOnly && (scan.groupActivity || mailOptions.forceCommands)) {
-    runCommand(mailOptions.groupScanCommand);
+  if (!o.echoMailOnly && (scan.groupActivity || o.forceCommands)) {
+    runCommand(o, run.log, o.groupScanCommand);
   }
-  if (!mailOptions.echoMailOnly && pack) runCommand(mailOptions.groupPackCommand);
+  if (!o.echoMailOnly && pack) runCommand(o, run.log, o.groupPackCommand);
 }

@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
 
 #include "platform/drives.h"
-#include "platform/host.h"
 
 namespace {
 
@@ -23,24 +21,14 @@ bool isRegularFile(const std::string& hostPath) {
 std::optional<std::string> dosDirectoryOf(const std::string& hostDirectory) {
   char resolved[PATH_MAX];
   if (!realpath(hostDirectory.c_str(), resolved)) return std::nullopt;
-  std::string directory = resolved;
-  std::vector<DriveMapping> drives = hostSetup().drives;
-  if (drives.empty()) drives.push_back(DriveMapping{'C', ""});
-  const DriveMapping* best = nullptr;
-  for (const auto& mapping : drives) {
-    const std::string& root = mapping.hostRoot;
-    bool under = root.empty() || directory == root ||
-                 (directory.size() > root.size() && directory.compare(0, root.size(), root) == 0 &&
-                  directory[root.size()] == '/');
-    if (under && (!best || root.size() > best->hostRoot.size())) best = &mapping;
-  }
-  if (!best) return std::nullopt;
-  std::string rest = directory.substr(best->hostRoot.size());
+  char drive = 0;
+  std::string rest;
+  if (!locateOnDrives(resolved, drive, rest)) return std::nullopt;
   for (auto& c : rest)
     if (c == '/') c = '\\';
   if (rest.empty() || rest.back() != '\\') rest.push_back('\\');
   if (rest[0] != '\\') rest.insert(rest.begin(), '\\');
-  return std::string(1, best->letter) + ":" + rest;
+  return std::string(1, drive) + ":" + rest;
 }
 
 // The DOS path of fileName inside dosDirectory when such a file exists

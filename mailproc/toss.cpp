@@ -4,9 +4,9 @@
 // The mark in HI-WATER.MRK is the only record of what has been tossed; the
 // *.MSG files stay until PURGE. So the mark may pass a message only once
 // its header, text and index record are all on disk: when a write to the
-// .BRD or .MIX fails, the half-written message is taken back, the area's
-// toss stops, and the mark stays at the last message written whole, for a
-// later TOSS to try again.
+// .BRD or .MIX fails, appendMessage takes the half-written message back,
+// the area's toss stops, and the mark stays at the last message written
+// whole, for a later TOSS to try again.
 #include "mailproc/toss.h"
 
 #include <algorithm>
@@ -22,10 +22,10 @@
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
 #include "mailproc/inbound_text.h"
-#include "mailproc/mail_options.h"
 #include "mailproc/run_command.h"
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
+#include "platform/drives.h"
 #include "platform/io_check.h"
 
 namespace {
@@ -55,15 +55,6 @@ std::string baseName(const AreaContext& area, std::string text, bool capitalise)
   text = filterText(boardTextFlags(area.record) & TF_FILTER, text);
   std::replace(text.begin(), text.end(), '@', '*');
   return text;
-}
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
 }
 
 // The file to open for each message number, by the name the directory
@@ -100,37 +91,20 @@ int highestUsableNumber(const std::vector<HoldingMessage>& messages) {
 
 enum class TossOutcome { Tossed, NotTossed, WriteFailed };
 
-struct OpenBase {
-  MessageBase base;
-  int64_t messagesEnd = 0;  // size of the .BRD
-  int64_t indexEnd = 0;     // size of the .MIX
-  uint32_t indexCount = 0;
-};
-
-void reportWriteError(const AreaContext& area, const char* extension) {
-  showAreaFault(formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
+void reportWriteError(MailRun& run, const AreaContext& area, const char* extension) {
+  showAreaFault(run,
+                formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
 }
 
-// Takes back the bytes of a message whose writing failed: the .BRD is cut
-// at its old end, and the index slot gets its old bytes again (or the .MIX
-// its old length).
-void takeBack(OpenBase& open, const uint8_t* oldIndex, bool indexWasInside) {
-  if (dosSeek(open.base.brd, open.messagesEnd).ok()) ignoreFailure(dosTruncate(open.base.brd));
-  int64_t slot = static_cast<int64_t>(open.indexCount) * INDEX_RECORD_SIZE;
-  if (!dosSeek(open.base.mix, slot).ok()) return;
-  if (indexWasInside) {
-    size_t written = 0;
-    ignoreFailure(dosWrite(open.base.mix, oldIndex, INDEX_RECORD_SIZE, written));
-  } else {
-    ignoreFailure(dosTruncate(open.base.mix));
-  }
-}
-
-TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fileName) {
-  uint8_t* raw = workBuffers.raw;
+// indexCount is where the message's index record goes, and moves on when
+// it has been written.
+TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint32_t& indexCount,
+                        const std::string& fileName) {
+  WorkBuffers& buffers = run.workBuffers;
+  uint8_t* raw = buffers.raw.get();
   std::fill_n(raw, WORK_BUFFER_SIZE, 0);
-  std::fill_n(workBuffers.cleaned, WORK_BUFFER_SIZE, 0);
-  std::fill_n(workBuffers.converted, WORK_BUFFER_SIZE, 0);
+  std::fill_n(buffers.cleaned.get(), WORK_BUFFER_SIZE, 0);
+  std::fill_n(buffers.converted.get(), WORK_BUFFER_SIZE, 0);
 
   DosFile file;
   if (!dosOpen(file, area.holding + fileName, OpenAccess::ReadOnly).ok()) {
@@ -143,94 +117,60 @@ TossOutcome tossMessage(AreaContext& area, OpenBase& open, const std::string& fi
   ignoreFailure(dosFileSize(file, fileSize));
   int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
                                          static_cast<int64_t>(MAX_BODY_LENGTH));
-  if (headerRead == 0 || isDeleted(area, header.data()) || bodyLength <= 0) {
+  if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyLength <= 0) {
     dosCloseQuietly(file);
     return TossOutcome::NotTossed;
   }
 
-  std::string sender = baseName(
-      area, getFidoText(header.data(), FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, 35), true);
-  std::string recipient = baseName(
-      area, getFidoText(header.data(), FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, 35), true);
-  std::string subject =
-      baseName(area, getFidoText(header.data(), FIDO_SUBJECT, FIDO_SUBJECT_WIDTH, 60), false);
-  std::string dateText =
-      getFidoText(header.data(), FIDO_DATE_TIME, FIDO_DATE_TIME_WIDTH, FIDO_DATE_TIME_WIDTH - 1);
+  std::string sender = baseName(area, getFidoText(header.data(), FIDO_FROM_USER_NAME, 35), true);
+  std::string recipient = baseName(area, getFidoText(header.data(), FIDO_TO_USER_NAME, 35), true);
+  std::string subject = baseName(area, getFidoText(header.data(), FIDO_SUBJECT, 60), false);
+  std::string dateText = getFidoText(header.data(), FIDO_DATE_TIME, FIDO_DATE_TIME.capacity - 1);
 
   size_t bodyRead = 0;
   if (!dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead).ok()) bodyRead = 0;
   raw[bodyRead] = 0;
   dosCloseQuietly(file);
-  size_t textLength = convertInboundText(inboundRules(area), raw, bodyRead, workBuffers.cleaned,
-                                         WORK_BUFFER_SIZE, workBuffers.converted, WORK_BUFFER_SIZE);
+  size_t textLength =
+      convertInboundText(inboundRules(area), raw, bodyRead, buffers.cleaned.get(), WORK_BUFFER_SIZE,
+                         buffers.converted.get(), WORK_BUFFER_SIZE);
 
-  uint32_t headerOffset = static_cast<uint32_t>(open.messagesEnd);
   uint32_t serial = boardNextSerial(area.record);
   uint32_t nextSerial = serial + 1;
   if (nextSerial == 0) nextSerial = 1;
   IndexRecord index = tossedIndexRecord(serial, dosNow());
-  putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
-  MessageHeaderRecord base = tossedMessageHeader(sender, recipient, subject, dateText);
-  putUnsignedLong(base.bytes.data(), MSG_TEXT_OFFSET,
-                  headerOffset + static_cast<uint32_t>(MESSAGE_HEADER_SIZE));
-  putUnsignedLong(base.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(textLength));
-
-  int64_t slot = static_cast<int64_t>(open.indexCount) * INDEX_RECORD_SIZE;
-  bool indexWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= open.indexEnd;
-  uint8_t oldIndex[INDEX_RECORD_SIZE] = {};
-  if (indexWasInside) {
-    size_t got = 0;
-    if (dosSeek(open.base.mix, slot).ok())
-      ignoreFailure(dosRead(open.base.mix, oldIndex, sizeof oldIndex, got));
-  }
-
-  size_t written = 0;
-  // Offsets in the base are 32-bit: a .BRD that would outgrow them takes
-  // no more messages.
-  bool fits = open.messagesEnd + static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength) <=
-              static_cast<int64_t>(UINT32_MAX);
-  bool messageWritten =
-      fits && dosSeek(open.base.brd, open.messagesEnd).ok() &&
-      dosWrite(open.base.brd, base.bytes.data(), base.bytes.size(), written).ok() &&
-      dosWrite(open.base.brd, workBuffers.converted, textLength, written).ok();
-  if (!messageWritten) {
-    takeBack(open, oldIndex, indexWasInside);
-    reportWriteError(area, "BRD");
-    return TossOutcome::WriteFailed;
-  }
-  bool indexWritten = dosSeek(open.base.mix, slot).ok() &&
-                      dosWrite(open.base.mix, index.bytes.data(), index.bytes.size(), written).ok();
-  if (!indexWritten) {
-    takeBack(open, oldIndex, indexWasInside);
-    reportWriteError(area, "MIX");
-    return TossOutcome::WriteFailed;
+  MessageHeaderRecord baseHeader = tossedMessageHeader(sender, recipient, subject, dateText);
+  switch (appendMessage(base, indexCount, baseHeader, buffers.converted.get(), textLength, index)) {
+    case AppendResult::Appended:
+      break;
+    case AppendResult::MessageNotWritten:
+      reportWriteError(run, area, "BRD");
+      return TossOutcome::WriteFailed;
+    case AppendResult::IndexNotWritten:
+      reportWriteError(run, area, "MIX");
+      return TossOutcome::WriteFailed;
   }
   setBoardNextSerial(area.record, nextSerial);
-  open.messagesEnd += static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength);
-  open.indexEnd = std::max(open.indexEnd, slot + static_cast<int64_t>(INDEX_RECORD_SIZE));
-  open.indexCount = nextFreeIndexPosition(open.base, open.indexCount + 1);
   return TossOutcome::Tossed;
 }
 
-void tossArea(AreaContext& area, TossTotals& totals) {
-  beginAreaLine(area, "Inbound: ");
+void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
+  beginAreaLine(run, area, "Inbound: ");
   std::vector<HoldingMessage> messages = listHoldingDirectory(area);
   int found = static_cast<int>(messages.size());
   int highest = highestUsableNumber(messages);
   int tossed = 0;
-  OpenBase open;
-  if (found > 0 && openMessageBase(open.base, msgsPath, area.name)) {
-    open.indexCount = countIndexRecords(open.base);
-    ignoreFailure(dosFileSize(open.base.brd, open.messagesEnd));
-    ignoreFailure(dosFileSize(open.base.mix, open.indexEnd));
+  MessageBase base;
+  if (found > 0 && openMessageBase(base, run.msgsPath, area.name)) {
+    uint32_t indexCount = countIndexRecords(base);
     loadMark(area);
     std::vector<std::string> names = plainNamesByNumber(messages, highest);
     int lastWritten = area.mark;
     bool failed = false;
     for (int n = area.mark + 1; n <= highest; ++n) {
-      showProgress("%d.MSG --> #%d", n, static_cast<int>(open.indexCount + 1));
+      showProgress(run, "%d.MSG --> #%d", n, static_cast<int>(indexCount + 1));
       if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
-      TossOutcome outcome = tossMessage(area, open, names[static_cast<size_t>(n)]);
+      TossOutcome outcome = tossMessage(run, area, base, indexCount, names[static_cast<size_t>(n)]);
       if (outcome == TossOutcome::Tossed) {
         ++tossed;
         lastWritten = n;
@@ -241,22 +181,22 @@ void tossArea(AreaContext& area, TossTotals& totals) {
     }
     area.mark = static_cast<int16_t>(failed ? lastWritten : highest);
     saveMark(area);
-    closeMessageBase(open.base);
+    closeMessageBase(base);
   }
-  endAreaLine("%d of %d messages\r\n", tossed, found);
-  logArea("Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
-  writeAreaBack(area);
+  endAreaLine(run, "%d of %d messages\r\n", tossed, found);
+  logArea(run, "Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
+  writeAreaBack(run, area);
   totals.tossed += tossed;
   totals.found += found;
 }
 
 }  // namespace
 
-bool isDeleted(const AreaContext& area, const uint8_t* header) {
-  if (!mailOptions.deletionEnabled) return false;
-  std::string sender = getFidoText(header, FIDO_FROM_USER_NAME, FIDO_FROM_USER_NAME_WIDTH, 35);
-  std::string recipient = getFidoText(header, FIDO_TO_USER_NAME, FIDO_TO_USER_NAME_WIDTH, 35);
-  for (const DeletionRule& rule : deletionRules) {
+bool isDeleted(const MailRun& run, const AreaContext& area, const uint8_t* header) {
+  if (!run.options.deletionEnabled) return false;
+  std::string sender = getFidoText(header, FIDO_FROM_USER_NAME, 35);
+  std::string recipient = getFidoText(header, FIDO_TO_USER_NAME, 35);
+  for (const DeletionRule& rule : run.deletionRules) {
     if (rule.kind == DELETE_NONE || !deletionAreaMatches(rule.areaName, area.name)) continue;
     bool byName = rule.kind == DELETE_FROM || rule.kind == DELETE_BOTH;
     if (byName && deletionNameMatches(rule.name, sender)) return true;
@@ -266,12 +206,13 @@ bool isDeleted(const AreaContext& area, const uint8_t* header) {
   return false;
 }
 
-void tossInbound() {
-  if (!mailOptions.xmailOnly) runCommand(mailOptions.echoTossCommand);
-  if (!mailOptions.echoMailOnly) runCommand(mailOptions.groupTossCommand);
+void tossInbound(MailRun& run) {
+  const MailOptions& o = run.options;
+  if (!o.xmailOnly) runCommand(o, run.log, o.echoTossCommand);
+  if (!o.echoMailOnly) runCommand(o, run.log, o.groupTossCommand);
   TossTotals totals;
-  runFunctionFrame("Tossing inbound messages...\r\n",
-                   [&totals](AreaContext& area) { tossArea(area, totals); });
-  finishFunction("Inbound totals: %d of %d messages tossed\r\n",
+  runFunctionFrame(run, "Tossing inbound messages...\r\n",
+                   [&run, &totals](AreaContext& area) { tossArea(run, area, totals); });
+  finishFunction(run, "Inbound totals: %d of %d messages tossed\r\n",
                  "Inbound - Totals: %d of %d messages tossed", totals.tossed, totals.found);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "mailproc/area_walk.h"
+#include "mailproc/mail_run.h"
 
 // At most this many body bytes of a *.MSG are tossed.
 constexpr size_t MAX_BODY_LENGTH = 16383;
@@ -13,4 +14,4 @@ constexpr size_t MAX_BODY_LENGTH = 16383;
 // Whether a rule of DOVRECAL.DEL drops the message with this *.MSG header
 // in the area: the first rule of the area (or of "*ALL*") whose name
 // matches the sender (FROM, BOTH) or the recipient (TO, BOTH).
-bool isDeleted(const AreaContext& area, const uint8_t* fidoHeader);
+bool isDeleted(const MailRun& run, const AreaContext& area, const uint8_t* fidoHeader);

@@ -53,9 +53,9 @@ std::vector<BaseMessage> readBase(const Bytes& brd, const Bytes& mix) {
     }
     const uint8_t* header = brd.data() + headerOffset;
     BaseMessage message;
-    message.from = getPString(header, MSG_FROM_NAME_3, MSG_NAME_CAPACITY);
-    message.to = getPString(header, MSG_TO_NAME_1, MSG_NAME_1_CAPACITY);
-    message.subject = getPString(header, MSG_SUBJECT, MSG_SUBJECT_CAPACITY);
+    message.from = getPString(header, MSG_FROM_NAME_3);
+    message.to = getPString(header, MSG_TO_NAME_1);
+    message.subject = getPString(header, MSG_SUBJECT);
     uint32_t textOffset = getUnsignedLong(header, MSG_TEXT_OFFSET);
     uint32_t textLength = getUnsignedLong(header, MSG_TEXT_LENGTH);
     if (textOffset + textLength > brd.size()) {

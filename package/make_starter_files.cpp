@@ -118,8 +118,8 @@ Bytes fileList(const fs::path& source, const fs::path& board) {
     Bytes record(DIR_FILE_RECORD_SIZE, 0);
     // The BBS keeps file names blank-padded to the 8.3 width.
     name.resize(DIR_FILE_NAME_CAPACITY, ' ');
-    putPString(record.data(), DIR_FILE_NAME, DIR_FILE_NAME_CAPACITY, name);
-    putPString(record.data(), DIR_DESCRIPTION, DIR_DESCRIPTION_CAPACITY, description);
+    putPString(record.data(), DIR_FILE_NAME, name);
+    putPString(record.data(), DIR_DESCRIPTION, description);
     putInteger(record.data(), DIR_SIZE_BLOCKS, static_cast<int16_t>((bytes + 127) / 128));
     list += record;
   }

@@ -42,34 +42,15 @@ bool isUnder(const std::string& root, const std::string& path) {
 bool locateWorkingDirectory(char& drive, std::vector<std::string>& components) {
   std::string cwd = hostWorkingDirectory();
   if (cwd.empty()) return false;
-  size_t bestLength = 0;
-  bool found = false;
-  for (const auto& mapping : effectiveDrives()) {
-    if (isUnder(mapping.hostRoot, cwd) && (!found || mapping.hostRoot.size() > bestLength)) {
-      drive = mapping.letter;
-      bestLength = mapping.hostRoot.size();
-      found = true;
-    }
-  }
-  if (!found) return false;
+  std::string rest;
+  if (!locateOnDrives(cwd, drive, rest)) return false;
   components.clear();
-  std::string rest = cwd.substr(bestLength);
   size_t start = 0;
   while (start < rest.size()) {
     size_t end = rest.find('/', start);
     if (end == std::string::npos) end = rest.size();
     if (end > start) components.push_back(rest.substr(start, end - start));
     start = end + 1;
-  }
-  return true;
-}
-
-bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
   }
   return true;
 }
@@ -110,6 +91,28 @@ bool isDirectory(const std::string& hostPath) {
 }
 
 }  // namespace
+
+bool locateOnDrives(const std::string& hostPath, char& drive, std::string& below) {
+  const DriveMapping* best = nullptr;
+  std::vector<DriveMapping> drives = effectiveDrives();
+  for (const auto& mapping : drives) {
+    if (isUnder(mapping.hostRoot, hostPath) &&
+        (!best || mapping.hostRoot.size() > best->hostRoot.size()))
+      best = &mapping;
+  }
+  if (!best) return false;
+  drive = best->letter;
+  below = hostPath.substr(best->hostRoot.size());
+  return true;
+}
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (up(a[i]) != up(b[i])) return false;
+  return true;
+}
 
 char currentDrive() {
   char drive = 0;

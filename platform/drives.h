@@ -22,6 +22,15 @@ std::string currentDirectoryOfDrive(char drive);
 
 bool isDriveMapped(char drive);
 
+// The mapped drive whose root holds hostPath, an absolute host path (the
+// deepest root when roots nest): its letter, and the rest of the path below
+// the root ("" or "/BBS/MAIL"). False when no drive holds it.
+bool locateOnDrives(const std::string& hostPath, char& drive, std::string& below);
+
+// Whether two names are one name to DOS: ASCII letters compared without
+// regard to case, every other byte as it is.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
 // Host directory of a drive's root, without trailing slash ("" for /).
 std::string driveHostRoot(char drive);
 

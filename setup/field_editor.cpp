@@ -6,11 +6,6 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
-uint8_t fieldEditForeground = 0;
-uint8_t fieldEditBackground = 3;
-uint8_t fieldDoneForeground = 10;
-uint8_t fieldDoneBackground = 0;
-
 namespace {
 
 // The word-jump keys stop at the start of a word, a word being what lies
@@ -163,7 +158,7 @@ struct FieldEdit {
 
 }  // namespace
 
-void editField(int column, int row, std::string& text, int width) {
+void editField(int column, int row, std::string& text, int width, const FieldColours& colours) {
   width = std::clamp(width, 1, FIELD_TEXT_CAPACITY);
   if (text.size() > FIELD_TEXT_CAPACITY) text.resize(FIELD_TEXT_CAPACITY);
 
@@ -177,7 +172,7 @@ void editField(int column, int row, std::string& text, int width) {
   std::copy(text.begin(), text.end(), edit.chars.begin() + 1);
 
   gotoXY(column, row);
-  setTextAttribute(attributeOf(fieldEditForeground, fieldEditBackground));
+  setTextAttribute(attributeOf(colours.editForeground, colours.editBackground));
   edit.writeBlanks(width);
   gotoXY(column, row);
   edit.writeChars(1, edit.length);
@@ -207,7 +202,7 @@ void editField(int column, int row, std::string& text, int width) {
   }
 
   gotoXY(column, row);
-  setTextAttribute(attributeOf(fieldDoneForeground, fieldDoneBackground));
+  setTextAttribute(attributeOf(colours.doneForeground, colours.doneBackground));
   edit.writeBlanks(width);
   gotoXY(column, row);
   writeText(text);
@@ -216,6 +211,6 @@ void editField(int column, int row, std::string& text, int width) {
   flushScreen();
 }
 
-void editFieldHere(std::string& text, int width) {
-  editField(whereX(), whereY(), text, width);
+void editFieldHere(std::string& text, int width, const FieldColours& colours) {
+  editField(whereX(), whereY(), text, width, colours);
 }

@@ -13,19 +13,22 @@
 #include <cstdint>
 #include <string>
 
-// Set once by SETUP's start: black on cyan while editing, light green on
-// black for the accepted value.
-extern uint8_t fieldEditForeground;
-extern uint8_t fieldEditBackground;
-extern uint8_t fieldDoneForeground;
-extern uint8_t fieldDoneBackground;
+// SETUP's: black on cyan while editing, light green on black for the
+// accepted value.
+struct FieldColours {
+  uint8_t editForeground = 0;
+  uint8_t editBackground = 3;
+  uint8_t doneForeground = 10;
+  uint8_t doneBackground = 0;
+};
 
 // Longest text the editor keeps (a PString of capacity 255).
 constexpr int FIELD_TEXT_CAPACITY = 255;
 
 // Edits text in a field of width 1..255 at window column and row. The text
 // may be longer than the field: it is shown whole, and Enter cuts it.
-void editField(int column, int row, std::string& text, int width);
+void editField(int column, int row, std::string& text, int width,
+               const FieldColours& colours = FieldColours{});
 
 // editField at the cursor's current column and row.
-void editFieldHere(std::string& text, int width);
+void editFieldHere(std::string& text, int width, const FieldColours& colours = FieldColours{});

@@ -166,19 +166,12 @@ TEST(EditField, EscRedrawsTheValueAsItCameIn) {
 
 TEST(EditField, UsesTheFourColourSettings) {
   SetupTestHost host;
-  fieldEditForeground = 14;
-  fieldEditBackground = 1;
-  fieldDoneForeground = 12;
-  fieldDoneBackground = 4;
+  const FieldColours colours{14, 1, 12, 4};
   std::string text = "AB";
-  host.run([&] { editField(FIELD_X, FIELD_Y, text, 3); });
+  host.run([&] { editField(FIELD_X, FIELD_Y, text, 3, colours); });
   uint8_t editing = screenAttribute(FIELD_X + 2, FIELD_Y);
-  host.run([&] { editField(FIELD_X, FIELD_Y, text, 3); }, ENTER);
+  host.run([&] { editField(FIELD_X, FIELD_Y, text, 3, colours); }, ENTER);
   uint8_t done = screenAttribute(FIELD_X + 2, FIELD_Y);
-  fieldEditForeground = 0;
-  fieldEditBackground = 3;
-  fieldDoneForeground = 10;
-  fieldDoneBackground = 0;
   EXPECT_EQ(0x1E, editing);
   EXPECT_EQ(0x4C, done);
 }

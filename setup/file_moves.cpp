@@ -131,7 +131,7 @@ void moveMatching(std::string_view pattern, std::string_view directory) {
   }
 }
 
-void moveFilesIntoPlace() {
+void moveFilesIntoPlace(const PathTable& pathTable) {
   const std::string& data = pathTable[DATA_PATH];
   writeSectionHeading("Moving data files into DATA directory");
   for (const char* name : {"user.lst", "names.lst", "macro.lst", "boards.dat", "events.dat",

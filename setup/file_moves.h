@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "setup/install_paths.h"
+
 constexpr int COPY_BUFFER_SIZE = 16384;
 
 // Wildcard searches admit every kind of entry, so that hidden files move
@@ -41,4 +43,4 @@ void moveMatching(std::string_view pattern, std::string_view directory);
 
 // The moves of a full installation, group by group under section headings,
 // into the paths of the path table.
-void moveFilesIntoPlace();
+void moveFilesIntoPlace(const PathTable& paths);

@@ -365,10 +365,11 @@ TEST(MoveFilesIntoPlace, PutsEachGroupIntoItsDirectory) {
       {"MAIN.MNU", "MENUS"}};
   for (const auto& [name, directory] : placed) writeFileText(host.startFile(name), name);
   writeFileText(host.startFile("TALVENOR.DAT"), "config");
+  PathTable pathTable;
   pathTable[START_PATH] = "C:\\BBS";
-  setDefaultPaths();
+  setDefaultPaths(pathTable);
 
-  ASSERT_EQ(0, host.run(moveFilesIntoPlace));
+  ASSERT_EQ(0, host.run([&] { moveFilesIntoPlace(pathTable); }));
   for (const auto& [name, directory] : placed) {
     EXPECT_EQ(name, readFileText(host.startFile(std::string(directory) + "/" + name))) << name;
     EXPECT_FALSE(fileExists(host.startFile(name))) << name;

@@ -8,8 +8,6 @@
 #include "setup/console_units.h"
 #include "setup/field_editor.h"
 
-PathTable pathTable;
-
 namespace {
 
 constexpr size_t PATH_CAPACITY = 255;
@@ -71,9 +69,9 @@ const PathEntry& entryOf(int k) {
   return PATH_ENTRIES[k - 1];
 }
 
-void storePath(int k, std::string path) {
+void storePath(PathTable& paths, int k, std::string path) {
   if (path.size() > PATH_CAPACITY) path.resize(PATH_CAPACITY);
-  pathTable[k] = std::move(path);
+  paths[k] = std::move(path);
 }
 
 // Both separators name a directory on the host, so both are trailing
@@ -88,12 +86,12 @@ void makeOrExit(std::string_view path) {
 
 }  // namespace
 
-void setDefaultPaths() {
+void setDefaultPaths(PathTable& paths) {
   for (int k = 1; k < PATH_TABLE_SIZE; ++k)
-    storePath(k, pathTable[START_PATH] + entryOf(k).defaultSuffix);
+    storePath(paths, k, paths[START_PATH] + entryOf(k).defaultSuffix);
 }
 
-void promptForPaths() {
+void promptForPaths(PathTable& paths) {
   clearWindow();
   writeLine();
   writeLine("You will now be prompted several times for names of directories");
@@ -106,19 +104,19 @@ void promptForPaths() {
     for (const char* line : entryOf(k).description) writeLine(line);
     writeLine();
     writePrompt(entryOf(k).prompt);
-    editFieldHere(pathTable[k], PATH_FIELD_WIDTH);
+    editFieldHere(paths[k], PATH_FIELD_WIDTH);
     writeLine();
     writeLine();
   }
 }
 
-void createInstallDirectories() {
+void createInstallDirectories(PathTable& paths) {
   for (int k = 1; k < PATH_TABLE_SIZE; ++k) {
-    std::string& path = pathTable[k];
+    std::string& path = paths[k];
     removeTrailingBackslashes(path);
     writeBullet(std::string(entryOf(k).label) + " path (\"" + expandPath(path) + "\")");
     makeOrExit(path);
-    storePath(k, path + "\\");
+    storePath(paths, k, path + "\\");
   }
 
   writeBullet("Creating SYSOP and MISC file paths");
@@ -127,7 +125,7 @@ void createInstallDirectories() {
   makeOrExit("FILES\\MISC");
 
   writeBullet("Creating TEMP 1, 2, and 3 file paths");
-  for (const char* sub : {"1\\", "2\\", "3\\"}) makeOrExit(pathTable[TEMP_PATH] + sub);
+  for (const char* sub : {"1\\", "2\\", "3\\"}) makeOrExit(paths[TEMP_PATH] + sub);
 }
 
 bool makeDirectory(std::string_view path) {

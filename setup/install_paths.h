@@ -26,21 +26,18 @@ constexpr int PATH_TABLE_SIZE = 9;
 // Each entry holds at most 255 characters.
 using PathTable = std::array<std::string, PATH_TABLE_SIZE>;
 
-// The table of the run.
-extern PathTable pathTable;
-
 // Entries 1 to 8 := entry 0 followed by "\DATA\", "\MSGS\", ...
-void setDefaultPaths();
+void setDefaultPaths(PathTable& paths);
 
 // Clears the window and asks for each of the eight paths in a field of
 // width 60 that shows its current value.
-void promptForPaths();
+void promptForPaths(PathTable& paths);
 
 // Creates the eight directories, FILES\SYSOP and FILES\MISC in the start
 // directory, and TEMP\1 to TEMP\3, writing a bullet line for each group.
 // Ends the program with exit code 1 when the operator refuses to go on
 // after a failed creation.
-void createInstallDirectories();
+void createInstallDirectories(PathTable& paths);
 
 // Makes one directory (trailing backslashes dropped, the path expanded).
 // True when it was made or when the operator, asked after a failure,

@@ -17,19 +17,23 @@ class PathTableInBbs : public testing::Test {
  protected:
   void SetUp() override {
     pathTable[START_PATH] = "C:\\BBS";
-    setDefaultPaths();
+    setDefaultPaths(pathTable);
   }
 
   bool isDirectory(const std::string& relativeToStart) const {
     return fs::is_directory(host.startFile(relativeToStart));
   }
+  void createDirectories() { createInstallDirectories(pathTable); }
+  void prompt() { promptForPaths(pathTable); }
 
   SetupTestHost host;
+  PathTable pathTable;
 };
 
 TEST(SetDefaultPaths, AppendsEachDirectoryToTheStartDirectory) {
+  PathTable pathTable;
   pathTable[START_PATH] = "C:\\BBS";
-  setDefaultPaths();
+  setDefaultPaths(pathTable);
   EXPECT_EQ((PathTable{"C:\\BBS", "C:\\BBS\\DATA\\", "C:\\BBS\\MSGS\\", "C:\\BBS\\MENUS\\",
                        "C:\\BBS\\TFILES\\", "C:\\BBS\\ANSI\\", "C:\\BBS\\TRAP\\", "C:\\BBS\\TEMP\\",
                        "C:\\BBS\\SWAP\\"}),
@@ -37,14 +41,15 @@ TEST(SetDefaultPaths, AppendsEachDirectoryToTheStartDirectory) {
 }
 
 TEST(SetDefaultPaths, DoublesTheBackslashOfARootStartDirectory) {
+  PathTable pathTable;
   pathTable[START_PATH] = "C:\\";
-  setDefaultPaths();
+  setDefaultPaths(pathTable);
   EXPECT_EQ("C:\\\\DATA\\", pathTable[DATA_PATH]);
   EXPECT_EQ("C:\\\\SWAP\\", pathTable[SWAP_PATH]);
 }
 
 TEST_F(PathTableInBbs, CreateInstallDirectoriesMakesEveryDirectory) {
-  ASSERT_EQ(0, host.run(createInstallDirectories));
+  ASSERT_EQ(0, host.run([&] { createDirectories(); }));
   for (const char* directory : {"DATA", "MSGS", "MENUS", "TFILES", "ANSI", "TRAP", "TEMP", "SWAP",
                                 "FILES", "FILES/SYSOP", "FILES/MISC", "TEMP/1", "TEMP/2", "TEMP/3"})
     EXPECT_TRUE(isDirectory(directory)) << directory;
@@ -69,7 +74,7 @@ TEST_F(PathTableInBbs, TypedPathsAreCreatedExpandedAndStoredWithOneBackslash) {
   pathTable[ANSI_PATH] = "work";
   pathTable[TEMP_PATH] = "C:\\T\\";
   pathTable[SWAP_PATH] = "d:\\swap\\\\\\";
-  ASSERT_EQ(0, host.run(createInstallDirectories));
+  ASSERT_EQ(0, host.run([&] { createDirectories(); }));
 
   EXPECT_TRUE(fs::is_directory(host.dRoot + "/MSGS"));
   EXPECT_TRUE(isDirectory("WORK"));
@@ -88,9 +93,10 @@ TEST_F(PathTableInBbs, TypedPathsAreCreatedExpandedAndStoredWithOneBackslash) {
 
 TEST(CreateInstallDirectories, ARootStartDirectoryTakesTheDoubledBackslash) {
   SetupTestHost root("");
+  PathTable pathTable;
   pathTable[START_PATH] = "C:\\";
-  setDefaultPaths();
-  ASSERT_EQ(0, root.run(createInstallDirectories));
+  setDefaultPaths(pathTable);
+  ASSERT_EQ(0, root.run([&] { createInstallDirectories(pathTable); }));
   EXPECT_TRUE(fs::is_directory(root.cRoot + "/DATA"));
   EXPECT_TRUE(fs::is_directory(root.cRoot + "/TEMP/3"));
   EXPECT_NE(std::string::npos, root.transcript.find("GFILES path (\"C:\\\\DATA\")\n"));
@@ -98,9 +104,9 @@ TEST(CreateInstallDirectories, ARootStartDirectoryTakesTheDoubledBackslash) {
 }
 
 TEST_F(PathTableInBbs, YesAfterAFailedCreationGoesOn) {
-  ASSERT_EQ(0, host.run(createInstallDirectories));
+  ASSERT_EQ(0, host.run([&] { createDirectories(); }));
   // A second run finds every directory there: each one fails.
-  ASSERT_EQ(0, host.run(createInstallDirectories, std::string(14, 'y')));
+  ASSERT_EQ(0, host.run([&] { createDirectories(); }, std::string(14, 'y')));
   EXPECT_NE(std::string::npos,
             host.transcript.find(BULLET + " GFILES path (\"C:\\BBS\\DATA\")\n\n" + BULLET +
                                  " Error creating directory \"C:\\BBS\\DATA\"\n"
@@ -119,7 +125,7 @@ class RefusingToGoOn : public PathTableInBbs, public testing::WithParamInterface
 
 TEST_P(RefusingToGoOn, EndsTheProgramWithExitCodeOne) {
   makeDirectories(host.startFile("MSGS"));
-  EXPECT_EQ(1, host.run(createInstallDirectories, GetParam()));
+  EXPECT_EQ(1, host.run([&] { createDirectories(); }, GetParam()));
   EXPECT_TRUE(isDirectory("DATA"));
   EXPECT_FALSE(isDirectory("MENUS"));
   const std::string tail =
@@ -132,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, RefusingToGoOn, testing::Values("n", "N", "\r"
 
 TEST_F(PathTableInBbs, AMissingParentFailsAndYesLeavesTheDirectoryMissing) {
   pathTable[DATA_PATH] = "C:\\NEW\\DATA";
-  ASSERT_EQ(0, host.run(createInstallDirectories, "y"));
+  ASSERT_EQ(0, host.run([&] { createDirectories(); }, "y"));
   EXPECT_NE(std::string::npos,
             host.transcript.find(
                 "Error creating directory \"C:\\NEW\\DATA\"\nContinue anyway? [No] Yes"));
@@ -144,7 +150,7 @@ TEST_F(PathTableInBbs, AMissingParentFailsAndYesLeavesTheDirectoryMissing) {
 TEST_F(PathTableInBbs, AnEmptyEntryNamesTheStartDirectoryAndBecomesTheRoot) {
   pathTable[TRAP_PATH] = "";
   pathTable[SWAP_PATH] = "\\\\\\";
-  ASSERT_EQ(0, host.run(createInstallDirectories, "yy"));
+  ASSERT_EQ(0, host.run([&] { createDirectories(); }, "yy"));
   EXPECT_NE(std::string::npos, host.transcript.find("TRAP path (\"C:\\BBS\\\")\n\n" + BULLET +
                                                     " Error creating directory \"C:\\BBS\\\""));
   EXPECT_NE(std::string::npos, host.transcript.find("SWAP path (\"C:\\BBS\\\")"));
@@ -182,7 +188,7 @@ TEST_F(PathTableInBbs, PromptForPathsAsksForEachPathInAField) {
       end +
       "\b\b\b\b\bTMP\r" +  // TEMP: "TEMP\\" retyped
       "   \r";             // SWAP: blanks only
-  ASSERT_EQ(0, host.run(promptForPaths, keys));
+  ASSERT_EQ(0, host.run([&] { prompt(); }, keys));
   EXPECT_EQ("C:\\BBS\\DATA\\", pathTable[DATA_PATH]);
   EXPECT_EQ("D:\\MSGS", pathTable[MSGS_PATH]);
   EXPECT_EQ("C:\\BBS\\MENUS\\", pathTable[MENUS_PATH]);
@@ -207,10 +213,10 @@ TEST_F(PathTableInBbs, PromptForPathsAsksForEachPathInAField) {
 
 TEST_F(PathTableInBbs, ALongDefaultIsCutByEnterAndKeptByEsc) {
   pathTable[START_PATH] = "C:\\" + std::string(60, 'B');
-  setDefaultPaths();
+  setDefaultPaths(pathTable);
   const std::string data = pathTable[DATA_PATH];
   const std::string msgs = pathTable[MSGS_PATH];
-  ASSERT_EQ(0, host.run(promptForPaths, "\r\x1b\r\r\r\r\r\r"));
+  ASSERT_EQ(0, host.run([&] { prompt(); }, "\r\x1b\r\r\r\r\r\r"));
   EXPECT_EQ(data.substr(0, 60), pathTable[DATA_PATH]);
   EXPECT_EQ(msgs, pathTable[MSGS_PATH]);
 }

@@ -19,33 +19,37 @@
 
 namespace {
 
-// The network record is made from the main configuration, and the message
-// area copies its origin text and colours from the network record.
-SystemConfigRecord mainConfig;
-NetworkRecord network;
-
-void writeNetwork() {
-  network = writeNetworkRecord(mainConfig);
+void writeMainConfigOf(InstallFiles& files) {
+  files.mainConfig = writeMainConfig(files.paths);
 }
-void writeUsers() {
+void writeNetwork(InstallFiles& files) {
+  files.network = writeNetworkRecord(files.mainConfig);
+}
+void writeUsers(InstallFiles&) {
   writeDefaultUsers(dosNow());
 }
-void writeBoards() {
-  writeDefaultBoards(pathTable[MSGS_PATH], network);
+void writeBoards(InstallFiles& files) {
+  writeDefaultBoards(files.paths[MSGS_PATH], files.network);
 }
-void writeFileAreas() {
-  writeDefaultAreas(pathTable[START_PATH]);
+void writeFileAreas(InstallFiles& files) {
+  writeDefaultAreas(files.paths[START_PATH]);
 }
-void writeMiscList() {
+void writeMiscList(InstallFiles&) {
   writeEmptyDirFile("misc");
 }
-void writeShortMessageNow() {
+void writeShortMessageNow(InstallFiles&) {
   writeShortMessage(dosNow());
+}
+
+// A writer that needs nothing of the installation.
+template <void (*write)()>
+void plainWriter(InstallFiles&) {
+  write();
 }
 
 }  // namespace
 
-void writeMainConfig() {
+SystemConfigRecord writeMainConfig(const PathTable& pathTable) {
   InstallPaths paths;
   paths.data = pathTable[DATA_PATH];
   paths.msgs = pathTable[MSGS_PATH];
@@ -55,7 +59,7 @@ void writeMainConfig() {
   paths.trap = pathTable[TRAP_PATH];
   paths.temp = pathTable[TEMP_PATH];
   paths.swap = pathTable[SWAP_PATH];
-  mainConfig = writeSystemConfig(paths, dosNow());
+  return writeSystemConfig(paths, dosNow());
 }
 
 void writeStringFile() {
@@ -63,7 +67,19 @@ void writeStringFile() {
 }
 
 const std::array<InstallWriter, INSTALL_WRITER_COUNT> INSTALL_WRITERS = {
-    writeMainConfig, writeModemDat,    writeStringFile, writeNetwork,         writeUsers,
-    writeNamesList,  writeMacroList,   writeBoards,     writeFileAreas,       writeDefaultDayStats,
-    writeEventsDat,  writeLastCallers, writeVotingDat,  writeShortMessageNow, writeMiscList,
+    writeMainConfigOf,
+    plainWriter<writeModemDat>,
+    plainWriter<writeStringFile>,
+    writeNetwork,
+    writeUsers,
+    plainWriter<writeNamesList>,
+    plainWriter<writeMacroList>,
+    writeBoards,
+    writeFileAreas,
+    plainWriter<writeDefaultDayStats>,
+    plainWriter<writeEventsDat>,
+    plainWriter<writeLastCallers>,
+    plainWriter<writeVotingDat>,
+    writeShortMessageNow,
+    writeMiscList,
 };

@@ -7,7 +7,20 @@
 #include <array>
 #include <cstddef>
 
-using InstallWriter = void (*)();
+#include "datafiles/network.h"
+#include "datafiles/system_config.h"
+#include "setup/install_paths.h"
+
+// What the writers of one installation hand on to each other: the network
+// record is made from the main configuration, and the message area copies
+// its origin text and colours from the network record.
+struct InstallFiles {
+  const PathTable& paths;
+  SystemConfigRecord mainConfig;
+  NetworkRecord network;
+};
+
+using InstallWriter = void (*)(InstallFiles& files);
 constexpr int INSTALL_WRITER_COUNT = 15;
 
 // TALVENOR.DAT, modem.dat, string.dat, fidonet.dat, user.lst, names.lst,
@@ -16,6 +29,6 @@ constexpr int INSTALL_WRITER_COUNT = 15;
 extern const std::array<InstallWriter, INSTALL_WRITER_COUNT> INSTALL_WRITERS;
 
 // TALVENOR.DAT from the path table as it stands.
-void writeMainConfig();
+SystemConfigRecord writeMainConfig(const PathTable& paths);
 // string.dat with its defaults.
 void writeStringFile();

@@ -26,10 +26,6 @@ namespace {
 
 constexpr std::string_view MAIN_CONFIG_FILE = "TALVENOR.DAT";
 
-// The key that chose the main-menu line, kept for the run: it decides the
-// warning's text and the branch after it.
-char menuChoice = 0;
-
 // Reads keys until one of the wanted characters arrives. The scan code
 // behind an extended key is no choice of its own.
 char readChoice(std::string_view wanted) {
@@ -96,7 +92,7 @@ char mainMenu() {
   exitProgram(0);
 }
 
-[[noreturn]] void recreateDataFile() {
+[[noreturn]] void recreateDataFile(const PathTable& pathTable) {
   clearWindow();
   setForegroundColour(15);
   writeLine("1 - Create String.Dat");
@@ -134,7 +130,8 @@ bool mainConfigExists() {
   return true;
 }
 
-void warnOfExistingConfig() {
+// menuChoice, the key that chose the main-menu line, decides the text.
+void warnOfExistingConfig(char menuChoice) {
   clearWholeScreen();
   writeLine();
   setForegroundColour(9);
@@ -155,7 +152,7 @@ void warnOfExistingConfig() {
   writeLine();
 }
 
-void showDefaultPaths() {
+void showDefaultPaths(const PathTable& pathTable) {
   clearWindow();
   writeLine();
   writeLine("Talvenor has already assumed the defualt paths for the BBS:");
@@ -163,7 +160,7 @@ void showDefaultPaths() {
   writeLine();
 }
 
-void install() {
+void install(PathTable& pathTable) {
   setForegroundColour(12);
   writeLine(" Creating Talvenor paths and data files");
   setForegroundColour(9);
@@ -171,26 +168,28 @@ void install() {
   writeLine();
   setWindow(1, 3, SCREEN_COLUMNS, SCREEN_ROWS);
 
-  createInstallDirectories();
+  createInstallDirectories(pathTable);
 
   setForegroundColour(11);
   writeText("Working .");
   setForegroundColour(3);
+  InstallFiles files{pathTable, {}, {}};
   for (InstallWriter writer : INSTALL_WRITERS) {
-    writer();
+    writer(files);
     writeChar('.');
   }
   writeLine();
 
-  moveFilesIntoPlace();
+  moveFilesIntoPlace(pathTable);
 }
 
-[[noreturn]] void createNewSystem() {
-  showDefaultPaths();
+[[noreturn]] void createNewSystem(PathTable& pathTable) {
+  showDefaultPaths(pathTable);
   writeLine("However, you can change these right now before the install begins.");
-  if (askYesNo("Do you want to enter the BBS sub-directory names? [No] ")) promptForPaths();
+  if (askYesNo("Do you want to enter the BBS sub-directory names? [No] "))
+    promptForPaths(pathTable);
   clearWholeScreen();
-  install();
+  install(pathTable);
 
   fadeOutScreen();
   setForegroundColour(9);
@@ -211,12 +210,12 @@ void install() {
   exitProgram(0);
 }
 
-[[noreturn]] void createMainConfigOnly() {
-  showDefaultPaths();
+[[noreturn]] void createMainConfigOnly(PathTable& pathTable) {
+  showDefaultPaths(pathTable);
   // The question runs the other way from the new system's: Enter asks.
-  if (!askYesNo("Assume these defualt paths for the BBS? [No] ")) promptForPaths();
+  if (!askYesNo("Assume these defualt paths for the BBS? [No] ")) promptForPaths(pathTable);
   // Nothing is created or moved here, so the paths go in as they stand.
-  writeMainConfig();
+  writeMainConfig(pathTable);
   clearWindow();
   writeLine();
   writeBullet("TALVENOR.DAT has been created.");
@@ -229,19 +228,16 @@ void install() {
 }  // namespace
 
 int runSetup(const std::vector<std::string>&) {
+  PathTable pathTable;
   pathTable[START_PATH] = currentDosDirectory();
-  setDefaultPaths();
-  fieldDoneForeground = 10;
-  fieldDoneBackground = 0;
-  fieldEditForeground = 0;
-  fieldEditBackground = 3;
+  setDefaultPaths(pathTable);
 
   showTitle();
-  menuChoice = mainMenu();
+  char menuChoice = mainMenu();
   if (menuChoice == '4') quit();
-  if (menuChoice == '3') recreateDataFile();
-  if (mainConfigExists()) warnOfExistingConfig();
+  if (menuChoice == '3') recreateDataFile(pathTable);
+  if (mainConfigExists()) warnOfExistingConfig(menuChoice);
   setForegroundColour(15);
-  if (menuChoice == '1') createNewSystem();
-  createMainConfigOnly();
+  if (menuChoice == '1') createNewSystem(pathTable);
+  createMainConfigOnly(pathTable);
 }

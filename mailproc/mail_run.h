@@ -1,0 +1,77 @@
+// The whole state of one DOVRECAL run, owned by runMailProcessor and handed
+// to each step: what start-up settles (options, deletion rules, paths,
+// network record, the open BOARDS.DAT) and what the functions keep while
+// they walk the areas (the walk's place, the area line on the console, the
+// log). A function that takes `const MailRun&` only reads it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "datafiles/boards.h"
+#include "datafiles/network.h"
+#include "mailproc/mail_options.h"
+#include "platform/dos_files.h"
+
+// DOVRECAL.LOG while the run has it open (log.h).
+struct MailLog {
+  DosFile file;
+};
+
+// Where the walk over BOARDS.DAT stands (area_walk.h).
+struct AreaWalkState {
+  int32_t nextRecordIndex = 0;
+  // Set when the walk cannot go on (a failed read or rewind); the next read
+  // then ends it.
+  bool broken = false;
+};
+
+// The current area line of the console (area_walk.h): where its progress
+// and result go, and its name, type and function label, to begin it again
+// below a fault reported in the middle of the area.
+struct AreaLineState {
+  int resultColumn = 1;
+  int resultRow = 1;
+  std::string name;
+  std::string type;
+  std::string label;
+};
+
+struct MailRun {
+  MailRun() = default;
+  MailRun(const MailRun&) = delete;
+  MailRun& operator=(const MailRun&) = delete;
+  // Closes BOARDS.DAT and the log when a run ends before its end (a fatal
+  // error thrown out of a step).
+  ~MailRun();
+
+  MailOptions options;
+
+  // The accepted rules are deletionRules[0 .. deletionRuleCount-1].
+  std::array<DeletionRule, MAX_DELETION_RULES> deletionRules;
+  int deletionRuleCount = 0;
+
+  // DATA and MSGS paths of STATUS.DAT, as stored (with their backslash).
+  std::string dataPath;
+  std::string msgsPath;
+
+  // The whole record of FIDONET.DAT and the system address taken from it.
+  NetworkRecord networkRecord;
+  NetworkAddress systemAddress;
+
+  // BOARDS.DAT, open for reading and writing from start-up to the end of
+  // the functions.
+  BoardFile areaFile;
+  AreaWalkState walk;
+  AreaLineState areaLine;
+
+  MailLog log;
+  WorkBuffers workBuffers;
+
+  // BIOS output (true) or direct writes into text video memory. On the
+  // host both reach the same screen model; the choice is kept because it
+  // is part of the program's settings: BIOS until the options are read,
+  // then as -B and USE_BIOS say.
+  bool biosOutput = true;
+};
