@@ -150,7 +150,7 @@ void runKillTrials(const KillCase& c, int trials) {
   for (size_t i = 0; i < names.size(); ++i)
     if (broken[i]) table += "  " + names[i] + ": " + std::to_string(broken[i]) + "\n";
   std::printf("%s", table.c_str());
-  EXPECT_EQ(0, failedTrials) << table << firstFailure;
+  EXPECT_EQ(0, failedTrials) << firstFailure;
 }
 
 TEST(DovrecalKillTest, DISABLED_AKilledTossLosesNothingAndStoresNothingTwice) {
