@@ -118,3 +118,57 @@ int killTrials(int shortForm) {
   if (text && std::atoi(text) > 0) return std::atoi(text);
   return shortForm;
 }
+
+namespace {
+
+std::vector<std::optional<Bytes>> snapshot(const ScratchDir& dir,
+                                           const std::vector<std::string>& files) {
+  std::vector<std::optional<Bytes>> contents;
+  for (const std::string& file : files) {
+    std::string path = dir.file(file);
+    contents.push_back(fileExists(path) ? std::optional<Bytes>(readFileBytes(path)) : std::nullopt);
+  }
+  return contents;
+}
+
+std::string sizeText(const std::optional<Bytes>& bytes) {
+  return bytes ? std::to_string(bytes->size()) + " bytes" : "missing";
+}
+
+}  // namespace
+
+WholeFileKillReport killWholeFileWriter(const WholeFileKill& writer, int trials, uint32_t seed) {
+  std::vector<std::optional<Bytes>> before, after;
+  int64_t span = 0;
+  {
+    ScratchDir dir;
+    writer.prepare(dir);
+    before = snapshot(dir, writer.files);
+    span = timeRun(writer.run(dir));
+    after = snapshot(dir, writer.files);
+  }
+  WholeFileKillReport report;
+  for (int64_t delay : killDelays(trials, span, seed)) {
+    ScratchDir dir;
+    writer.prepare(dir);
+    KillOutcome outcome = runAndKill(writer.run(dir), delay);
+    ++report.trials;
+    report.killed += outcome.killed;
+    std::vector<std::optional<Bytes>> now = snapshot(dir, writer.files);
+    bool broken = false;
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == before[i] || now[i] == after[i]) continue;
+      broken = true;
+      if (report.broken < 3) {
+        report.faults += writer.files[i] + " killed at " + std::to_string(delay) +
+                         " us: " + sizeText(now[i]) + ", old " + sizeText(before[i]) + ", new " +
+                         sizeText(after[i]) + "\n";
+      }
+    }
+    report.broken += broken;
+  }
+  report.faults = "over " + std::to_string(span) + " us, " + std::to_string(report.killed) +
+                  " of " + std::to_string(report.trials) + " killed, " +
+                  std::to_string(report.broken) + " left a torn file\n" + report.faults;
+  return report;
+}

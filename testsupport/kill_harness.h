@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "testsupport/run_binary.h"
+#include "testsupport/scratch.h"
 
 struct KillOutcome {
   bool killed = false;  // false: the run ended before the delay
@@ -31,3 +34,22 @@ std::vector<int64_t> killDelays(int trials, int64_t spanMicros, uint32_t seed);
 // The number of trials: TALVENOR_KILL_TRIALS when set (the long form, by
 // hand), else shortForm (the CI form).
 int killTrials(int shortForm);
+
+// A program that writes whole files (from their start), killed at moments
+// spread over its run: after each kill, every file a reader opens must be
+// the old whole one (or still missing, if it was) or the new whole one.
+struct WholeFileKill {
+  // Fills a fresh scratch directory with the installation before the run.
+  std::function<void(const ScratchDir&)> prepare;
+  // The run in it.
+  std::function<BinaryRun(const ScratchDir&)> run;
+  // The files a reader opens afterwards, relative to the scratch directory.
+  std::vector<std::string> files;
+};
+
+struct WholeFileKillReport {
+  int trials = 0, killed = 0, broken = 0;
+  std::string faults;  // the first few files found torn, and when
+};
+
+WholeFileKillReport killWholeFileWriter(const WholeFileKill& writer, int trials, uint32_t seed);
