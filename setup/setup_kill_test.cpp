@@ -48,8 +48,9 @@ TEST(SetupKillTest, DISABLED_AKilledNewConfigurationLeavesTheOldOrTheNewOne) {
 TEST(SetupKillTest, DISABLED_AKilledInstallationLeavesEachDataFileOldOrNew) {
   WholeFileKill writer;
   writer.prepare = writeOldInstallation;
-  // Menu 1, Yes to the warning, the default paths.
-  writer.run = [](const ScratchDir& dir) { return setupRun(dir, "1y\r"); };
+  // Menu 1, Yes to the warning, the default paths, and Yes to going on
+  // when DATA cannot be made (it is there already).
+  writer.run = [](const ScratchDir& dir) { return setupRun(dir, "1y\rY"); };
   writer.files = {"BBS/TALVENOR.DAT"};
   for (const std::string& name : DATA_FILES) writer.files.push_back("BBS/DATA/" + name);
   WholeFileKillReport report = killWholeFileWriter(writer, killTrials(8), 1996);
