@@ -39,11 +39,12 @@ MailNightShape oneArea(bool markFile) {
   return shape;
 }
 
-FullDiskResult runToss(const MailNight& night, int64_t room, const std::string& pathPart) {
+FullDiskResult runMail(const MailNight& night, const std::string& function, int64_t room,
+                       const std::string& pathPart) {
   FullDiskRun run;
   run.driveC = night.site().scratch().path();
   run.directory = night.site().file("");
-  run.args = {"TOSS"};
+  run.args = {function};
   run.room = room;
   run.pathPart = pathPart;
   return runOnFullDisk(runMailProcessor, run);
@@ -56,12 +57,22 @@ constexpr int64_t STORED_MESSAGE = 333 + 19 + 13;
 struct Sweep {
   const char* file;  // the file that fills (part of its host path)
   int64_t bytes;     // every byte count from 0 to this one
+  int64_t record;    // the size of each of its records
 };
-const Sweep SWEEPS[] = {
-    {"AREA1.BRD", 3 * STORED_MESSAGE},
-    {"AREA1.MIX", 3 * 26},
-    {"HI-WATER.MRK", 2},
-    {"BOARDS.DAT", 256},
+const Sweep BASE_SWEEPS[] = {
+    {"AREA1.BRD", 3 * STORED_MESSAGE, STORED_MESSAGE},
+    {"AREA1.MIX", 3 * 26, 26},
+};
+const Sweep RECORD_SWEEPS[] = {
+    {"HI-WATER.MRK", 2, 2},
+    {"BOARDS.DAT", 256, 256},
+};
+// SCAN's writes: the exported *.MSG files (some 350 bytes each), the
+// status bytes of their index records, the mark.
+const Sweep SCAN_SWEEPS[] = {
+    {".MSG", 800, 800},
+    {"AREA1.MIX", 2 * 26, 26},
+    {"HI-WATER.MRK", 2, 2},
 };
 
 // The byte counts a sweep tries: every one with TALVENOR_FULL_SWEEP set
@@ -83,14 +94,11 @@ std::vector<int64_t> sweepPoints(int64_t last, int64_t record) {
 // failures gets the first few byte counts that broke an invariant.
 void sweepThenRerun(bool markFile, const Sweep& sweep, std::string& failures) {
   int broken = 0;
-  int64_t record = std::string(sweep.file) == "AREA1.BRD"   ? STORED_MESSAGE
-                   : std::string(sweep.file) == "AREA1.MIX" ? 26
-                                                            : sweep.bytes;
-  for (int64_t room : sweepPoints(sweep.bytes, record)) {
+  for (int64_t room : sweepPoints(sweep.bytes, sweep.record)) {
     MailNight night(oneArea(markFile));
-    runToss(night, room, sweep.file);
+    runMail(night, "TOSS", room, sweep.file);
     night.deliver(2);
-    FullDiskResult again = runToss(night, -1, "");
+    FullDiskResult again = runMail(night, "TOSS", -1, "");
     MailViolations v = night.check(true, false);
     if (again.exitCode == 0 && v.holds()) continue;
     if (++broken <= 3) {
@@ -103,17 +111,53 @@ void sweepThenRerun(bool markFile, const Sweep& sweep, std::string& failures) {
     failures += "... " + std::to_string(broken) + " byte counts of " + sweep.file + " in all\n";
 }
 
-TEST(DovrecalFullDiskTest, AFullDiskInTheBaseOfAnAreaWithAMarkLosesAndRepeatsNothing) {
+TEST(DovrecalFullDiskTest, AFullDiskInTheBaseLosesAndRepeatsNothing) {
   std::string failures;
-  sweepThenRerun(true, SWEEPS[0], failures);
-  sweepThenRerun(true, SWEEPS[1], failures);
+  for (bool markFile : {true, false})
+    for (const Sweep& sweep : BASE_SWEEPS) sweepThenRerun(markFile, sweep, failures);
   EXPECT_EQ("", failures);
 }
 
-TEST(DovrecalFullDiskTest, DISABLED_AFullDiskAtAnyByteOfTheTossLosesAndRepeatsNothing) {
+TEST(DovrecalFullDiskTest, DISABLED_AFullDiskOnTheMarkOrTheAreaRecordLosesAndRepeatsNothing) {
   std::string failures;
   for (bool markFile : {true, false})
-    for (const Sweep& sweep : SWEEPS) sweepThenRerun(markFile, sweep, failures);
+    for (const Sweep& sweep : RECORD_SWEEPS) sweepThenRerun(markFile, sweep, failures);
+  EXPECT_EQ("", failures);
+}
+
+// The night's TOSS went through; SCAN meets the full disk at each byte
+// count; the next night, with room, tosses and scans: each local message
+// sent once and whole, none of them taken back into the base.
+void scanSweepThenRerun(const Sweep& sweep, std::string& failures) {
+  int broken = 0;
+  for (int64_t room : sweepPoints(sweep.bytes, sweep.record)) {
+    MailNight night(oneArea(true));
+    runMail(night, "TOSS", -1, "");
+    runMail(night, "SCAN", room, sweep.file);
+    FullDiskResult toss = runMail(night, "TOSS", -1, "");
+    FullDiskResult scan = runMail(night, "SCAN", -1, "");
+    MailViolations v = night.check(true, true);
+    if (scan.exitCode == 0 && toss.exitCode == 0 && v.holds()) continue;
+    if (++broken <= 3) {
+      failures += std::string(sweep.file) + " full after " + std::to_string(room) +
+                  " bytes in SCAN, then a TOSS and a SCAN with room:\n" + v.summary();
+    }
+  }
+  if (broken > 3)
+    failures += "... " + std::to_string(broken) + " byte counts of " + sweep.file + " in all\n";
+}
+
+TEST(DovrecalFullDiskTest, AFullDiskWhileExportingSendsEachMessageOnceAndWhole) {
+  std::string failures;
+  scanSweepThenRerun(SCAN_SWEEPS[0], failures);
+  EXPECT_EQ("", failures);
+}
+
+TEST(DovrecalFullDiskTest,
+     DISABLED_AFullDiskOnTheStatusOrTheMarkInScanSendsOnceAndTakesNothingBack) {
+  std::string failures;
+  scanSweepThenRerun(SCAN_SWEEPS[1], failures);
+  scanSweepThenRerun(SCAN_SWEEPS[2], failures);
   EXPECT_EQ("", failures);
 }
 
@@ -122,9 +166,10 @@ TEST(DovrecalFullDiskTest, DISABLED_AFullDiskAtAnyByteOfTheTossLosesAndRepeatsNo
 // and ends with a code that is not 0 (nor 1, the usage and fatal errors).
 TEST(DovrecalFullDiskTest, DISABLED_AFullDiskIsReportedAndEndsWithAnErrorCode) {
   for (bool markFile : {true, false}) {
-    for (const Sweep& sweep : SWEEPS) {
+    for (const Sweep& sweep :
+         {BASE_SWEEPS[0], BASE_SWEEPS[1], RECORD_SWEEPS[0], RECORD_SWEEPS[1]}) {
       MailNight night(oneArea(markFile));
-      FullDiskResult result = runToss(night, 0, sweep.file);
+      FullDiskResult result = runMail(night, "TOSS", 0, sweep.file);
       std::string name = sweep.file;
       std::string host = name == "BOARDS.DAT"     ? night.site().file("DATA/BOARDS.DAT")
                          : name == "HI-WATER.MRK" ? night.site().holdingFile("AREA1", name)
