@@ -6,16 +6,19 @@
 //
 // TALVENOR_KILL_TRIALS sets the number of kills per function (the long
 // form, by hand); without it each runs a few, for CI. TALVENOR_KILL_SEED
-// moves the instants.
+// moves the instants. A last case kills at points watched from outside
+// (a file appearing, growing or going), one trial each.
 //
 // The kill cases are DISABLED_: today a run killed in mid-area saves
 // neither its mark nor the area's next serial, and an exported *.MSG lies
 // under its final name while it is written, so they fail. They are the
 // measure of the fix; enable them with it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,73 @@ TEST(DovrecalKillTest, DISABLED_AKilledPurgeLeavesTheNextMailToBeTossed) {
 
 TEST(DovrecalKillTest, DISABLED_AKilledAllNightIsMadeGoodByTheNext) {
   runKillTrials({"ALL", {}, 0, {{"ALL"}}, true, true}, killTrials(4));
+}
+
+// Kills at points watched from outside, each a moment that the spread
+// instants reach only by chance: the first message tossed into a base, the
+// first exported file made, the first file purged.
+struct WatchedKill {
+  const char* point;
+  std::vector<std::vector<std::string>> before;
+  const char* killed;
+  std::function<bool(const MailNight&)> ready;
+  int deliveredAfter;
+  std::vector<std::vector<std::string>> reruns;
+  bool allTossed, allSent;
+};
+
+int64_t sizeOf(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
+}
+
+TEST(DovrecalKillTest, DISABLED_AKillAtAWatchedPointLosesAndRepeatsNothing) {
+  // Inbound 2.MSG to 601.MSG in each area, so SCAN's first export is 602.MSG.
+  auto firstExport = [](const MailNight& night) {
+    return fileExists(night.site().holdingFile("AREA1", "602.MSG"));
+  };
+  const WatchedKill cases[] = {
+      {"TOSS, the first message in AREA1's base",
+       {},
+       "TOSS",
+       [](const MailNight& night) {
+         return sizeOf(night.site().file("MSGS/AREA1.MIX")) > 300 * 26;
+       },
+       0,
+       {{"TOSS"}},
+       true,
+       false},
+      {"SCAN, the first exported file made",
+       {{"TOSS"}},
+       "SCAN",
+       firstExport,
+       0,
+       {{"SCAN"}, {"TOSS"}},
+       true,
+       true},
+      {"ALL, the first exported file made", {}, "ALL", firstExport, 0, {{"ALL"}}, true, true},
+      {"PURGE, the first file deleted",
+       {{"TOSS", "SCAN"}},
+       "PURGE",
+       [](const MailNight& night) {
+         return !fileExists(night.site().holdingFile("AREA1", "2.MSG"));
+       },
+       40,
+       {{"ALL"}},
+       true,
+       true},
+  };
+  for (const WatchedKill& c : cases) {
+    MailNight night(MailNightShape{});
+    for (const auto& args : c.before) ASSERT_EQ(0, night.site().run(args).exitCode);
+    KillOutcome outcome =
+        runAndKillWhen(night.binaryRun({c.killed}), [&] { return c.ready(night); });
+    EXPECT_TRUE(outcome.killed) << c.point << ": the run ended before the point";
+    if (c.deliveredAfter) night.deliver(c.deliveredAfter);
+    for (const auto& args : c.reruns) EXPECT_EQ(0, night.site().run(args).exitCode) << c.point;
+    MailViolations v = night.check(c.allTossed, c.allSent);
+    EXPECT_TRUE(v.holds()) << c.point << ":\n" << v.summary();
+  }
 }
 
 }  // namespace

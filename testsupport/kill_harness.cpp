@@ -59,11 +59,12 @@ int exitCodeOf(int status) {
 
 }  // namespace
 
-KillOutcome runAndKill(const BinaryRun& run, int64_t delayMicros) {
+namespace {
+
+// Runs the program until stop() says it is time, then kills its group.
+KillOutcome runUntil(const BinaryRun& run, const std::function<bool()>& stop, bool sleepy) {
   int keysFd = -1;
-  Clock::time_point begin = Clock::now();
   pid_t pid = start(run, keysFd);
-  Clock::time_point deadline = begin + std::chrono::microseconds(delayMicros);
   KillOutcome outcome;
   int status = 0;
   // Polls rather than sleeps the whole delay, so a run that ends early is
@@ -79,10 +80,8 @@ KillOutcome runAndKill(const BinaryRun& run, int64_t delayMicros) {
       outcome.exitCode = exitCodeOf(status);
       return outcome;
     }
-    Clock::time_point now = Clock::now();
-    if (now >= deadline) break;
-    auto left = deadline - now;
-    std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200)));
+    if (stop()) break;
+    if (sleepy) std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   kill(-pid, SIGKILL);
   waitpid(pid, &status, 0);
@@ -93,6 +92,18 @@ KillOutcome runAndKill(const BinaryRun& run, int64_t delayMicros) {
   for (int wait = 0; wait < 10000 && kill(-pid, 0) == 0; ++wait)
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   return outcome;
+}
+
+}  // namespace
+
+KillOutcome runAndKill(const BinaryRun& run, int64_t delayMicros) {
+  Clock::time_point deadline = Clock::now() + std::chrono::microseconds(delayMicros);
+  return runUntil(
+      run, [deadline] { return Clock::now() >= deadline; }, true);
+}
+
+KillOutcome runAndKillWhen(const BinaryRun& run, const std::function<bool()>& ready) {
+  return runUntil(run, ready, false);
 }
 
 int64_t timeRun(const BinaryRun& run) {

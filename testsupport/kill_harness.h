@@ -23,6 +23,11 @@ struct KillOutcome {
 // keys), and kills it delayMicros after the start unless it ended first.
 KillOutcome runAndKill(const BinaryRun& run, int64_t delayMicros);
 
+// The same, killed at a point watched from outside: as soon as ready()
+// holds (checked again and again while the program runs, so the program
+// has gone on by a few microseconds at most), or when it ends first.
+KillOutcome runAndKillWhen(const BinaryRun& run, const std::function<bool()>& ready);
+
 // How long an uninterrupted run takes, in microseconds.
 int64_t timeRun(const BinaryRun& run);
 
