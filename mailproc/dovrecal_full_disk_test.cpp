@@ -161,9 +161,26 @@ TEST(DovrecalFullDiskTest,
   EXPECT_EQ("", failures);
 }
 
+// How many lines of a run's standard error name the host path (and the
+// operation, when given).
+size_t linesNaming(const std::string& err, const std::string& hostPath,
+                   const std::string& operation) {
+  size_t count = 0, start = 0;
+  while (start < err.size()) {
+    size_t end = err.find('\n', start);
+    if (end == std::string::npos) end = err.size();
+    std::string line = err.substr(start, end - start);
+    if (line.find(hostPath) != std::string::npos && line.find(operation) != std::string::npos)
+      ++count;
+    start = end + 1;
+  }
+  return count;
+}
+
 // The run that met the full disk says so on the console, in the log and
-// in one line on standard error naming the operation and the host path,
-// and ends with a code that is not 0 (nor 1, the usage and fatal errors).
+// in one line on standard error naming the operation and the host path
+// (other lines may sum up), and ends with a code that is not 0 (nor 1,
+// the usage and fatal errors).
 TEST(DovrecalFullDiskTest, DISABLED_AFullDiskIsReportedAndEndsWithAnErrorCode) {
   for (bool markFile : {true, false}) {
     for (const Sweep& sweep :
@@ -179,9 +196,7 @@ TEST(DovrecalFullDiskTest, DISABLED_AFullDiskIsReportedAndEndsWithAnErrorCode) {
       EXPECT_NE(1, result.exitCode) << context;
       EXPECT_THAT(result.transcript, HasSubstr(name)) << context;
       EXPECT_THAT(night.site().log(), HasSubstr(name)) << context;
-      EXPECT_THAT(result.err, HasSubstr(host)) << context;
-      EXPECT_EQ(1, std::count(result.err.begin(), result.err.end(), '\n')) << context << "\n"
-                                                                           << result.err;
+      EXPECT_EQ(1u, linesNaming(result.err, host, "write")) << context << "\n" << result.err;
     }
   }
 }
@@ -212,6 +227,7 @@ class ReadOnlyMount {
 struct ReadOnlyCase {
   const char* what;
   const char* hostFile;  // below the BBS home: reported by this host path
+  const char* shown;     // on the console and in the log
 };
 
 // Each file DOVRECAL may not write, two nights running: reported loudly
@@ -220,9 +236,9 @@ struct ReadOnlyCase {
 TEST(DovrecalFullDiskTest,
      DISABLED_AnUnwritableMarkBaseOrHoldingDirectoryIsReportedAndRepeatsNothing) {
   const ReadOnlyCase cases[] = {
-      {"mark", "MAIL/AREA1/HI-WATER.MRK"},
-      {"base", "MSGS/AREA1.BRD"},
-      {"holding directory", "MAIL/AREA1"},
+      {"mark", "MAIL/AREA1/HI-WATER.MRK", "HI-WATER.MRK"},
+      {"base", "MSGS/AREA1.BRD", "AREA1.BRD"},
+      {"holding directory", "MAIL/AREA1", "MAIL\\AREA1"},
   };
   for (const ReadOnlyCase& c : cases) {
     MailNight night(oneArea(true));
@@ -237,11 +253,13 @@ TEST(DovrecalFullDiskTest,
       if (what == "base") chmod(night.site().file("MSGS/AREA1.MIX").c_str(), 0444);
     }
     for (int nightRun = 0; nightRun < 2; ++nightRun) {
+      size_t logged = night.site().log().size();
       BinaryResult result = night.site().run({"TOSS"});
       EXPECT_NE(0, result.exitCode) << what;
       EXPECT_NE(1, result.exitCode) << what;
-      EXPECT_THAT(result.err, HasSubstr(path)) << what;
-      EXPECT_THAT(night.site().log(), HasSubstr("AREA1")) << what;
+      EXPECT_EQ(1u, linesNaming(result.err, path, "")) << what << "\n" << result.err;
+      EXPECT_THAT(result.out, HasSubstr(c.shown)) << what;
+      EXPECT_THAT(night.site().log().substr(logged), HasSubstr(c.shown)) << what;
       MailViolations v = night.check(false, false);
       EXPECT_TRUE(v.inboundTwice.empty() && v.duplicateSerial.empty()) << what << v.summary();
     }
