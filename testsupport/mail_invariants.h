@@ -4,15 +4,15 @@
 // The night: several EchoMail areas, each with inbound *.MSG files waiting
 // in its holding directory and local messages in its base that the BBS
 // marked for sending. Every message carries a subject of its own ("IN
-// <area> <n>" for the inbound n.MSG, "OUT <area> <k>" for the local k-th),
+// <area> <id>" for an inbound one, "OUT <area> <k>" for the local k-th),
 // so a message is recognised wherever it ends up: in the base, in the
 // holding directory, or in the echo utility's sent directory.
 //
 // The echo utility is a small shell script run as ECHO_SCAN: it moves every
-// *.MSG (any case) whose subject begins with "OUT " from the holding
-// directories into SENT/<area>/, under a name of its own, as a packer that
-// takes the exported files away would. A file it moves is sent: a torn one
-// there went out torn.
+// *.MSG (any case, 1.MSG aside) that is not one of the inbound messages
+// from the holding directories into SENT/<area>/, as a packer that takes
+// the exported files away would. A file it moves is sent: a torn one there
+// (empty, header only, cut short) went out torn.
 #pragma once
 
 #include <cstdint>
