@@ -1,0 +1,82 @@
+// BULLMAKE on a disk that fills up while it writes a bulletin or saves the
+// bulletin list: run-time error 101, last night's file byte for byte, and
+// no temporary file left beside it.
+//
+// DISABLED_: today the bulletin is cut short in place, and the editor
+// leaves config.tmp behind. Enable them with the fix.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "bullmake/bulletin_creator.h"
+#include "bullmake/bullmake_fixture.h"
+#include "testsupport/full_disk.h"
+
+namespace {
+
+using namespace bullmake_test;
+
+std::set<std::string> names(const std::string& directory) {
+  std::set<std::string> all;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    all.insert(entry.path().filename().string());
+  return all;
+}
+
+void writeHome(const ScratchDir& dir) {
+  makeDirectories(dir.file("DATA"));
+  makeDirectories(dir.file("ANSI"));
+  writeFileBytes(dir.file("talvenor.dat"), systemConfig("DATA\\", "ANSI\\"));
+  std::vector<Bytes> users{userRecord(User{"SYSOP"})};
+  for (int i = 0; i < 40; ++i) users.push_back(userRecord(User{"User " + std::to_string(i)}));
+  writeFileBytes(dir.file("DATA/USER.LST"), joined(users));
+  writeFileBytes(dir.file("config.DAT"),
+                 joined({placeholder(), bulletin("Our users", "CN", "B1.MSG", 0),
+                         bulletin("Top callers", "DK", "B2.MSG", 5)}));
+  writeFileText(dir.file("ANSI/B1.MSG"), "Last night's bulletin\r\n");
+}
+
+FullDiskResult runFull(const ScratchDir& dir, const std::vector<std::string>& args,
+                       const std::string& keys, int64_t room, const std::string& part) {
+  FullDiskRun run;
+  run.driveC = dir.path();
+  run.directory = dir.path();
+  run.args = args;
+  run.keys = keys;
+  run.room = room;
+  run.pathPart = part;
+  return runOnFullDisk(runBulletinCreator, run);
+}
+
+TEST(BullmakeFullDiskTest, DISABLED_AFullDiskKeepsLastNightsBulletinWhole) {
+  for (int64_t room : {0, 1, 80, 500, 1500}) {
+    ScratchDir dir;
+    writeHome(dir);
+    Bytes old = readFileBytes(dir.file("ANSI/B1.MSG"));
+    FullDiskResult result = runFull(dir, {"B"}, "", room, "ANSI");
+    EXPECT_EQ(1, std::count(result.err.begin(), result.err.end(), '\n')) << room << result.err;
+    EXPECT_EQ(101, result.exitCode) << room;
+    EXPECT_NE(std::string::npos, result.transcript.find("Runtime error 101 at ")) << room;
+    EXPECT_EQ(old, readFileBytes(dir.file("ANSI/B1.MSG"))) << room;
+    EXPECT_EQ(std::set<std::string>{"B1.MSG"}, names(dir.file("ANSI"))) << room;
+  }
+}
+
+TEST(BullmakeFullDiskTest, DISABLED_AFullDiskWhileSavingKeepsTheListAndLeavesNoTemporaryFile) {
+  // Deleting entry 1 saves the list anew: 2 records, 332 bytes.
+  for (int64_t room : {0, 1, 165, 166, 200, 331}) {
+    ScratchDir dir;
+    writeHome(dir);
+    Bytes old = readFileBytes(dir.file("config.DAT"));
+    std::set<std::string> before = names(dir.path());
+    FullDiskResult result = runFull(dir, {"C"}, "D1\rQ", room, "");
+    EXPECT_EQ(101, result.exitCode) << room;
+    EXPECT_NE(std::string::npos, result.transcript.find("Runtime error 101 at ")) << room;
+    EXPECT_EQ(old, readFileBytes(dir.file("config.DAT"))) << room;
+    EXPECT_EQ(before, names(dir.path())) << room;
+  }
+}
+
+}  // namespace
