@@ -48,10 +48,10 @@ FullDiskResult runOnFullDisk(ProgramBody body, const FullDiskRun& run) {
   setup.drives = {{'C', run.driveC}};
   setup.fixedClock = parseClockSetting("1996-02-05 13:45:30.50");
   FullDiskResult result;
-  setup.transcriptCapture = &result.transcript;
-  setup.keyScript = run.keys;
-  setup.diskFullAfterBytes = run.room;
-  setup.diskFullPathPart = run.pathPart;
+  setup.testHooks.transcriptCapture = &result.transcript;
+  setup.testHooks.keyScript = run.keys;
+  setup.testHooks.diskFullAfterBytes = run.room;
+  setup.testHooks.diskFullPathPart = run.pathPart;
   WorkingDirectory cwd(run.directory);
   {
     CapturedStandardError err;
