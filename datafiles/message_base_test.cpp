@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "datafiles/data_file_test_support.h"
+#include "testsupport/data_file_test_support.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "mailproc/dovrecal_test_support.h"
 #include "mailproc/log.h"
 #include "mailproc/mail_options.h"
 #include "platform/host.h"
 #include "platform/io_check.h"
 #include "platform/screen.h"
+#include "testsupport/dovrecal_home.h"
+#include "testsupport/dovrecal_output.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class AreaWalkTest : public ::testing::Test {
     resetScreen();
     resetMailRun();
     cwd = std::make_unique<WorkingDirectory>(scratch.path());
-    Bytes network = networkFile(1, 3, 9, 5, "^1Default ^2origin");
+    Bytes network = fidonetDatBytes(1, 3, 9, 5, "^1Default ^2origin");
     std::copy(network.begin(), network.end(), networkRecord.bytes.begin());
     systemAddress = NetworkAddress{1, 3, 9, 5};
   }
@@ -33,9 +34,9 @@ class AreaWalkTest : public ::testing::Test {
     cwd.reset();
   }
 
-  void writeAreas(const std::vector<Area>& areas, const std::string& tail = "") {
+  void writeAreas(const std::vector<AreaFixture>& areas, const std::string& tail = "") {
     Bytes bytes;
-    for (const auto& area : areas) bytes += areaRecord(area);
+    for (const auto& area : areas) bytes += boardRecordBytes(area);
     bytes += bytesOf(tail);
     writeFileBytes(scratch.file("BOARDS.DAT"), bytes);
     ASSERT_EQ(0, openBoardFile(areaFile, "BOARDS.DAT"));
@@ -67,16 +68,16 @@ class AreaWalkTest : public ::testing::Test {
 };
 
 TEST_F(AreaWalkTest, BuildsTheContextOfEachRecord) {
-  Area general;
+  AreaFixture general;
   general.fileName = "ge^3Nral";
   general.holdingPath =
       "\x03"
       "5MAIL\\";
-  general.origin = "My ^1own origin";
-  Area local = makeArea("local", "LOCAL\\", 2);
-  local.zone = 2;
-  local.net = 40;
-  local.node = 7;
+  general.originText = "My ^1own origin";
+  AreaFixture local = areaHeldIn("local", "LOCAL\\", 2);
+  local.areaZone = 2;
+  local.areaNet = 40;
+  local.areaNode = 7;
   writeAreas({general, local});
   std::vector<AreaContext> areas = walk();
   ASSERT_EQ(2u, areas.size());
@@ -90,7 +91,8 @@ TEST_F(AreaWalkTest, BuildsTheContextOfEachRecord) {
   EXPECT_EQ(3, areas[0].address.net);
   EXPECT_EQ(9, areas[0].address.node);
   EXPECT_EQ(5, areas[0].address.point);
-  EXPECT_EQ(areaRecord(general), Bytes(areas[0].record.bytes.begin(), areas[0].record.bytes.end()));
+  EXPECT_EQ(boardRecordBytes(general),
+            Bytes(areas[0].record.bytes.begin(), areas[0].record.bytes.end()));
 
   // Its own zone brings its own net and node; the point stays the system's.
   EXPECT_EQ(1, areas[1].recordIndex);
@@ -106,14 +108,14 @@ TEST_F(AreaWalkTest, AnEmptyFileHasNoAreasAndADamagedTailEndsTheWalk) {
   writeAreas({});
   EXPECT_TRUE(walk().empty());
   closeBoardFile(areaFile);
-  writeAreas({Area{}}, std::string(100, 'x'));
+  writeAreas({areaHeldIn("GENERAL", "ECHO\\", 1)}, std::string(100, 'x'));
   EXPECT_EQ(1u, walk().size());
   EXPECT_EQ(1u, walk().size());  // a second walk starts again from record 0
 }
 
 TEST_F(AreaWalkTest, WritesARecordBackInItsOwnPlacePastPassedOverRecords) {
-  writeAreas(
-      {makeArea("ZERO", "Z\\", 0), makeArea("OFF", "Z\\", 0), Area{}, makeArea("X", "X\\", 2)});
+  writeAreas({areaHeldIn("ZERO", "Z\\", 0), areaHeldIn("OFF", "Z\\", 0),
+              areaHeldIn("GENERAL", "ECHO\\", 1), areaHeldIn("X", "X\\", 2)});
   rewindAreas();
   AreaContext context;
   int written = 0;
@@ -132,7 +134,7 @@ TEST_F(AreaWalkTest, WritesARecordBackInItsOwnPlacePastPassedOverRecords) {
 }
 
 TEST_F(AreaWalkTest, AFailedReadIsReportedAndEndsTheWalk) {
-  writeAreas({Area{}});
+  writeAreas({areaHeldIn("GENERAL", "ECHO\\", 1)});
   ::close(areaFile.file.fd);  // every read now fails
   EXPECT_TRUE(walk().empty());
   EXPECT_NE(std::string::npos,
@@ -141,7 +143,7 @@ TEST_F(AreaWalkTest, AFailedReadIsReportedAndEndsTheWalk) {
 }
 
 TEST_F(AreaWalkTest, AFailedWriteIsReportedAndTheWalkGoesOn) {
-  writeAreas({Area{}, Area{}});
+  writeAreas({areaHeldIn("GENERAL", "ECHO\\", 1), areaHeldIn("GENERAL", "ECHO\\", 1)});
   closeBoardFile(areaFile);
   ASSERT_EQ(0, dosOpen(areaFile.file, "BOARDS.DAT", OpenAccess::ReadOnly));
   int seen = 0;
@@ -175,7 +177,7 @@ class AreaSelectionTest : public AreaWalkTest,
 
 TEST_P(AreaSelectionTest, FollowsTheSwitchesOfTheRun) {
   const SelectionCase& c = GetParam();
-  writeAreas({makeArea("A", "A\\", c.type, c.flags)});
+  writeAreas({areaHeldIn("A", "A\\", c.type, c.flags)});
   mailOptions.echoMailOnly = c.echoOnly;
   mailOptions.xmailOnly = c.xmailOnly;
   mailOptions.includeXBase = c.xbase;
@@ -200,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{-1, 0, true, true, false, true}));
 
 TEST_F(AreaWalkTest, TypeLabelsAndStartingMarks) {
-  writeAreas({makeArea("E", "E\\", 1), makeArea("X", "X\\", 2), makeArea("O", "O\\", 7)});
+  writeAreas({areaHeldIn("E", "E\\", 1), areaHeldIn("X", "X\\", 2), areaHeldIn("O", "O\\", 7)});
   std::vector<AreaContext> areas = walk();
   ASSERT_EQ(3u, areas.size());
   EXPECT_STREQ("EchoMail", areaTypeLabel(areas[0]));
@@ -374,7 +376,7 @@ TEST_F(AreaWalkTest, ALogLineTakesTheTimeWhenItIsWritten) {
 }
 
 TEST_F(AreaWalkTest, QuietModeShowsNoAreaLine) {
-  writeAreas({Area{}});
+  writeAreas({areaHeldIn("GENERAL", "ECHO\\", 1)});
   mailOptions.quiet = true;
   int worked = 0;
   runFunctionFrame("Heading...\r\n", [&](AreaContext& area) {
@@ -389,7 +391,7 @@ TEST_F(AreaWalkTest, QuietModeShowsNoAreaLine) {
 }
 
 TEST_F(AreaWalkTest, TheAreaLineShowsProgressAndResultInOnePlace) {
-  writeAreas({makeArea("verylongname", "X\\", 2)});
+  writeAreas({areaHeldIn("verylongname", "X\\", 2)});
   runFunctionFrame("Heading...\r\n", [&](AreaContext& area) {
     beginAreaLine(area, "Outbound: ");
     showProgress("#%d --> %d.MSG", 1, 20);

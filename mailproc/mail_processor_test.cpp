@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "mailproc/console.h"
-#include "mailproc/dovrecal_test_support.h"
 #include "mailproc/mail_options.h"
 #include "platform/host.h"
 #include "platform/program.h"
+#include "testsupport/dovrecal_home.h"
+#include "testsupport/dovrecal_output.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct InProcessRun {
   std::string transcript;
 };
 
-InProcessRun runHere(const Installation& bbs, const std::vector<std::string>& args) {
+InProcessRun runHere(const DovrecalHome& bbs, const std::vector<std::string>& args) {
   WorkingDirectory cwd(bbs.path());
   InProcessRun run;
   HostSetup setup;
@@ -31,7 +32,7 @@ InProcessRun runHere(const Installation& bbs, const std::vector<std::string>& ar
 }
 
 TEST(MailProcessor, OutputGoesDirectlyToVideoMemoryUnlessBiosIsAsked) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}).exitCode);
   EXPECT_FALSE(biosOutputSelected());
   ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L", "-b"}).exitCode);
@@ -42,7 +43,7 @@ TEST(MailProcessor, OutputGoesDirectlyToVideoMemoryUnlessBiosIsAsked) {
 }
 
 TEST(MailProcessor, ARunTakesNoStateFromTheRunBefore) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG", "QUIET\nECHO_TOSS true\n");
   ASSERT_EQ(0, runHere(bbs, {"ALL", "-D", "-V2"}).exitCode);
   EXPECT_TRUE(mailOptions.quiet);
@@ -59,7 +60,7 @@ TEST(MailProcessor, ARunTakesNoStateFromTheRunBefore) {
 }
 
 TEST(MailProcessor, TheSystemAddressAndPathsAreKeptForTheFunctions) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   ASSERT_EQ(0, runHere(bbs, {"SCAN", "-L"}).exitCode);
   EXPECT_EQ("DATA\\", dataPath);
   EXPECT_EQ("MSGS\\", msgsPath);
@@ -72,7 +73,7 @@ TEST(MailProcessor, TheSystemAddressAndPathsAreKeptForTheFunctions) {
 }
 
 TEST(MailProcessor, WorkBuffersAreReservedForTheRun) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}).exitCode);
   ASSERT_NE(nullptr, workBuffers.raw);
   ASSERT_NE(nullptr, workBuffers.cleaned);
