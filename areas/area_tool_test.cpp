@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/mail_fixtures.h"
+#include "testsupport/dovrecal_home.h"
 #include "testsupport/run_binary.h"
 #include "testsupport/scratch.h"
 
@@ -34,7 +34,7 @@ Bytes withForeignBytes(Bytes record, uint8_t seed) {
   return record;
 }
 
-BinaryResult runAreas(const MailSite& site, const std::vector<std::string>& args) {
+BinaryResult runAreas(const DovrecalHome& site, const std::vector<std::string>& args) {
   BinaryRun run;
   run.program = "talvenor-areas";
   run.args = args;
@@ -58,8 +58,8 @@ AreaFixture general() {
 }
 
 TEST(AreaToolAddress, SetsZoneNetNodePointAndCarriesEveryOtherByteThrough) {
-  MailSite site;
-  Bytes network = networkRecord(0, 0, 0, 0, DEFAULT_ORIGIN);
+  DovrecalHome site;
+  Bytes network = fidonetDatBytes(0, 0, 0, 0, DEFAULT_ORIGIN);
   for (size_t k = 63; k < network.size(); k += 97) network[k] = static_cast<uint8_t>(k);
   network.push_back(0x5A);  // a byte past the record: no business of ours, kept
   writeFileBytes(site.file("DATA/FIDONET.DAT"), network);
@@ -88,13 +88,13 @@ TEST(AreaToolAddress, SetsZoneNetNodePointAndCarriesEveryOtherByteThrough) {
 }
 
 TEST(AreaToolAreas, SetChangesOnlyTheFieldsNamedAndKeepsOtherRecordsAndADamagedTail) {
-  MailSite site;
+  DovrecalHome site;
   AreaFixture second = general();
   second.fileName = "LOCAL";
   second.title = "Local chat";
   second.areaType = 2;
-  Bytes first = withForeignBytes(areaRecord(general()), 1);
-  Bytes other = withForeignBytes(areaRecord(second), 2);
+  Bytes first = withForeignBytes(boardRecordBytes(general()), 1);
+  Bytes other = withForeignBytes(boardRecordBytes(second), 2);
   Bytes tail(100, 0xEE);
   site.writeBoardsBytes(first + other + tail);
   site.holding("GENERAL");
@@ -127,9 +127,9 @@ TEST(AreaToolAreas, SetChangesOnlyTheFieldsNamedAndKeepsOtherRecordsAndADamagedT
 }
 
 TEST(AreaToolAreas, AddAppendsSetupsDefaultRecordWithTheGivenFields) {
-  MailSite site;
+  DovrecalHome site;
   site.writeNetwork(2, 250, 1, 0, "Riverside (555-0100)");
-  Bytes first = withForeignBytes(areaRecord(general()), 3);
+  Bytes first = withForeignBytes(boardRecordBytes(general()), 3);
   // A damaged short tail: add refuses to put an area behind it.
   site.writeBoardsBytes(first + Bytes(10, 0xEE));
   BinaryResult refused = runAreas(site, {"add", "fidotalk", "holding=C:\\FIDO\\FIDOTALK\\"});
@@ -179,7 +179,7 @@ TEST(AreaToolAreas, AddAppendsSetupsDefaultRecordWithTheGivenFields) {
 }
 
 TEST(AreaToolAreas, CrashmailPrintsAnAreaLineForEachEchoMailAreaWithItsHostDirectory) {
-  MailSite site;
+  DovrecalHome site;
   site.writeNetwork(2, 250, 1, 0);
   AreaFixture echo = general();
   echo.holdingPath = site.holding("GENERAL");
@@ -230,7 +230,7 @@ TEST(AreaToolFailures, EachNamesTheProblemExitsOneAndLeavesTheFilesAsTheyWere) {
       {{}, "no command given"},
   };
   for (const Case& c : cases) {
-    MailSite site;
+    DovrecalHome site;
     site.writeBoards({general()});
     Bytes boards = site.boards();
     Bytes network = readFileBytes(site.file("DATA/FIDONET.DAT"));
@@ -244,7 +244,7 @@ TEST(AreaToolFailures, EachNamesTheProblemExitsOneAndLeavesTheFilesAsTheyWere) {
 }
 
 TEST(AreaToolFailures, AReadOnlyBoardsFileIsRefusedAndNoTemporaryFileStays) {
-  MailSite site;
+  DovrecalHome site;
   site.writeBoards({general()});
   Bytes boards = site.boards();
   ASSERT_EQ(chmod(site.file("DATA/BOARDS.DAT").c_str(), 0444), 0);
@@ -259,7 +259,7 @@ TEST(AreaToolFailures, AReadOnlyBoardsFileIsRefusedAndNoTemporaryFileStays) {
 }
 
 TEST(AreaToolFiles, FindsTheDataFilesThroughStatusDatOrAnExplicitDirectory) {
-  MailSite site;
+  DovrecalHome site;
   site.writeBoards({general()});
   std::remove(site.file("STATUS.DAT").c_str());
   BinaryResult missing = runAreas(site, {"list"});
@@ -273,7 +273,7 @@ TEST(AreaToolFiles, FindsTheDataFilesThroughStatusDatOrAnExplicitDirectory) {
   EXPECT_NE(explicitDirectory.out.find("0   GENERAL   EchoMail"), std::string::npos);
 
   // A DATA path on a drive that is not mapped says so.
-  writeFileBytes(site.file("STATUS.DAT"), statusRecord("D:\\DATA\\", "D:\\MSGS\\"));
+  writeFileBytes(site.file("STATUS.DAT"), statusDatBytes("D:\\DATA\\", "D:\\MSGS\\"));
   BinaryResult unmapped = runAreas(site, {"list"});
   EXPECT_EQ(unmapped.exitCode, 1);
   EXPECT_NE(unmapped.err.find("FIDONET.DAT not found: D:\\DATA\\FIDONET.DAT (the DATA path of "

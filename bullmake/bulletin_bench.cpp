@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 
 namespace fs = std::filesystem;
 using namespace bullmake_test;
@@ -27,6 +27,13 @@ using namespace bullmake_test;
 namespace {
 
 uint32_t seed = 12345;
+// A text and a number, without `"text" + std::to_string(n)`, which GCC 12
+// at -O3 takes for an overlapping copy (a false -Wrestrict).
+std::string numbered(std::string text, int n) {
+  text += std::to_string(n);
+  return text;
+}
+
 int nextRandom(int limit) {
   seed = seed * 1103515245u + 12345u;
   return static_cast<int>((seed >> 8) % static_cast<uint32_t>(limit));
@@ -41,49 +48,50 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
 void buildHome(const fs::path& home, int users, int areas, int filesPerArea) {
   fs::create_directories(home / "DATA");
   fs::create_directories(home / "ANSI");
-  writeFile(home / "talvenor.dat", systemConfig("DATA\\", "ANSI\\"));
+  writeFile(home / "talvenor.dat", talvenorDatBytes("DATA\\", "ANSI\\"));
 
-  Bytes userFile = userRecord(User{"SYSOP"});
+  Bytes userFile = userRecordBytes(User{"SYSOP"});
   userFile.reserve(static_cast<size_t>(users + 1) * 811);
   for (int k = 1; k <= users; ++k) {
-    userFile += userRecord(User{.name = "User number " + std::to_string(k),
-                                .uploadKb = nextRandom(100000),
-                                .downloadKb = nextRandom(100000),
-                                .uploadCount = nextRandom(1000),
-                                .downloadCount = nextRandom(1000),
-                                .callCount = nextRandom(5000),
-                                .postCount = nextRandom(5000),
-                                .excluded = nextRandom(50) == 0});
+    userFile += userRecordBytes(User{.name = numbered("User number ", k),
+                                     .uploadKb = nextRandom(100000),
+                                     .downloadKb = nextRandom(100000),
+                                     .uploadCount = nextRandom(1000),
+                                     .downloadCount = nextRandom(1000),
+                                     .callCount = nextRandom(5000),
+                                     .postCount = nextRandom(5000),
+                                     .excluded = nextRandom(50) == 0});
   }
   writeFile(home / "DATA" / "USER.LST", userFile);
 
   Bytes areaFile;
   for (int a = 0; a < areas; ++a) {
-    std::string list = "AREA" + std::to_string(a);
-    areaFile += fileArea("File area " + std::to_string(a), list);
+    std::string list = numbered("AREA", a);
+    areaFile += fileAreaRecordBytes(numbered("File area ", a), list);
     Bytes dir(146, 0);
     dir.reserve(static_cast<size_t>(filesPerArea + 1) * 146);
     for (int f = 0; f < filesPerArea; ++f) {
-      dir += dirFile("F" + std::to_string(a) + "_" + std::to_string(f) + ".ZIP",
-                     "A file of the benchmark, number " + std::to_string(f), nextRandom(30000),
-                     nextRandom(30000));
+      dir += dirRecordBytes(numbered("F", a) + numbered("_", f) + ".ZIP",
+                            numbered("A file of the benchmark, number ", f), nextRandom(30000),
+                            nextRandom(30000));
     }
     writeFile(home / "DATA" / (list + ".DIR"), dir);
   }
   writeFile(home / "DATA" / "uploads.dat", areaFile);
-  writeFile(home / "DATA" / "zlog.dat", dayStats(DayStats{.totalMinutes = 700, .totalCalls = 90}));
+  writeFile(home / "DATA" / "zlog.dat",
+            dayStatsRecordBytes(DayStats{.totalMinutes = 700, .totalCalls = 90}));
 
-  std::vector<Bytes> list{bulletin("", "", "", 0)};
+  std::vector<Bytes> list{bulletinRecordBytes("", "", "", 0)};
   const char* ranked[] = {"DK", "UK", "RF", "DN", "UN", "RM", "MP", "MC"};
   int n = 1;
   for (const char* type : ranked) {
     list.push_back(
-        bulletin(std::string("Top ") + type, type, "B" + std::to_string(n++) + ".MSG", 20));
+        bulletinRecordBytes(std::string("Top ") + type, type, numbered("B", n++) + ".MSG", 20));
   }
-  list.push_back(bulletin("All users", "CN", "USERS.MSG", 0));
-  list.push_back(bulletin("All files", "FL", "FILES.MSG", 0));
-  list.push_back(bulletin("Top downloads", "TD", "TOP.MSG", 20));
-  list.push_back(bulletin("Yesterday", "YS", "DAY.MSG", 0));
+  list.push_back(bulletinRecordBytes("All users", "CN", "USERS.MSG", 0));
+  list.push_back(bulletinRecordBytes("All files", "FL", "FILES.MSG", 0));
+  list.push_back(bulletinRecordBytes("Top downloads", "TD", "TOP.MSG", 20));
+  list.push_back(bulletinRecordBytes("Yesterday", "YS", "DAY.MSG", 0));
   writeFile(home / "config.DAT", joined(list));
 }
 

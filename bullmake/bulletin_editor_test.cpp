@@ -5,14 +5,14 @@
 #include <cctype>
 #include <cstdio>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 
 using namespace bullmake_test;
 
 namespace {
 
 Bytes record0() {
-  return bulletin("placeholder", "", "", 0);
+  return bulletinRecordBytes("placeholder", "", "", 0);
 }
 
 // Records 0 to 3: a ranking, a file list and the statistics (with a stored
@@ -20,9 +20,9 @@ Bytes record0() {
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home.bulletins({record0(), bulletin("Top Downloaders", "DK", "BULLET1.MSG", 10),
-                    bulletin("All Files", "FL", "bullet2.msg", 0),
-                    bulletin("Stats", "YS", "BULLETA.MSG", 99)});
+    home.bulletins({record0(), bulletinRecordBytes("Top Downloaders", "DK", "BULLET1.MSG", 10),
+                    bulletinRecordBytes("All Files", "FL", "bullet2.msg", 0),
+                    bulletinRecordBytes("Stats", "YS", "BULLETA.MSG", 99)});
     before = configBytes();
   }
 
@@ -38,7 +38,7 @@ class EditorTest : public ::testing::Test {
     return count;
   }
 
-  BbsHome home;
+  BullmakeHome home;
   Bytes before;
 };
 
@@ -58,8 +58,8 @@ TEST_F(EditorTest, ListShowsEntriesFromRecordOneWithCountsOnlyForKindsThatTakeOn
 }
 
 TEST_F(EditorTest, StoredCountOutsideOneToTwentyIsShownAsTwenty) {
-  home.bulletins(
-      {record0(), bulletin("Zero", "DK", "B1.MSG", 0), bulletin("Many", "TD", "B2.MSG", 99)});
+  home.bulletins({record0(), bulletinRecordBytes("Zero", "DK", "B1.MSG", 0),
+                  bulletinRecordBytes("Many", "TD", "B2.MSG", 99)});
   BinaryResult result = edit("Q");
   EXPECT_NE(result.out.find("1        DK    20     B1.MSG  Zero"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("2        TD    20     B2.MSG  Many"), std::string::npos);
@@ -74,7 +74,7 @@ TEST_F(EditorTest, AddWritesANewRecordAtTheEnd) {
       "5\r"
       "Q");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-  EXPECT_EQ(configBytes(), before + bulletin("New Header", "DK", "BULLET1.MSG", 5));
+  EXPECT_EQ(configBytes(), before + bulletinRecordBytes("New Header", "DK", "BULLET1.MSG", 5));
   EXPECT_NE(result.out.find("Possible Sort types..."), std::string::npos);
   EXPECT_NE(result.out.find("MC - Message/ Calls"), std::string::npos);
   EXPECT_NE(result.out.find("YS - Yesterdays Stats"), std::string::npos);
@@ -98,7 +98,7 @@ TEST_F(EditorTest, AddBuildsTheFileNameFromTheCodeKeys) {
               0)
         << c.fileName;
     // A kind without a count stores the fresh slot's count, 0.
-    EXPECT_EQ(recordOf(1), bulletin("Head", "FL", c.fileName, 0)) << c.fileName;
+    EXPECT_EQ(recordOf(1), bulletinRecordBytes("Head", "FL", c.fileName, 0)) << c.fileName;
   }
 }
 
@@ -112,7 +112,7 @@ TEST_F(EditorTest, AddAsksAgainForAnInvalidSortTypeAndAcceptsTheUnlistedOnes) {
       "Q");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(occurrences(result.out, "Possible Sort types..."), 2u);
-  EXPECT_EQ(recordOf(4), bulletin("Head", "CN", "BULLET1.MSG", 0));
+  EXPECT_EQ(recordOf(4), bulletinRecordBytes("Head", "CN", "BULLET1.MSG", 0));
   for (const char* kind : {"cc", "ch"}) {
     home.bulletins({record0()});
     ASSERT_EQ(edit(std::string("A"
@@ -123,7 +123,7 @@ TEST_F(EditorTest, AddAsksAgainForAnInvalidSortTypeAndAcceptsTheUnlistedOnes) {
               0);
     std::string upper = kind;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(ch));
-    EXPECT_EQ(recordOf(1), bulletin("Head", upper, "BULLET1.MSG", 0)) << kind;
+    EXPECT_EQ(recordOf(1), bulletinRecordBytes("Head", upper, "BULLET1.MSG", 0)) << kind;
   }
 }
 
@@ -139,7 +139,7 @@ TEST_F(EditorTest, AddAsksAgainForACountOutsideOneToTwenty) {
       "Q");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(occurrences(result.out, "Enter Number Of Users To List (1-20):"), 3u);
-  EXPECT_EQ(recordOf(4), bulletin("Head", "TD", "BULLET2.MSG", 20));
+  EXPECT_EQ(recordOf(4), bulletinRecordBytes("Head", "TD", "BULLET2.MSG", 20));
 }
 
 TEST_F(EditorTest, AddIsAbandonedByAnEmptySortTypeOrACountOfZero) {
@@ -164,7 +164,7 @@ TEST_F(EditorTest, AddKeepsTheFirstEightyCharactersOfTheHeader) {
                  "Q")
                 .exitCode,
             0);
-  EXPECT_EQ(recordOf(4), bulletin(rep('h', 80), "YS", "BULLET1.MSG", 0));
+  EXPECT_EQ(recordOf(4), bulletinRecordBytes(rep('h', 80), "YS", "BULLET1.MSG", 0));
 }
 
 TEST_F(EditorTest, ChangeWithEmptyAnswersRewritesTheOldContentsWithTheFileNameUpperCased) {
@@ -177,7 +177,7 @@ TEST_F(EditorTest, ChangeWithEmptyAnswersRewritesTheOldContentsWithTheFileNameUp
       "Q");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   // The stored count 0 went into the table as 20; a file list ignores it.
-  EXPECT_EQ(recordOf(2), bulletin("All Files", "FL", "BULLET2.MSG", 20));
+  EXPECT_EQ(recordOf(2), bulletinRecordBytes("All Files", "FL", "BULLET2.MSG", 20));
   EXPECT_EQ(configBytes().substr(0, 166 * 2), before.substr(0, 166 * 2));
   EXPECT_EQ(configBytes().substr(166 * 3), before.substr(166 * 3));
 }
@@ -192,7 +192,7 @@ TEST_F(EditorTest, ChangeOfAKindWithACountAsksForTheCountAgain) {
       "15\r"
       "Q");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(recordOf(1), bulletin("Top Downloaders", "DK", "BULLET1.MSG", 15));
+  EXPECT_EQ(recordOf(1), bulletinRecordBytes("Top Downloaders", "DK", "BULLET1.MSG", 15));
   // A stored count outside 1 to 20 went into the table as 20 and stays so.
   ASSERT_EQ(edit("C"
                  "3\r"
@@ -202,7 +202,7 @@ TEST_F(EditorTest, ChangeOfAKindWithACountAsksForTheCountAgain) {
                  "Q")
                 .exitCode,
             0);
-  EXPECT_EQ(recordOf(3), bulletin("Stats", "YS", "BULLETA.MSG", 20));
+  EXPECT_EQ(recordOf(3), bulletinRecordBytes("Stats", "YS", "BULLETA.MSG", 20));
 }
 
 TEST_F(EditorTest, ChangeReplacesHeaderFileNameAndSortType) {
@@ -217,7 +217,7 @@ TEST_F(EditorTest, ChangeReplacesHeaderFileNameAndSortType) {
       "Q");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(occurrences(result.out, "Enter Sort Type:"), 2u);
-  EXPECT_EQ(recordOf(2), bulletin("Busy posters", "MP", "BULLETP.MSG", 3));
+  EXPECT_EQ(recordOf(2), bulletinRecordBytes("Busy posters", "MP", "BULLETP.MSG", 3));
 }
 
 TEST_F(EditorTest, ChangeIsAbandonedByACountOfZero) {
@@ -294,8 +294,8 @@ TEST_F(EditorTest, OtherKeysAtTheCommandPromptAreIgnored) {
 TEST_F(EditorTest, AListLongerThanTwelveEntriesIsShownAndEditedWhole) {
   std::vector<Bytes> records{record0()};
   for (int k = 1; k <= 15; ++k) {
-    records.push_back(
-        bulletin("Entry " + std::to_string(k), "FL", "BULLET" + std::to_string(k) + ".MSG", 0));
+    records.push_back(bulletinRecordBytes("Entry " + std::to_string(k), "FL",
+                                          "BULLET" + std::to_string(k) + ".MSG", 0));
   }
   home.bulletins(records);
   BinaryResult result = edit(
@@ -315,33 +315,34 @@ TEST_F(EditorTest, AListLongerThanTwelveEntriesIsShownAndEditedWhole) {
   EXPECT_NE(result.out.find("15       FL           BULLET15.MSG  Entry 15"), std::string::npos);
   Bytes config = configBytes();
   ASSERT_EQ(config.size(), 166u * 16);
-  EXPECT_EQ(config.substr(166 * 14, 166), bulletin("Fourteen", "FL", "BULLET14.MSG", 20));
-  EXPECT_EQ(config.substr(166 * 15, 166), bulletin("Sixteen", "YS", "BULLETX.MSG", 0));
+  EXPECT_EQ(config.substr(166 * 14, 166),
+            bulletinRecordBytes("Fourteen", "FL", "BULLET14.MSG", 20));
+  EXPECT_EQ(config.substr(166 * 15, 166), bulletinRecordBytes("Sixteen", "YS", "BULLETX.MSG", 0));
 }
 
 TEST(EditorErrors, MissingOrEmptyFilesStopTheEditorWithTheirDosError) {
   struct Case {
     const char* what;
-    void (*spoil)(BbsHome&);
+    void (*spoil)(BullmakeHome&);
     int error;
   } cases[] = {
-      {"config.DAT missing", [](BbsHome&) {}, 2},
-      {"config.DAT empty", [](BbsHome& h) { h.bulletins({}); }, 100},
+      {"config.DAT missing", [](BullmakeHome&) {}, 2},
+      {"config.DAT empty", [](BullmakeHome& h) { h.bulletins({}); }, 100},
       {"talvenor.dat missing",
-       [](BbsHome& h) {
+       [](BullmakeHome& h) {
          h.bulletins({record0()});
          std::remove(h.dir.file("talvenor.dat").c_str());
        },
        2},
       {"talvenor.dat short",
-       [](BbsHome& h) {
+       [](BullmakeHome& h) {
          h.bulletins({record0()});
          writeFileBytes(h.dir.file("talvenor.dat"), Bytes(100, 0));
        },
        100},
   };
   for (const Case& c : cases) {
-    BbsHome home;
+    BullmakeHome home;
     c.spoil(home);
     BinaryResult result = home.run({"C"}, "Q");
     EXPECT_EQ(result.exitCode, c.error) << c.what;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 
 using namespace bullmake_test;
 
@@ -14,11 +14,11 @@ namespace {
 
 // A home with one user, one file area and a statistics log, so that every
 // kind of bulletin finds its input.
-void fullData(BbsHome& home) {
+void fullData(BullmakeHome& home) {
   home.users({{.name = "ALICE", .downloadKb = 5, .callCount = 1}});
-  home.data("uploads.dat", fileArea("Files", "FILES"));
-  home.data("FILES.DIR", joined({Bytes(146, 0), dirFile("A.ZIP", "a", 1, 8)}));
-  home.data("zlog.dat", dayStats(DayStats{}));
+  home.data("uploads.dat", fileAreaRecordBytes("Files", "FILES"));
+  home.data("FILES.DIR", joined({Bytes(146, 0), dirRecordBytes("A.ZIP", "a", 1, 8)}));
+  home.data("zlog.dat", dayStatsRecordBytes(DayStats{}));
 }
 
 size_t lineCount(const std::string& text) {
@@ -30,14 +30,18 @@ size_t lineCount(const std::string& text) {
 }  // namespace
 
 TEST(BulletinRun, ProgressLineGrowsByTheDotsOfEachGenerator) {
-  BbsHome home;
+  BullmakeHome home;
   fullData(home);
-  home.bulletins({placeholder(), bulletin("Top", "DK", "B1.MSG", 3),
-                  bulletin("Users", "CN", "B2.MSG", 0), bulletin("Files", "FL", "B3.MSG", 0),
-                  bulletin("Top files", "TD", "B4.MSG", 3), bulletin("Day", "YS", "B5.MSG", 0),
-                  bulletin("Later", "CC", "B6.MSG", 0), bulletin("Later", "CH", "B7.MSG", 0),
-                  bulletin("Lower", "dk", "B8.MSG", 3), bulletin("Unknown", "XX", "B9.MSG", 3),
-                  bulletin("Longer", "DKX", "BA.MSG", 3)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Top", "DK", "B1.MSG", 3),
+                  bulletinRecordBytes("Users", "CN", "B2.MSG", 0),
+                  bulletinRecordBytes("Files", "FL", "B3.MSG", 0),
+                  bulletinRecordBytes("Top files", "TD", "B4.MSG", 3),
+                  bulletinRecordBytes("Day", "YS", "B5.MSG", 0),
+                  bulletinRecordBytes("Later", "CC", "B6.MSG", 0),
+                  bulletinRecordBytes("Later", "CH", "B7.MSG", 0),
+                  bulletinRecordBytes("Lower", "dk", "B8.MSG", 3),
+                  bulletinRecordBytes("Unknown", "XX", "B9.MSG", 3),
+                  bulletinRecordBytes("Longer", "DKX", "BA.MSG", 3)});
   BinaryResult result = home.run({"B"});
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   // Four dots of its own, five for the ranking, three for each other one.
@@ -55,7 +59,7 @@ TEST(BulletinRun, ProgressLineGrowsByTheDotsOfEachGenerator) {
 }
 
 TEST(BulletinRun, EmptyListWritesNothing) {
-  BbsHome home;
+  BullmakeHome home;
   home.bulletins({});
   BinaryResult result = home.run({"B"});
   EXPECT_EQ(result.exitCode, 0);
@@ -63,23 +67,23 @@ TEST(BulletinRun, EmptyListWritesNothing) {
 }
 
 TEST(BulletinRun, RecordZeroIsProcessedLikeAnyOther) {
-  BbsHome home;
+  BullmakeHome home;
   fullData(home);
-  home.bulletins({bulletin("Day", "YS", "ZERO.MSG", 0)});
+  home.bulletins({bulletinRecordBytes("Day", "YS", "ZERO.MSG", 0)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   EXPECT_TRUE(home.hasBulletin("ZERO.MSG"));
 }
 
 TEST(BulletinRun, CountOutsideOneToTwentyBecomesTwenty) {
-  BbsHome home;
+  BullmakeHome home;
   fullData(home);
   struct Case {
     int stored;
     size_t rows;
   } cases[] = {{0, 20}, {-5, 20}, {25, 20}, {7, 7}, {1, 1}, {20, 20}};
   for (const Case& c : cases) {
-    home.bulletins({placeholder(), bulletin("Top", "DK", "R.MSG", c.stored),
-                    bulletin("Top", "TD", "T.MSG", c.stored)});
+    home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Top", "DK", "R.MSG", c.stored),
+                    bulletinRecordBytes("Top", "TD", "T.MSG", c.stored)});
     ASSERT_EQ(home.run({"B"}).exitCode, 0);
     // Header, three heading lines, the rows, the bottom line.
     EXPECT_EQ(lineCount(home.bulletinText("R.MSG")), 1 + 3 + c.rows + 1) << c.stored;
@@ -89,18 +93,18 @@ TEST(BulletinRun, CountOutsideOneToTwentyBecomesTwenty) {
 }
 
 TEST(BulletinRun, TwoRecordsWithTheSameFileLeaveTheLaterBulletin) {
-  BbsHome home;
+  BullmakeHome home;
   fullData(home);
-  home.bulletins({placeholder(), bulletin("First", "FL", "SAME.MSG", 0),
-                  bulletin("Second", "FL", "SAME.MSG", 0)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("First", "FL", "SAME.MSG", 0),
+                  bulletinRecordBytes("Second", "FL", "SAME.MSG", 0)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   EXPECT_EQ(home.bulletinText("SAME.MSG").substr(0, 8), C(3) + "Second");
 }
 
 TEST(CommandLine, OnlyTheFirstCharacterOfTheFirstParameterCounts) {
-  BbsHome home;
+  BullmakeHome home;
   fullData(home);
-  home.bulletins({placeholder(), bulletin("Day", "YS", "D.MSG", 0)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Day", "YS", "D.MSG", 0)});
 
   BinaryResult usage = home.run({"X", "B"});
   EXPECT_EQ(usage.exitCode, 0);
@@ -118,9 +122,9 @@ TEST(CommandLine, OnlyTheFirstCharacterOfTheFirstParameterCounts) {
 }
 
 TEST(StartMenu, ShowsItsItemsAndEnterEndsWithoutDoingAnything) {
-  BbsHome home;
+  BullmakeHome home;
   fullData(home);
-  home.bulletins({placeholder(), bulletin("Day", "YS", "D.MSG", 0)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Day", "YS", "D.MSG", 0)});
   BinaryResult result = home.run({}, "xz\r");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("Bulletin Creator For Talvenor v1.00b1"), std::string::npos);
@@ -132,9 +136,9 @@ TEST(StartMenu, ShowsItsItemsAndEnterEndsWithoutDoingAnything) {
 }
 
 TEST(StartMenu, BStartsTheRunAndCTheEditor) {
-  BbsHome home;
+  BullmakeHome home;
   fullData(home);
-  home.bulletins({placeholder(), bulletin("Day", "YS", "D.MSG", 0)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Day", "YS", "D.MSG", 0)});
   EXPECT_EQ(home.run({}, "b").exitCode, 0);
   EXPECT_TRUE(home.hasBulletin("D.MSG"));
   BinaryResult editor = home.run({}, "cq");
@@ -145,9 +149,9 @@ TEST(StartMenu, BStartsTheRunAndCTheEditor) {
 }
 
 TEST(StartMenu, AnExtendedKeyIsNoChoice) {
-  BbsHome home;
+  BullmakeHome home;
   fullData(home);
-  home.bulletins({placeholder(), bulletin("Day", "YS", "D.MSG", 0)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Day", "YS", "D.MSG", 0)});
   // F8 arrives as 0 and the scan code 0x42, the code of "B".
   std::string keys = std::string(1, '\0') + "\x42" + "q";
   EXPECT_EQ(home.run({}, keys).exitCode, 0);
@@ -160,42 +164,42 @@ TEST(BulletinRunErrors, EachMissingOrShortFileStopsTheRunWithItsDosError) {
   struct Case {
     const char* what;
     const char* sortType;
-    void (*spoil)(BbsHome&);
+    void (*spoil)(BullmakeHome&);
     int error;
   } cases[] = {
       {"talvenor.dat missing", "YS",
-       [](BbsHome& h) { std::remove(h.dir.file("talvenor.dat").c_str()); }, 2},
+       [](BullmakeHome& h) { std::remove(h.dir.file("talvenor.dat").c_str()); }, 2},
       {"talvenor.dat short", "YS",
-       [](BbsHome& h) { writeFileBytes(h.dir.file("talvenor.dat"), Bytes(5720, 0)); }, 100},
+       [](BullmakeHome& h) { writeFileBytes(h.dir.file("talvenor.dat"), Bytes(5720, 0)); }, 100},
       {"config.DAT missing", "YS",
-       [](BbsHome& h) { std::remove(h.dir.file("config.DAT").c_str()); }, 2},
+       [](BullmakeHome& h) { std::remove(h.dir.file("config.DAT").c_str()); }, 2},
       {"USER.LST missing", "DK",
-       [](BbsHome& h) { std::remove(h.dir.file("DATA/USER.LST").c_str()); }, 2},
+       [](BullmakeHome& h) { std::remove(h.dir.file("DATA/USER.LST").c_str()); }, 2},
       {"USER.LST without record 0", "MC",
-       [](BbsHome& h) { writeFileBytes(h.dir.file("DATA/USER.LST"), Bytes()); }, 100},
+       [](BullmakeHome& h) { writeFileBytes(h.dir.file("DATA/USER.LST"), Bytes()); }, 100},
       {"USER.LST missing for the user list", "CN",
-       [](BbsHome& h) { std::remove(h.dir.file("DATA/USER.LST").c_str()); }, 2},
+       [](BullmakeHome& h) { std::remove(h.dir.file("DATA/USER.LST").c_str()); }, 2},
       {"uploads.dat missing", "FL",
-       [](BbsHome& h) { std::remove(h.dir.file("DATA/uploads.dat").c_str()); }, 2},
+       [](BullmakeHome& h) { std::remove(h.dir.file("DATA/uploads.dat").c_str()); }, 2},
       {"uploads.dat missing for top downloads", "TD",
-       [](BbsHome& h) { std::remove(h.dir.file("DATA/uploads.dat").c_str()); }, 2},
+       [](BullmakeHome& h) { std::remove(h.dir.file("DATA/uploads.dat").c_str()); }, 2},
       {"list file missing", "TD",
-       [](BbsHome& h) { std::remove(h.dir.file("DATA/FILES.DIR").c_str()); }, 2},
+       [](BullmakeHome& h) { std::remove(h.dir.file("DATA/FILES.DIR").c_str()); }, 2},
       {"list file without record 0", "FL",
-       [](BbsHome& h) { writeFileBytes(h.dir.file("DATA/FILES.DIR"), Bytes(100, 0)); }, 100},
+       [](BullmakeHome& h) { writeFileBytes(h.dir.file("DATA/FILES.DIR"), Bytes(100, 0)); }, 100},
       {"zlog.dat missing", "YS",
-       [](BbsHome& h) { std::remove(h.dir.file("DATA/zlog.dat").c_str()); }, 2},
+       [](BullmakeHome& h) { std::remove(h.dir.file("DATA/zlog.dat").c_str()); }, 2},
       {"zlog.dat empty", "YS",
-       [](BbsHome& h) { writeFileBytes(h.dir.file("DATA/zlog.dat"), Bytes()); }, 100},
+       [](BullmakeHome& h) { writeFileBytes(h.dir.file("DATA/zlog.dat"), Bytes()); }, 100},
       {"ANSI directory missing", "YS",
-       [](BbsHome& h) { std::filesystem::remove_all(h.dir.file("ANSI")); }, 3},
+       [](BullmakeHome& h) { std::filesystem::remove_all(h.dir.file("ANSI")); }, 3},
       {"DATA directory missing", "DK",
-       [](BbsHome& h) { std::filesystem::remove_all(h.dir.file("DATA")); }, 3},
+       [](BullmakeHome& h) { std::filesystem::remove_all(h.dir.file("DATA")); }, 3},
   };
   for (const Case& c : cases) {
-    BbsHome home;
+    BullmakeHome home;
     fullData(home);
-    home.bulletins({placeholder(), bulletin("X", c.sortType, "X.MSG", 5)});
+    home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("X", c.sortType, "X.MSG", 5)});
     c.spoil(home);
     BinaryResult result = home.run({"B"});
     EXPECT_EQ(result.exitCode, c.error) << c.what << "\n" << result.out << result.err;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bullmake/bulletin_creator.h"
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 #include "testsupport/full_disk.h"
 
 namespace {
@@ -28,13 +28,13 @@ std::set<std::string> names(const std::string& directory) {
 void writeHome(const ScratchDir& dir) {
   makeDirectories(dir.file("DATA"));
   makeDirectories(dir.file("ANSI"));
-  writeFileBytes(dir.file("talvenor.dat"), systemConfig("DATA\\", "ANSI\\"));
-  std::vector<Bytes> users{userRecord(User{"SYSOP"})};
-  for (int i = 0; i < 40; ++i) users.push_back(userRecord(User{"User " + std::to_string(i)}));
+  writeFileBytes(dir.file("talvenor.dat"), talvenorDatBytes("DATA\\", "ANSI\\"));
+  std::vector<Bytes> users{userRecordBytes(User{"SYSOP"})};
+  for (int i = 0; i < 40; ++i) users.push_back(userRecordBytes(User{"User " + std::to_string(i)}));
   writeFileBytes(dir.file("DATA/USER.LST"), joined(users));
   writeFileBytes(dir.file("config.DAT"),
-                 joined({placeholder(), bulletin("Our users", "CN", "B1.MSG", 0),
-                         bulletin("Top callers", "DK", "B2.MSG", 5)}));
+                 joined({placeholderBulletinBytes(), bulletinRecordBytes("Our users", "CN", "B1.MSG", 0),
+                         bulletinRecordBytes("Top callers", "DK", "B2.MSG", 5)}));
   writeFileText(dir.file("ANSI/B1.MSG"), "Last night's bulletin\r\n");
 }
 

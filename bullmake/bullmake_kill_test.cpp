@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 #include "testsupport/kill_harness.h"
 
 namespace {
@@ -19,8 +19,8 @@ using namespace bullmake_test;
 void writeHome(const ScratchDir& dir) {
   makeDirectories(dir.file("DATA"));
   makeDirectories(dir.file("ANSI"));
-  writeFileBytes(dir.file("talvenor.dat"), systemConfig("DATA\\", "ANSI\\"));
-  std::vector<Bytes> users{userRecord(User{"SYSOP"})};
+  writeFileBytes(dir.file("talvenor.dat"), talvenorDatBytes("DATA\\", "ANSI\\"));
+  std::vector<Bytes> users{userRecordBytes(User{"SYSOP"})};
   for (int i = 0; i < 6000; ++i) {
     User user;
     user.name = "User " + std::to_string(i);
@@ -28,12 +28,12 @@ void writeHome(const ScratchDir& dir) {
     user.uploadKb = 13 * i % 700;
     user.callCount = i % 90 + 1;
     user.postCount = i % 40;
-    users.push_back(userRecord(user));
+    users.push_back(userRecordBytes(user));
   }
   writeFileBytes(dir.file("DATA/USER.LST"), joined(users));
-  std::vector<Bytes> list{placeholder()};
+  std::vector<Bytes> list{placeholderBulletinBytes()};
   for (int b = 1; b <= 4; ++b) {
-    list.push_back(bulletin("Bulletin " + std::to_string(b), b % 2 ? "DK" : "CN",
+    list.push_back(bulletinRecordBytes("Bulletin " + std::to_string(b), b % 2 ? "DK" : "CN",
                             "B" + std::to_string(b) + ".MSG", 20));
     writeFileText(dir.file("ANSI/B" + std::to_string(b) + ".MSG"),
                   "Last night's bulletin " + std::to_string(b) + "\r\n" + std::string(3000, '.'));
@@ -64,9 +64,9 @@ TEST(BullmakeKillTest, DISABLED_AKilledSaveOfTheEditorLeavesTheListOldOrNew) {
   writer.prepare = [](const ScratchDir& dir) {
     writeHome(dir);
     // A long list, so that its saving takes a while.
-    std::vector<Bytes> list{placeholder()};
+    std::vector<Bytes> list{placeholderBulletinBytes()};
     for (int b = 1; b <= 3000; ++b)
-      list.push_back(bulletin("Bulletin " + std::to_string(b), "DK", "B.MSG", 5));
+      list.push_back(bulletinRecordBytes("Bulletin " + std::to_string(b), "DK", "B.MSG", 5));
     writeFileBytes(dir.file("config.DAT"), joined(list));
   };
   writer.run = [](const ScratchDir& dir) {

@@ -2,7 +2,7 @@
 // memory dumped at exit, and each text is checked in the cells it fills.
 #include <gtest/gtest.h>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 
 using namespace bullmake_test;
 
@@ -35,7 +35,7 @@ struct Screen {
   }
 };
 
-Screen runWithScreen(const BbsHome& home, const std::vector<std::string>& args,
+Screen runWithScreen(const BullmakeHome& home, const std::vector<std::string>& args,
                      const std::string& keys, int expectedExit = 0) {
   BinaryRun run;
   run.program = "bullmake";
@@ -61,8 +61,8 @@ constexpr int LIGHT_GREY = 7;
 }  // namespace
 
 TEST(BullmakeScreen, StartMenuBannerRuleAndItemsInTheirColours) {
-  BbsHome home;
-  home.bulletins({placeholder()});
+  BullmakeHome home;
+  home.bulletins({placeholderBulletinBytes()});
   Screen screen = runWithScreen(home, {}, "\r");
   EXPECT_EQ(screen.text(0, 0, 31), "Bulletin Creator For Talvenor v");
   EXPECT_TRUE(screen.coloured(0, 0, 37, WHITE));
@@ -88,8 +88,8 @@ TEST(BullmakeScreen, StartMenuBannerRuleAndItemsInTheirColours) {
 }
 
 TEST(BullmakeScreen, RunBannerRuleAndProgressLineInTheirColours) {
-  BbsHome home;
-  home.bulletins({placeholder()});
+  BullmakeHome home;
+  home.bulletins({placeholderBulletinBytes()});
   Screen screen = runWithScreen(home, {"B"}, "");
   EXPECT_EQ(screen.text(0, 0, 31), "Bulletin Creator for Talvenor v");
   EXPECT_TRUE(screen.coloured(0, 0, 37, LIGHT_RED));
@@ -104,8 +104,9 @@ TEST(BullmakeScreen, RunBannerRuleAndProgressLineInTheirColours) {
 }
 
 TEST(BullmakeScreen, EditorPromptsOfChangeInTheirColours) {
-  BbsHome home;
-  home.bulletins({placeholder(), bulletin("Files", "FL", "BULLET1.MSG", 0)});
+  BullmakeHome home;
+  home.bulletins(
+      {placeholderBulletinBytes(), bulletinRecordBytes("Files", "FL", "BULLET1.MSG", 0)});
   // The input ends at the sort-type prompt: the screen as it stands then.
   Screen screen = runWithScreen(home, {"C"},
                                 "C"
@@ -127,8 +128,9 @@ TEST(BullmakeScreen, EditorPromptsOfChangeInTheirColours) {
 }
 
 TEST(BullmakeScreen, EditorPromptsOfAddAndDeleteInTheirColours) {
-  BbsHome home;
-  home.bulletins({placeholder(), bulletin("Files", "FL", "BULLET1.MSG", 0)});
+  BullmakeHome home;
+  home.bulletins(
+      {placeholderBulletinBytes(), bulletinRecordBytes("Files", "FL", "BULLET1.MSG", 0)});
   Screen add = runWithScreen(home, {"C"},
                              "A"
                              "Head\r"

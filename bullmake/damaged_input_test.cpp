@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 #include "testsupport/damage.h"
 
 using namespace bullmake_test;
@@ -28,14 +28,17 @@ const std::vector<std::string> INPUTS = {"talvenor.dat",     "config.DAT",     "
 
 // A home with a bulletin of every kind and a little data for each.
 struct Home {
-  BbsHome home;
+  BullmakeHome home;
 
   Home() {
-    home.bulletins({placeholder(), bulletin("Top downloads", "DK", "B1.MSG", 5),
-                    bulletin("Most calls", "MC", "B2.MSG", 5),
-                    bulletin("Most posts", "MP", "B3.MSG", 5), bulletin("Users", "CN", "B4.MSG", 0),
-                    bulletin("Files", "FL", "B5.MSG", 0), bulletin("Top files", "TD", "B6.MSG", 5),
-                    bulletin("Yesterday", "YS", "B7.MSG", 0)});
+    home.bulletins({placeholderBulletinBytes(),
+                    bulletinRecordBytes("Top downloads", "DK", "B1.MSG", 5),
+                    bulletinRecordBytes("Most calls", "MC", "B2.MSG", 5),
+                    bulletinRecordBytes("Most posts", "MP", "B3.MSG", 5),
+                    bulletinRecordBytes("Users", "CN", "B4.MSG", 0),
+                    bulletinRecordBytes("Files", "FL", "B5.MSG", 0),
+                    bulletinRecordBytes("Top files", "TD", "B6.MSG", 5),
+                    bulletinRecordBytes("Yesterday", "YS", "B7.MSG", 0)});
     home.users({{.name = "ALICE",
                  .uploadKb = 30,
                  .downloadKb = 5,
@@ -45,12 +48,14 @@ struct Home {
                  .postCount = 2},
                 {.name = "BOB", .downloadKb = 70, .downloadCount = 3, .callCount = 9},
                 {.name = "CAROL", .callCount = 1, .excluded = true}});
-    home.data("uploads.dat", joined({fileArea("Files", "FILES"), fileArea("More files", "MORE")}));
-    home.data("FILES.DIR", joined({Bytes(146, 0), dirFile("A.ZIP", "An archive", 4, 8),
-                                   dirFile("B.ZIP", "Another one", 9, 200)}));
-    home.data("MORE.DIR", joined({Bytes(146, 0), dirFile("C.ARJ", "More", 1, 1)}));
-    home.data("zlog.dat", joined({dayStats(DayStats{.totalCalls = 3, .uploads = 1}),
-                                  dayStats(DayStats{.date = "09/07/93", .totalCalls = 5})}));
+    home.data("uploads.dat", joined({fileAreaRecordBytes("Files", "FILES"),
+                                     fileAreaRecordBytes("More files", "MORE")}));
+    home.data("FILES.DIR", joined({Bytes(146, 0), dirRecordBytes("A.ZIP", "An archive", 4, 8),
+                                   dirRecordBytes("B.ZIP", "Another one", 9, 200)}));
+    home.data("MORE.DIR", joined({Bytes(146, 0), dirRecordBytes("C.ARJ", "More", 1, 1)}));
+    home.data("zlog.dat",
+              joined({dayStatsRecordBytes(DayStats{.totalCalls = 3, .uploads = 1}),
+                      dayStatsRecordBytes(DayStats{.date = "09/07/93", .totalCalls = 5})}));
   }
 
   Bytes read(const std::string& relative) const { return readFileBytes(home.dir.file(relative)); }

@@ -2,7 +2,7 @@
 // built byte by byte, `bullmake B` run in the BBS home.
 #include <gtest/gtest.h>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 
 using namespace bullmake_test;
 
@@ -37,21 +37,22 @@ Bytes dirList(const std::vector<Bytes>& files) {
 
 // Two areas as SETUP ships them: SYSOP with only its placeholder record,
 // MISC (list file spelled misc.DIR) with three files.
-void twoAreas(BbsHome& home) {
-  home.data("uploads.dat",
-            joined({fileArea("SysOp directory", "SYSOP"), fileArea("Miscellaneous", "MISC")}));
+void twoAreas(BullmakeHome& home) {
+  home.data("uploads.dat", joined({fileAreaRecordBytes("SysOp directory", "SYSOP"),
+                                   fileAreaRecordBytes("Miscellaneous", "MISC")}));
   home.data("SYSOP.DIR", dirList({}));
-  home.data("misc.DIR", dirList({dirFile("FILE1.ZIP", "First file", 3, 12),
-                                 dirFile("LONGNAME.TXT", "Second", 7, 20),
-                                 dirFile("TINY.TXT", rep('d', 60), 0, 3)}));
+  home.data("misc.DIR", dirList({dirRecordBytes("FILE1.ZIP", "First file", 3, 12),
+                                 dirRecordBytes("LONGNAME.TXT", "Second", 7, 20),
+                                 dirRecordBytes("TINY.TXT", rep('d', 60), 0, 3)}));
 }
 
 }  // namespace
 
 TEST(FileListBulletin, ListsEveryAreaWithSizesInKilobytesRoundedHalfUp) {
-  BbsHome home;
+  BullmakeHome home;
   twoAreas(home);
-  home.bulletins({placeholder(), bulletin("All files", "FL", "BULLETF.MSG", 0)});
+  home.bulletins(
+      {placeholderBulletinBytes(), bulletinRecordBytes("All files", "FL", "BULLETF.MSG", 0)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   std::string expected = C(3) + "All files" + CRLF + CRLF + C(5) + "SysOp directory" + CRLF +
                          FL_TOP + FL_BOTTOM + CRLF + C(5) + "Miscellaneous" + CRLF + FL_TOP +
@@ -62,22 +63,24 @@ TEST(FileListBulletin, ListsEveryAreaWithSizesInKilobytesRoundedHalfUp) {
 }
 
 TEST(FileListBulletin, EmptyAreaFileGivesOnlyTheHeader) {
-  BbsHome home;
+  BullmakeHome home;
   home.data("uploads.dat", Bytes());
-  home.bulletins({placeholder(), bulletin("Files", "FL", "F.MSG", 0)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Files", "FL", "F.MSG", 0)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   EXPECT_EQ(home.bulletinText("F.MSG"), C(3) + "Files" + CRLF);
 }
 
 TEST(TopDownloadsBulletin, RanksAcrossAreasEqualCountsInTheOrderMetAndLeavesEmptyRows) {
-  BbsHome home;
-  home.data("uploads.dat", joined({fileArea("First", "AREA1"), fileArea("Second", "AREA2")}));
-  home.data("AREA1.DIR",
-            dirList({dirFile("ONE.ZIP", "One", 7, 10), dirFile("ZERO.ZIP", "Never fetched", 0, 10),
-                     dirFile("BIG.ZIP", "Big", 100, 10)}));
-  home.data("AREA2.DIR", dirList({dirFile("TWO.ZIP", "Two", 7, 10),
-                                  dirFile("NEG.ZIP", "Damaged count", -3, 10)}));
-  home.bulletins({placeholder(), bulletin("Most wanted", "TD", "BULLETT.MSG", 5)});
+  BullmakeHome home;
+  home.data("uploads.dat", joined({fileAreaRecordBytes("First", "AREA1"),
+                                   fileAreaRecordBytes("Second", "AREA2")}));
+  home.data("AREA1.DIR", dirList({dirRecordBytes("ONE.ZIP", "One", 7, 10),
+                                  dirRecordBytes("ZERO.ZIP", "Never fetched", 0, 10),
+                                  dirRecordBytes("BIG.ZIP", "Big", 100, 10)}));
+  home.data("AREA2.DIR", dirList({dirRecordBytes("TWO.ZIP", "Two", 7, 10),
+                                  dirRecordBytes("NEG.ZIP", "Damaged count", -3, 10)}));
+  home.bulletins(
+      {placeholderBulletinBytes(), bulletinRecordBytes("Most wanted", "TD", "BULLETT.MSG", 5)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   std::string expected = C(3) + "Most wanted" + CRLF + TD_HEADINGS +
                          tdRow("BIG.ZIP", "  100", "Big" + sp(55)) +
@@ -87,15 +90,15 @@ TEST(TopDownloadsBulletin, RanksAcrossAreasEqualCountsInTheOrderMetAndLeavesEmpt
 }
 
 TEST(TopDownloadsBulletin, KeepsTheTwentyMostDownloadedOfManyFiles) {
-  BbsHome home;
+  BullmakeHome home;
   std::vector<Bytes> files;
   for (int count = 1; count <= 22; ++count) {
-    files.push_back(dirFile("F" + std::to_string(count) + ".ZIP", "", count, 1));
+    files.push_back(dirRecordBytes("F" + std::to_string(count) + ".ZIP", "", count, 1));
   }
-  home.data("uploads.dat", fileArea("Only", "ONLY"));
+  home.data("uploads.dat", fileAreaRecordBytes("Only", "ONLY"));
   home.data("ONLY.DIR", dirList(files));
-  home.bulletins(
-      {placeholder(), bulletin("Top", "TD", "T20.MSG", 20), bulletin("Top", "TD", "T3.MSG", 3)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Top", "TD", "T20.MSG", 20),
+                  bulletinRecordBytes("Top", "TD", "T3.MSG", 3)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   std::string rows;
   for (int count = 22; count >= 3; --count) {
@@ -109,19 +112,20 @@ TEST(TopDownloadsBulletin, KeepsTheTwentyMostDownloadedOfManyFiles) {
 }
 
 TEST(TopDownloadsBulletin, EmptyAreaFileGivesTheBoxWithEmptyLines) {
-  BbsHome home;
+  BullmakeHome home;
   home.data("uploads.dat", Bytes());
-  home.bulletins({placeholder(), bulletin("Top", "TD", "T.MSG", 2)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Top", "TD", "T.MSG", 2)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   EXPECT_EQ(home.bulletinText("T.MSG"),
             C(3) + "Top" + CRLF + TD_HEADINGS + CRLF + CRLF + TD_BOTTOM);
 }
 
 TEST(FileListBulletin, MissingListFileStopsTheRunAndLeavesWhatWasWritten) {
-  BbsHome home;
-  home.data("uploads.dat", joined({fileArea("Here", "HERE"), fileArea("Gone", "GONE")}));
-  home.data("HERE.DIR", dirList({dirFile("A.ZIP", "a", 1, 8)}));
-  home.bulletins({placeholder(), bulletin("Files", "FL", "F.MSG", 0)});
+  BullmakeHome home;
+  home.data("uploads.dat",
+            joined({fileAreaRecordBytes("Here", "HERE"), fileAreaRecordBytes("Gone", "GONE")}));
+  home.data("HERE.DIR", dirList({dirRecordBytes("A.ZIP", "a", 1, 8)}));
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Files", "FL", "F.MSG", 0)});
   BinaryResult result = home.run({"B"});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_NE(result.out.find("Runtime error 002 at "), std::string::npos) << result.out;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 #include "cli/program_info.h"
 
 namespace {
@@ -27,7 +27,7 @@ TEST(BulletinListMissing, RunAndEditorStopWithTheDosErrorAndSayHowToGetTheFile) 
     ScratchDir home;
     makeDirectories(home.file("DATA"));
     makeDirectories(home.file("ANSI"));
-    writeFileBytes(home.file("talvenor.dat"), systemConfig("C:\\DATA\\", "C:\\ANSI\\"));
+    writeFileBytes(home.file("talvenor.dat"), talvenorDatBytes("C:\\DATA\\", "C:\\ANSI\\"));
     if (c.writeEmptyList) writeFileBytes(home.file("config.DAT"), Bytes());
     BinaryRun run;
     run.program = "bullmake";
@@ -50,7 +50,7 @@ TEST(BulletinListMissing, RunAndEditorStopWithTheDosErrorAndSayHowToGetTheFile) 
 
 TEST(BulletinListMissing, AnEmptyListIsAnOrdinaryRunWithoutAHint) {
   ScratchDir home;
-  writeFileBytes(home.file("talvenor.dat"), systemConfig("C:\\DATA\\", "C:\\ANSI\\"));
+  writeFileBytes(home.file("talvenor.dat"), talvenorDatBytes("C:\\DATA\\", "C:\\ANSI\\"));
   writeFileBytes(home.file("config.DAT"), Bytes());
   BinaryRun run;
   run.program = "bullmake";

@@ -2,7 +2,7 @@
 // run in the BBS home, the bulletin's bytes compared with the layout.
 #include <gtest/gtest.h>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 
 using namespace bullmake_test;
 
@@ -71,8 +71,10 @@ std::string postsCallsRow(const std::string& slot, const std::string& name,
          calls + C(4) + " " + V + " " + C(5) + ratioText + C(4) + "  " + V + CRLF;
 }
 
-std::string runOne(BbsHome& home, const std::string& header, const std::string& type, int count) {
-  home.bulletins({placeholder(), bulletin(header, type, "BULLET1.MSG", count)});
+std::string runOne(BullmakeHome& home, const std::string& header, const std::string& type,
+                   int count) {
+  home.bulletins(
+      {placeholderBulletinBytes(), bulletinRecordBytes(header, type, "BULLET1.MSG", count)});
   BinaryResult result = home.run({"B"});
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   return home.bulletinText("BULLET1.MSG");
@@ -81,7 +83,7 @@ std::string runOne(BbsHome& home, const std::string& header, const std::string& 
 }  // namespace
 
 TEST(UserRankingBulletin, DownloadKbRanksTiesInRecordOrderSkipsExcludedAndFillsEmptySlots) {
-  BbsHome home;
+  BullmakeHome home;
   home.users(
       {{.name = "ALICE", .uploadKb = 100, .downloadKb = 500, .uploadCount = 2, .downloadCount = 10},
        {.name = "BOB", .downloadKb = 500, .downloadCount = 4},
@@ -97,7 +99,7 @@ TEST(UserRankingBulletin, DownloadKbRanksTiesInRecordOrderSkipsExcludedAndFillsE
 }
 
 TEST(UserRankingBulletin, UploadRatioKeepsTruncatedValuesSoALater25PassesAnEarlier29) {
-  BbsHome home;
+  BullmakeHome home;
   home.users({{.name = "A", .uploadKb = 29, .downloadKb = 9},
               {.name = "B", .uploadKb = 25, .downloadKb = 9},
               {.name = "C", .uploadKb = 5, .downloadKb = 0},
@@ -118,7 +120,7 @@ TEST(UserRankingBulletin, UploadRatioKeepsTruncatedValuesSoALater25PassesAnEarli
 }
 
 TEST(UserRankingBulletin, CountersOfUploadsAndDownloadsRankByTheirOwnField) {
-  BbsHome home;
+  BullmakeHome home;
   home.users(
       {{.name = "A", .uploadKb = 10, .downloadKb = 1, .uploadCount = 3, .downloadCount = 9},
        {.name = "B", .uploadKb = 20, .downloadKb = 2, .uploadCount = 5, .downloadCount = 1}});
@@ -133,7 +135,7 @@ TEST(UserRankingBulletin, CountersOfUploadsAndDownloadsRankByTheirOwnField) {
 }
 
 TEST(UserRankingBulletin, PostCallRatioGivesNoCallsSlotOneAndTenDecimals) {
-  BbsHome home;
+  BullmakeHome home;
   home.users({{.name = "P", .callCount = 2, .postCount = 7},
               {.name = "Q", .callCount = 0, .postCount = 7}});
   std::string expected =
@@ -145,7 +147,7 @@ TEST(UserRankingBulletin, PostCallRatioGivesNoCallsSlotOneAndTenDecimals) {
 }
 
 TEST(UserRankingBulletin, CallsUseThePostsAndCallsForm) {
-  BbsHome home;
+  BullmakeHome home;
   home.users({{.name = "P", .callCount = 2, .postCount = 7},
               {.name = "Q", .callCount = 40, .postCount = 0}});
   std::string expected = C(3) + sp(37) + "Calls" + CRLF + POSTS_CALLS_HEADINGS +
@@ -156,7 +158,7 @@ TEST(UserRankingBulletin, CallsUseThePostsAndCallsForm) {
 }
 
 TEST(UserRankingBulletin, PostsFormEndsItsRowsWithABlankAfterTheBar) {
-  BbsHome home;
+  BullmakeHome home;
   home.users({{.name = "P", .postCount = 7}, {.name = "Q", .postCount = 12}});
   auto row = [](const std::string& slot, const std::string& name, const std::string& posts) {
     return rowStart(slot, name) + C(4) + V + " " + C(2) + posts + C(4) + " " + V + " " + CRLF;
@@ -169,7 +171,7 @@ TEST(UserRankingBulletin, PostsFormEndsItsRowsWithABlankAfterTheBar) {
 }
 
 TEST(UserRankingBulletin, ALongNamePushesTheRestOfItsRowAndALongHeaderIsNotCentred) {
-  BbsHome home;
+  BullmakeHome home;
   std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   home.users({{.name = name, .downloadKb = 1}});
   std::string header = rep('H', 80);
@@ -180,7 +182,7 @@ TEST(UserRankingBulletin, ALongNamePushesTheRestOfItsRowAndALongHeaderIsNotCentr
 }
 
 TEST(UserRankingBulletin, UserFileWithOnlyRecordZeroGivesOnlyEmptyRows) {
-  BbsHome home;
+  BullmakeHome home;
   home.users({});
   std::string expected = C(3) + sp(35) + "0123456789" + CRLF + TRANSFER_HEADINGS +
                          emptyTransferRow(" 1") + emptyTransferRow(" 2") + TRANSFER_BOTTOM;
@@ -188,7 +190,7 @@ TEST(UserRankingBulletin, UserFileWithOnlyRecordZeroGivesOnlyEmptyRows) {
 }
 
 TEST(UserListBulletin, ListsEveryUserAfterRecordZeroExcludedOnesToo) {
-  BbsHome home;
+  BullmakeHome home;
   home.users({{.name = "ALICE", .callCount = 5},
               {.name = "BOB", .callCount = 123, .excluded = true},
               {.name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", .callCount = 1000}});
@@ -205,7 +207,7 @@ TEST(UserListBulletin, ListsEveryUserAfterRecordZeroExcludedOnesToo) {
 }
 
 TEST(UserListBulletin, UserFileWithOnlyRecordZeroGivesTheBoxWithoutRows) {
-  BbsHome home;
+  BullmakeHome home;
   home.users({});
   std::string expected = C(3) + sp(37) + "Users" + CRLF + C(3) +
                          "       User Name And Number             Calls" + CRLF + top({6, 31, 5}) +
@@ -214,10 +216,10 @@ TEST(UserListBulletin, UserFileWithOnlyRecordZeroGivesTheBoxWithoutRows) {
 }
 
 TEST(UserRankingBulletin, RankingsOfOneRunDoNotInfluenceEachOther) {
-  BbsHome home;
+  BullmakeHome home;
   home.users({{.name = "A", .downloadKb = 5}, {.name = "B", .postCount = 3}});
-  home.bulletins(
-      {placeholder(), bulletin("X", "DK", "ONE.MSG", 2), bulletin("X", "MP", "TWO.MSG", 2)});
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("X", "DK", "ONE.MSG", 2),
+                  bulletinRecordBytes("X", "MP", "TWO.MSG", 2)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   std::string posts = home.bulletinText("TWO.MSG");
   EXPECT_NE(posts.find(rowStart(" 1", "B #2" + sp(28))), std::string::npos);
@@ -225,7 +227,7 @@ TEST(UserRankingBulletin, RankingsOfOneRunDoNotInfluenceEachOther) {
 }
 
 TEST(UserRankingBulletin, ADamagedCounterOfMinusOneDividesByNothingAndRanksWithZero) {
-  BbsHome home;
+  BullmakeHome home;
   home.users({{.name = "A", .uploadKb = 50, .downloadKb = -1},
               {.name = "B", .uploadKb = 3, .downloadKb = 1}});
   std::string text = runOne(home, "Best Ratio", "RF", 2);
@@ -242,7 +244,7 @@ TEST(UserRankingBulletin, ADamagedCounterOfMinusOneDividesByNothingAndRanksWithZ
 }
 
 TEST(UserRankingBulletin, UploadRatioOfAnExactHalfIsRoundedUp) {
-  BbsHome home;
+  BullmakeHome home;
   // 3 / (39 + 1) = 0.075 and 3 / (199 + 1) = 0.015: both halves go up.
   // A keeps 0, so B (0.015 > 0) goes above it.
   home.users({{.name = "A", .uploadKb = 3, .downloadKb = 39},

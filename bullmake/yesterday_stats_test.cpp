@@ -2,7 +2,7 @@
 // B` run in the BBS home.
 #include <gtest/gtest.h>
 
-#include "bullmake/bullmake_fixture.h"
+#include "testsupport/bullmake_home.h"
 
 using namespace bullmake_test;
 
@@ -13,9 +13,11 @@ std::string row(const std::string& label, const std::string& value) {
 }
 
 std::string statsBulletin(const DayStats& day) {
-  BbsHome home;
-  home.data("zlog.dat", joined({dayStats(day), dayStats(DayStats{.date = ""})}));
-  home.bulletins({placeholder(), bulletin("Yesterday", "YS", "BULLETY.MSG", 0)});
+  BullmakeHome home;
+  home.data("zlog.dat",
+            joined({dayStatsRecordBytes(day), dayStatsRecordBytes(DayStats{.date = ""})}));
+  home.bulletins(
+      {placeholderBulletinBytes(), bulletinRecordBytes("Yesterday", "YS", "BULLETY.MSG", 0)});
   BinaryResult result = home.run({"B"});
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   return home.bulletinText("BULLETY.MSG");

@@ -2,7 +2,9 @@
 
 std::string padTwoDigits(std::string_view text) {
   if (text.size() > 2) return std::string(text.substr(text.size() - 2));
-  if (text.size() == 1) return "0" + std::string(text);
+  // Not "0" + std::string(text): GCC 12 at -O3 takes that for an
+  // overlapping copy (a false -Wrestrict).
+  if (text.size() == 1) return std::string(1, '0').append(text);
   return std::string(text);
 }
 

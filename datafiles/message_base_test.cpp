@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "datafiles/data_file_test_support.h"
+#include "testsupport/data_file_test_support.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "datafiles/data_file_test_support.h"
 #include "datafiles/string_dat.h"
 #include "platform/program.h"
+#include "testsupport/data_file_test_support.h"
 
 namespace {
 

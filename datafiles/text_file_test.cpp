@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "datafiles/data_file_test_support.h"
 #include "platform/io_check.h"
 #include "platform/program.h"
+#include "testsupport/data_file_test_support.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "datafiles/users.h"
 
-#include "datafiles/data_file_test_support.h"
+#include "testsupport/data_file_test_support.h"
 
 namespace {
 

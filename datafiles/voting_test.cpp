@@ -1,6 +1,6 @@
 #include "datafiles/voting.h"
 
-#include "datafiles/data_file_test_support.h"
+#include "testsupport/data_file_test_support.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "mailproc/dovrecal_test_support.h"
 #include "mailproc/log.h"
 #include "mailproc/mail_run.h"
 #include "platform/host.h"
 #include "platform/io_check.h"
 #include "platform/screen.h"
+#include "testsupport/dovrecal_home.h"
+#include "testsupport/dovrecal_output.h"
 
 namespace {
 
@@ -23,15 +24,15 @@ class AreaWalkTest : public ::testing::Test {
     configureHost(HostSetup{});
     resetScreen();
     cwd = std::make_unique<WorkingDirectory>(scratch.path());
-    Bytes network = networkFile(1, 3, 9, 5, "^1Default ^2origin");
+    Bytes network = fidonetDatBytes(1, 3, 9, 5, "^1Default ^2origin");
     std::copy(network.begin(), network.end(), run.networkRecord.bytes.begin());
     run.systemAddress = NetworkAddress{1, 3, 9, 5};
   }
   void TearDown() override { cwd.reset(); }
 
-  void writeAreas(const std::vector<Area>& areas, const std::string& tail = "") {
+  void writeAreas(const std::vector<AreaFixture>& areas, const std::string& tail = "") {
     Bytes bytes;
-    for (const auto& area : areas) bytes += areaRecord(area);
+    for (const auto& area : areas) bytes += boardRecordBytes(area);
     bytes += bytesOf(tail);
     writeFileBytes(scratch.file("BOARDS.DAT"), bytes);
     ASSERT_TRUE(openBoardFile(run.areaFile, "BOARDS.DAT").ok());
@@ -70,16 +71,16 @@ class AreaWalkTest : public ::testing::Test {
 };
 
 TEST_F(AreaWalkTest, BuildsTheContextOfEachRecord) {
-  Area general;
+  AreaFixture general;
   general.fileName = "ge^3Nral";
   general.holdingPath =
       "\x03"
       "5MAIL\\";
-  general.origin = "My ^1own origin";
-  Area local = makeArea("local", "LOCAL\\", 2);
-  local.zone = 2;
-  local.net = 40;
-  local.node = 7;
+  general.originText = "My ^1own origin";
+  AreaFixture local = areaHeldIn("local", "LOCAL\\", 2);
+  local.areaZone = 2;
+  local.areaNet = 40;
+  local.areaNode = 7;
   writeAreas({general, local});
   std::vector<AreaContext> areas = walk();
   ASSERT_EQ(2u, areas.size());
@@ -93,7 +94,8 @@ TEST_F(AreaWalkTest, BuildsTheContextOfEachRecord) {
   EXPECT_EQ(3, areas[0].address.net);
   EXPECT_EQ(9, areas[0].address.node);
   EXPECT_EQ(5, areas[0].address.point);
-  EXPECT_EQ(areaRecord(general), Bytes(areas[0].record.bytes.begin(), areas[0].record.bytes.end()));
+  EXPECT_EQ(boardRecordBytes(general),
+            Bytes(areas[0].record.bytes.begin(), areas[0].record.bytes.end()));
 
   // Its own zone brings its own net and node; the point stays the system's.
   EXPECT_EQ(1, areas[1].recordIndex);
@@ -109,14 +111,14 @@ TEST_F(AreaWalkTest, AnEmptyFileHasNoAreasAndADamagedTailEndsTheWalk) {
   writeAreas({});
   EXPECT_TRUE(walk().empty());
   closeBoardFile(run.areaFile);
-  writeAreas({Area{}}, std::string(100, 'x'));
+  writeAreas({areaHeldIn("GENERAL", "ECHO\\", 1)}, std::string(100, 'x'));
   EXPECT_EQ(1u, walk().size());
   EXPECT_EQ(1u, walk().size());  // a second walk starts again from record 0
 }
 
 TEST_F(AreaWalkTest, WritesARecordBackInItsOwnPlacePastPassedOverRecords) {
   writeAreas(
-      {makeArea("ZERO", "Z\\", 0), makeArea("OFF", "Z\\", 0), Area{}, makeArea("X", "X\\", 2)});
+      {areaHeldIn("ZERO", "Z\\", 0), areaHeldIn("OFF", "Z\\", 0), areaHeldIn("GENERAL", "ECHO\\", 1), areaHeldIn("X", "X\\", 2)});
   rewindAreas(run);
   AreaContext context;
   int written = 0;
@@ -135,7 +137,7 @@ TEST_F(AreaWalkTest, WritesARecordBackInItsOwnPlacePastPassedOverRecords) {
 }
 
 TEST_F(AreaWalkTest, AFailedReadIsReportedAndEndsTheWalk) {
-  writeAreas({Area{}});
+  writeAreas({areaHeldIn("GENERAL", "ECHO\\", 1)});
   ::close(run.areaFile.file.fd);  // every read now fails
   EXPECT_TRUE(walk().empty());
   EXPECT_NE(std::string::npos,
@@ -144,7 +146,7 @@ TEST_F(AreaWalkTest, AFailedReadIsReportedAndEndsTheWalk) {
 }
 
 TEST_F(AreaWalkTest, AFailedWriteIsReportedAndTheWalkGoesOn) {
-  writeAreas({Area{}, Area{}});
+  writeAreas({areaHeldIn("GENERAL", "ECHO\\", 1), areaHeldIn("GENERAL", "ECHO\\", 1)});
   closeBoardFile(run.areaFile);
   ASSERT_EQ(0, dosOpen(run.areaFile.file, "BOARDS.DAT", OpenAccess::ReadOnly).error);
   int seen = 0;
@@ -178,7 +180,7 @@ class AreaSelectionTest : public AreaWalkTest,
 
 TEST_P(AreaSelectionTest, FollowsTheSwitchesOfTheRun) {
   const SelectionCase& c = GetParam();
-  writeAreas({makeArea("A", "A\\", c.type, c.flags)});
+  writeAreas({areaHeldIn("A", "A\\", c.type, c.flags)});
   run.options.echoMailOnly = c.echoOnly;
   run.options.xmailOnly = c.xmailOnly;
   run.options.includeXBase = c.xbase;
@@ -203,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{-1, 0, true, true, false, true}));
 
 TEST_F(AreaWalkTest, TypeLabelsAndStartingMarks) {
-  writeAreas({makeArea("E", "E\\", 1), makeArea("X", "X\\", 2), makeArea("O", "O\\", 7)});
+  writeAreas({areaHeldIn("E", "E\\", 1), areaHeldIn("X", "X\\", 2), areaHeldIn("O", "O\\", 7)});
   std::vector<AreaContext> areas = walk();
   ASSERT_EQ(3u, areas.size());
   EXPECT_STREQ("EchoMail", areaTypeLabel(areas[0]));
@@ -377,7 +379,7 @@ TEST_F(AreaWalkTest, ALogLineTakesTheTimeWhenItIsWritten) {
 }
 
 TEST_F(AreaWalkTest, QuietModeShowsNoAreaLine) {
-  writeAreas({Area{}});
+  writeAreas({areaHeldIn("GENERAL", "ECHO\\", 1)});
   run.options.quiet = true;
   int worked = 0;
   runFunctionFrame(run, "Heading...\r\n", [&](AreaContext& area) {
@@ -392,7 +394,7 @@ TEST_F(AreaWalkTest, QuietModeShowsNoAreaLine) {
 }
 
 TEST_F(AreaWalkTest, TheAreaLineShowsProgressAndResultInOnePlace) {
-  writeAreas({makeArea("verylongname", "X\\", 2)});
+  writeAreas({areaHeldIn("verylongname", "X\\", 2)});
   runFunctionFrame(run, "Heading...\r\n", [&](AreaContext& area) {
     beginAreaLine(run, area, "Outbound: ");
     showProgress(run, "#%d --> %d.MSG", 1, 20);

@@ -13,8 +13,8 @@
 #include "datafiles/bytes.h"
 #include "datafiles/message_base.h"
 #include "testsupport/crashmail_peer.h"
+#include "testsupport/dovrecal_home.h"
 #include "testsupport/fido_packet.h"
-#include "testsupport/mail_fixtures.h"
 
 namespace {
 
@@ -146,17 +146,17 @@ class CrashmailInterop : public ::testing::Test {
 
   // One message that a user wrote on the BBS: live, not yet exported.
   void writeWaitingLocalMessage() {
-    Bytes text = lineRecord("The echo is linked to 2:250/2 from tonight.") + lineRecord("") +
-                 lineRecord("Sam");
+    Bytes text = lineRecordBytes("The echo is linked to 2:250/2 from tonight.") +
+                 lineRecordBytes("") + lineRecordBytes("Sam");
     BaseMessageFixture header;
     header.fromName1 = header.fromName2 = header.fromName3 = "Sysop Sam";
     header.toName1 = "All";
     header.subject = "Welcome to GENERAL";
     header.textOffset = MESSAGE_HEADER_SIZE;
     header.textLength = static_cast<uint32_t>(text.size());
-    writeFileBytes(site_.file("MSGS/GENERAL.BRD"), baseMessageHeader(header) + text);
+    writeFileBytes(site_.file("MSGS/GENERAL.BRD"), baseHeaderBytes(header) + text);
     writeFileBytes(site_.file("MSGS/GENERAL.MIX"),
-                   indexRecord(0, 0, dateTime(1996, 2, 4, 20, 15, 0), MIX_LIVE));
+                   indexRecordBytes(0, 0, dosDateTime(1996, 2, 4, 20, 15, 0), MIX_LIVE));
   }
 
   BinaryResult night(bool lowerCaseNames = true,
@@ -186,7 +186,7 @@ class CrashmailInterop : public ::testing::Test {
            dovrecalLog();
   }
 
-  MailSite site_;
+  DovrecalHome site_;
   CrashmailPeer peer_;
   std::string tossCommand_, scanCommand_;
 };

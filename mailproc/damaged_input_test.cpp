@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "testsupport/damage.h"
-#include "testsupport/mail_fixtures.h"
+#include "testsupport/dovrecal_home.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const DosDateTime POSTED = dateTime(1996, 2, 5, 13, 45, 30, 50);
+const DosDateTime POSTED = dosDateTime(1996, 2, 5, 13, 45, 30, 50);
 
 // The files of the small board below, relative to the BBS home.
 const std::string STATUS = "STATUS.DAT";
@@ -36,7 +36,7 @@ const std::string MARK = "MAIL/ECHO/HI-WATER.MRK";
 // A board with an EchoMail and a group mail area, each with inbound
 // messages above its mark and a base holding a sent and an unsent message.
 struct Board {
-  MailSite site;
+  DovrecalHome site;
 
   Board() {
     std::vector<AreaFixture> areas;
@@ -56,12 +56,12 @@ struct Board {
       writeFileBytes(site.holdingFile(name, "HI-WATER.MRK"), Bytes{1, 0});
       Bytes brd, mix;
       for (uint8_t status : {uint8_t{0x81}, uint8_t{0x01}}) {
-        Bytes text = lineRecord("A local line.") + colouredLineRecord(3, "> a quote");
+        Bytes text = lineRecordBytes("A local line.") + colouredLineRecordBytes(3, "> a quote");
         BaseMessageFixture header;
         header.textOffset = static_cast<uint32_t>(brd.size() + 333);
         header.textLength = static_cast<uint32_t>(text.size());
-        mix += indexRecord(static_cast<uint32_t>(brd.size()), 1, POSTED, status);
-        brd += baseMessageHeader(header) + text;
+        mix += indexRecordBytes(static_cast<uint32_t>(brd.size()), 1, POSTED, status);
+        brd += baseHeaderBytes(header) + text;
       }
       writeFileBytes(site.file(std::string("MSGS/") + name + ".BRD"), brd);
       writeFileBytes(site.file(std::string("MSGS/") + name + ".MIX"), mix);

@@ -2,7 +2,8 @@
 // its limit of 50 rules.
 #include <gtest/gtest.h>
 
-#include "mailproc/dovrecal_test_support.h"
+#include "testsupport/dovrecal_home.h"
+#include "testsupport/dovrecal_output.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using namespace dovrecal_test;
 const std::string TOSS_TAIL = "\n\nInbound totals: 0 of 0 messages tossed\n";
 
 TEST(DovrecalDeletionFile, ReportsEachAcceptedRuleAndTheTotal) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.DEL",
             "*ALL* FROM *SPAM\n"
             "; a comment\n"
@@ -37,7 +38,7 @@ TEST(DovrecalDeletionFile, ReportsEachAcceptedRuleAndTheTotal) {
 }
 
 TEST(DovrecalDeletionFile, OneRuleIsOneName) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.DEL", "GENERAL TO Sysop\n");
   bbs.write("DOVRECAL.CFG", "DELETE\n");
   BinaryResult result = bbs.run({"TOSS"});
@@ -49,14 +50,14 @@ TEST(DovrecalDeletionFile, OneRuleIsOneName) {
 }
 
 TEST(DovrecalDeletionFile, AFileOfRejectedLinesLoadsNothing) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.DEL", "GENERAL FROM\n; only this\nGENERAL\n  \n");
   BinaryResult result = bbs.run({"TOSS", "-D"});
   EXPECT_EQ("\nLoading deletion file:\n" + TOSS_TAIL, afterAddress(result.out));
 }
 
 TEST(DovrecalDeletionFile, LoadingStopsAfterFiftyRules) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   std::string lines = "BAD FROM\n";
   for (int i = 1; i <= 60; ++i)
     lines += "AREA" + std::to_string(i) + " FROM Name" + std::to_string(i) + "\n";
@@ -69,7 +70,7 @@ TEST(DovrecalDeletionFile, LoadingStopsAfterFiftyRules) {
 }
 
 TEST(DovrecalDeletionFile, IsReadOnlyForATossRun) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.DEL", "GENERAL FROM Someone\n");
   BinaryResult result = bbs.run({"SCAN", "-D"});
   EXPECT_EQ(std::string::npos, result.out.find("deletion"));
@@ -77,21 +78,21 @@ TEST(DovrecalDeletionFile, IsReadOnlyForATossRun) {
 }
 
 TEST(DovrecalDeletionFile, IsReadOnlyWhenDeletionIsSwitchedOn) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.DEL", "GENERAL FROM Someone\n");
   BinaryResult result = bbs.run({"TOSS"});
   EXPECT_EQ(TOSS_TAIL, afterAddress(result.out));
 }
 
 TEST(DovrecalDeletionFile, AMissingFileIsNoError) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run({"TOSS", "-D"});
   EXPECT_EQ(0, result.exitCode);
   EXPECT_EQ(TOSS_TAIL, afterAddress(result.out));
 }
 
 TEST(DovrecalDeletionFile, ALongLineIsTakenInPiecesOfSeventyNine) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   // The first piece ends inside the name, which is cut at 36 characters;
   // the rest of the line is read as a rule of its own.
   std::string first = "GENERAL FROM " + std::string(66, 'n');
@@ -108,7 +109,7 @@ TEST(DovrecalDeletionFile, ALongLineIsTakenInPiecesOfSeventyNine) {
 }
 
 TEST(DovrecalDeletionFile, BinaryBytesDoNotUpsetTheLoader) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   std::string noise;
   for (int round = 0; round < 16; ++round)
     for (int c = 0; c < 256; ++c) noise.push_back(static_cast<char>((c * 91 + round * 7) & 0xFF));

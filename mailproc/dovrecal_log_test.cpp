@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "mailproc/dovrecal_test_support.h"
+#include "testsupport/dovrecal_home.h"
+#include "testsupport/dovrecal_output.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string joined(const std::vector<std::string>& args) {
 }
 
 TEST(DovrecalLog, ARunAppendsItsRunLineAndItsLinesWithCrLf) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   ASSERT_EQ(0, bbs.run({"TOSS"}).exitCode);
   EXPECT_EQ(RUN_LINE + LOG_TOSS, bbs.read("DOVRECAL.LOG"));
   ASSERT_EQ(0, bbs.run({"TOSS"}, {{"TALVENOR_CLOCK", "1996-02-06 08:01:02"}}).exitCode);
@@ -30,14 +31,14 @@ TEST(DovrecalLog, ARunAppendsItsRunLineAndItsLinesWithCrLf) {
 }
 
 TEST(DovrecalLog, TheRunLineCarriesTheDayWithTwoDigitsAndTheFullYear) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   ASSERT_EQ(0, bbs.run({"RESET"}, {{"TALVENOR_CLOCK", "2031-12-07 23:59:59.99"}}).exitCode);
   EXPECT_EQ("\r\n--------  Sun 07 Dec 2031\r\n23:59:59  Reset - Totals: 0 hi-water marks reset\r\n",
             bbs.read("DOVRECAL.LOG"));
 }
 
 TEST(DovrecalLog, AnExistingLogOnThePathIsAppendedTo) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("logs"));
   bbs.write("logs/dovrecal.log", "old\r\n");
   ASSERT_EQ(0, bbs.run({"TOSS"}, {{"PATH", bbs.file("logs") + ":/usr/bin:/bin"}}).exitCode);
@@ -46,7 +47,7 @@ TEST(DovrecalLog, AnExistingLogOnThePathIsAppendedTo) {
 }
 
 TEST(DovrecalLog, ALogThatCannotBeOpenedLeavesTheRunWithoutALog) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.LOG", "kept\r\n");
   chmod(bbs.file("DOVRECAL.LOG").c_str(), 0444);
   BinaryResult result = bbs.run({"TOSS"});
@@ -55,7 +56,7 @@ TEST(DovrecalLog, ALogThatCannotBeOpenedLeavesTheRunWithoutALog) {
 }
 
 TEST(DovrecalLog, NoLogOptionCreatesNoFileAndCommandsStillRun) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG", "POST_PROCESS echo ran > post.txt\n");
   ASSERT_EQ(0, bbs.run({"TOSS", "-L"}).exitCode);
   EXPECT_FALSE(bbs.exists("DOVRECAL.LOG"));
@@ -63,7 +64,7 @@ TEST(DovrecalLog, NoLogOptionCreatesNoFileAndCommandsStillRun) {
 }
 
 TEST(DovrecalLog, NoLogKeepsAnExistingLogUntouched) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.LOG", "old\r\n");
   bbs.write("DOVRECAL.CFG", "NO_LOG\n");
   ASSERT_EQ(0, bbs.run({"ALL"}).exitCode);
@@ -84,10 +85,11 @@ void PrintTo(const LevelLog& c, std::ostream* os) {
 class LogLevelLinesTest : public ::testing::TestWithParam<LevelLog> {};
 
 TEST_P(LogLevelLinesTest, LogsWhatTheLevelAsksFor) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("ECHO"));
   makeDirectories(bbs.file("GROUP"));
-  bbs.setAreas({Area{}, makeArea("OFF", "NONE\\", 0), makeArea("LOCAL", "GROUP\\", 2)});
+  bbs.writeBoards({areaHeldIn("GENERAL", "ECHO\\", 1), areaHeldIn("OFF", "NONE\\", 0),
+                   areaHeldIn("LOCAL", "GROUP\\", 2)});
   bbs.write("DOVRECAL.CFG", "POST_PROCESS true\n");
   ASSERT_EQ(0, bbs.run({"TOSS", "RESET", "-V" + GetParam().level}).exitCode);
   EXPECT_EQ(RUN_LINE + GetParam().log, bbs.read("DOVRECAL.LOG"));
@@ -112,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "13:45:30  Execute: true\r\n"}));
 
 TEST(DovrecalLog, QuietModeLogsTheAreasAsUsual) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("ECHO"));
-  bbs.setAreas({Area{}});
+  bbs.writeBoards({areaHeldIn("GENERAL", "ECHO\\", 1)});
   BinaryResult result = bbs.run({"TOSS", "-QV2"});
   EXPECT_EQ(std::string::npos, result.out.find("Area:"));
   EXPECT_EQ(RUN_LINE + "13:45:30  Inbound - GENERAL: 0 of 0 messages\r\n" + LOG_TOSS,
@@ -144,7 +146,7 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
 class CommandOrderTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandOrderTest, RunsTheConfiguredCommandsAtTheirPoints) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG", ALL_COMMANDS);
   BinaryResult result = bbs.run(GetParam().args);
   EXPECT_EQ(0, result.exitCode) << result.out;
@@ -168,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"ALL", "PACK", "-F", "-S"}, ""}));
 
 TEST(DovrecalCommands, EachCommandIsLoggedBeforeItRuns) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG",
             "ECHO_TOSS cp DOVRECAL.LOG seen-by-toss.txt\n"
             "POST_PROCESS cp DOVRECAL.LOG seen-by-post.txt\n");
@@ -183,7 +185,7 @@ TEST(DovrecalCommands, EachCommandIsLoggedBeforeItRuns) {
 }
 
 TEST(DovrecalCommands, SuppressedCommandsAreNotLoggedAtAnyLevel) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG", ALL_COMMANDS);
   ASSERT_EQ(0, bbs.run({"ALL", "PACK", "-S", "-F", "-V2"}).exitCode);
   EXPECT_EQ(std::string::npos, bbs.read("DOVRECAL.LOG").find("Execute"));
@@ -191,7 +193,7 @@ TEST(DovrecalCommands, SuppressedCommandsAreNotLoggedAtAnyLevel) {
 }
 
 TEST(DovrecalCommands, AFailingCommandDoesNotStopTheRun) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG",
             "ECHO_TOSS exit 3\nGROUP_TOSS /no/such/program\nPOST_PROCESS echo done > post.txt\n");
   BinaryResult result = bbs.run({"TOSS"});
@@ -200,7 +202,7 @@ TEST(DovrecalCommands, AFailingCommandDoesNotStopTheRun) {
 }
 
 TEST(DovrecalCommands, RunThroughComspecWithItsSwitchWhenSet) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("interpreter.sh", "#!/bin/sh\necho \"$@\" >> comspec.txt\n");
   chmod(bbs.file("interpreter.sh").c_str(), 0755);
   bbs.write("DOVRECAL.CFG", "POST_PROCESS echo  hello world\n");
@@ -209,7 +211,7 @@ TEST(DovrecalCommands, RunThroughComspecWithItsSwitchWhenSet) {
 }
 
 TEST(DovrecalCommands, ACommandsOutputFollowsOurs) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG", "ECHO_TOSS echo FROM-ECHO-TOSS\nPOST_PROCESS echo FROM-POST\n");
   BinaryResult result = bbs.run({"TOSS"});
   std::string text = stripped(result.out);

@@ -2,13 +2,14 @@
 // program leaves at exit (TALVENOR_SCREEN_DUMP).
 #include <gtest/gtest.h>
 
-#include "mailproc/dovrecal_test_support.h"
+#include "testsupport/dovrecal_home.h"
+#include "testsupport/dovrecal_output.h"
 
 namespace {
 
 using namespace dovrecal_test;
 
-ScreenDump runWithDump(const Installation& bbs, const std::vector<std::string>& args) {
+ScreenDump runWithDump(const DovrecalHome& bbs, const std::vector<std::string>& args) {
   std::string dumpPath = bbs.file("screen.bin");
   bbs.run(args, {{"TALVENOR_SCREEN_DUMP", dumpPath}});
   ScreenDump dump{readFileBytes(dumpPath)};
@@ -30,7 +31,7 @@ ScreenDump runWithDump(const Installation& bbs, const std::vector<std::string>& 
 }
 
 TEST(DovrecalScreen, BannerBarsAndLines) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   ScreenDump dump = runWithDump(bbs, {});
   EXPECT_TRUE(spanHas(dump, 2, 1, 14, 14));
   EXPECT_TRUE(spanHas(dump, 2, 15, 31, 12));
@@ -44,7 +45,7 @@ TEST(DovrecalScreen, BannerBarsAndLines) {
 }
 
 TEST(DovrecalScreen, UsageLabelsInLightGreenAndTextsInCyanWithTheirPadding) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   ScreenDump dump = runWithDump(bbs, {});
   int syntax = dump.findRow("Syntax:  DOVRECAL functions [options]");
   ASSERT_NE(0, syntax);
@@ -80,7 +81,7 @@ TEST(DovrecalScreen, UsageLabelsInLightGreenAndTextsInCyanWithTheirPadding) {
 }
 
 TEST(DovrecalScreen, FatalErrorInWhiteThenBlinkingLightRed) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   std::remove(bbs.file("STATUS.DAT").c_str());
   ScreenDump dump = runWithDump(bbs, {"TOSS"});
   int row = dump.findRow("Error: STATUS.DAT not found");
@@ -93,7 +94,7 @@ TEST(DovrecalScreen, FatalErrorInWhiteThenBlinkingLightRed) {
 }
 
 TEST(DovrecalScreen, UnknownWordsAndTheNetworkAddress) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   ScreenDump dump = runWithDump(bbs, {"toss", "junk"});
   int unknown = dump.findRow("Unknown argument \"JUNK\" ignored.");
   ASSERT_NE(0, unknown);
@@ -107,7 +108,7 @@ TEST(DovrecalScreen, UnknownWordsAndTheNetworkAddress) {
 }
 
 TEST(DovrecalScreen, UnknownConfigurationLines) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG", "whatever 1\n");
   ScreenDump dump = runWithDump(bbs, {"TOSS"});
   int row = dump.findRow("Unknown configuration command \"WHATEVER\" ignored.");
@@ -118,7 +119,7 @@ TEST(DovrecalScreen, UnknownConfigurationLines) {
 }
 
 TEST(DovrecalScreen, DeletionRulesAndTheirTotal) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.DEL", "general from *spam\n");
   ScreenDump dump = runWithDump(bbs, {"TOSS", "-D"});
   int loading = dump.findRow("Loading deletion file:");
@@ -138,9 +139,9 @@ TEST(DovrecalScreen, DeletionRulesAndTheirTotal) {
 }
 
 TEST(DovrecalScreen, AreaLineAndTotals) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("ECHO"));
-  bbs.setAreas({Area{}});
+  bbs.writeBoards({areaHeldIn("GENERAL", "ECHO\\", 1)});
   ScreenDump dump = runWithDump(bbs, {"TOSS"});
   int row = dump.findRow("Area: GENERAL   Type: EchoMail   Inbound: 0 of 0 messages");
   ASSERT_NE(0, row) << dump.rowText(8) << "\n" << dump.rowText(9);
@@ -156,9 +157,9 @@ TEST(DovrecalScreen, AreaLineAndTotals) {
 }
 
 TEST(DovrecalScreen, AShortResultLeavesNothingOfTheScanningText) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("ECHO"));
-  bbs.setAreas({Area{}});
+  bbs.writeBoards({areaHeldIn("GENERAL", "ECHO\\", 1)});
   ScreenDump dump = runWithDump(bbs, {"RESET"});
   int row = dump.findRow("Area: GENERAL   Type: EchoMail   Reset: Message #1");
   ASSERT_NE(0, row);
@@ -167,7 +168,7 @@ TEST(DovrecalScreen, AShortResultLeavesNothingOfTheScanningText) {
 }
 
 TEST(DovrecalScreen, QuietHeadingInGreen) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   ScreenDump dump = runWithDump(bbs, {"RESET", "-Q"});
   int row = dump.findRow("Resetting high-water marks...");
   ASSERT_NE(0, row);

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "mailproc/dovrecal_test_support.h"
+#include "testsupport/dovrecal_home.h"
+#include "testsupport/dovrecal_output.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 class UsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageTest, PrintsTheUsageTextAndEndsWithExitCodeOne) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run(GetParam().args);
   EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ(BANNER + USAGE, stripped(result.out));
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
                                            std::vector<std::string>{"-B", "?", "TOSS"}));
 
 TEST(DovrecalCommandLine, QuestionMarkOptionIsAnInvalidLetterNotTheUsage) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run({"-?"});
   EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ("Parameter '?' invalid\n", result.err);
@@ -87,7 +88,7 @@ void PrintTo(const InvalidOption& c, std::ostream* os) {
 class InvalidOptionTest : public ::testing::TestWithParam<InvalidOption> {};
 
 TEST_P(InvalidOptionTest, NamesTheLetterOnStandardErrorAndEndsWithExitCodeOne) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run(GetParam().args);
   EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ(GetParam().err, result.err);
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Function words ----------------------------------------------------------
 
 TEST(DovrecalCommandLine, AnUnknownWordAloneIsReportedAndLeavesNoFunction) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run({"foo"});
   EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ(BANNER +
@@ -120,7 +121,7 @@ TEST(DovrecalCommandLine, AnUnknownWordAloneIsReportedAndLeavesNoFunction) {
 }
 
 TEST(DovrecalCommandLine, UnknownWordsBesideAFunctionAreReportedAndSkipped) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run({"Bogus", "toss", "x1"});
   EXPECT_EQ(0, result.exitCode);
   std::string text = stripped(result.out);
@@ -131,7 +132,7 @@ TEST(DovrecalCommandLine, UnknownWordsBesideAFunctionAreReportedAndSkipped) {
 }
 
 TEST(DovrecalCommandLine, OptionsAfterFunctionWordsAreStillOptions) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run({"TOSS", "-Q", "SCAN"});
   EXPECT_EQ(0, result.exitCode);
   EXPECT_EQ("\nTossing inbound messages...\n" + TOSS_TOTALS +
@@ -151,7 +152,7 @@ void PrintTo(const RunOrder& c, std::ostream* os) {
 class RunOrderTest : public ::testing::TestWithParam<RunOrder> {};
 
 TEST_P(RunOrderTest, FunctionsRunInTheirFixedOrderOnceEach) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run(GetParam().args);
   EXPECT_EQ(0, result.exitCode) << result.out;
   EXPECT_EQ("\r\n--------  Mon 05 Feb 1996\r\n" + GetParam().log, bbs.read("DOVRECAL.LOG"));
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FatalCase {
   const char* name;
-  void (*prepare)(Installation& bbs);
+  void (*prepare)(DovrecalHome& bbs);
   std::string message;
 };
 
@@ -186,7 +187,7 @@ void PrintTo(const FatalCase& c, std::ostream* os) {
 class FatalErrorTest : public ::testing::TestWithParam<FatalCase> {};
 
 TEST_P(FatalErrorTest, EndsWithTheErrorLineExitCodeOneAndNoLog) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   GetParam().prepare(bbs);
   // The configuration asks for a log and a final command: neither may
   // happen once start-up has failed.
@@ -205,32 +206,32 @@ INSTANTIATE_TEST_SUITE_P(
     StartUp, FatalErrorTest,
     ::testing::Values(
         FatalCase{"NoStatusFile",
-                  [](Installation& b) { std::remove(b.file("STATUS.DAT").c_str()); },
+                  [](DovrecalHome& b) { std::remove(b.file("STATUS.DAT").c_str()); },
                   "STATUS.DAT not found"},
         FatalCase{"StatusFileIsADirectory",
-                  [](Installation& b) {
+                  [](DovrecalHome& b) {
                     std::remove(b.file("STATUS.DAT").c_str());
                     makeDirectories(b.file("STATUS.DAT"));
                   },
                   "STATUS.DAT not found"},
         FatalCase{"NoNetworkFile",
-                  [](Installation& b) { std::remove(b.file("DATA/FIDONET.DAT").c_str()); },
+                  [](DovrecalHome& b) { std::remove(b.file("DATA/FIDONET.DAT").c_str()); },
                   "FIDONET.DAT not found"},
-        FatalCase{"EmptyNetworkFile", [](Installation& b) { b.write("DATA/FIDONET.DAT", ""); },
+        FatalCase{"EmptyNetworkFile", [](DovrecalHome& b) { b.write("DATA/FIDONET.DAT", ""); },
                   "Could not read FIDONET.DAT"},
         FatalCase{"ShortNetworkFile",
-                  [](Installation& b) { b.write("DATA/FIDONET.DAT", std::string(2047, 'x')); },
+                  [](DovrecalHome& b) { b.write("DATA/FIDONET.DAT", std::string(2047, 'x')); },
                   "Could not read FIDONET.DAT"},
         FatalCase{"NoAreaFile",
-                  [](Installation& b) { std::remove(b.file("DATA/BOARDS.DAT").c_str()); },
+                  [](DovrecalHome& b) { std::remove(b.file("DATA/BOARDS.DAT").c_str()); },
                   "BOARDS.DAT not found"},
         FatalCase{"ReadOnlyAreaFile",
-                  [](Installation& b) { chmod(b.file("DATA/BOARDS.DAT").c_str(), 0444); },
+                  [](DovrecalHome& b) { chmod(b.file("DATA/BOARDS.DAT").c_str(), 0444); },
                   "BOARDS.DAT not found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DovrecalFatalErrors, NoFunctionsIsFatalBeforeAnyFileIsRead) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   std::remove(bbs.file("STATUS.DAT").c_str());
   BinaryResult result = bbs.run({"-Q", "nothing"});
   EXPECT_EQ(1, result.exitCode);
@@ -241,25 +242,25 @@ TEST(DovrecalFatalErrors, NoFunctionsIsFatalBeforeAnyFileIsRead) {
 // --- The data files ----------------------------------------------------------
 
 TEST(DovrecalDataFiles, ReportsTheSystemAddressSigned) {
-  Installation bbs;
-  bbs.write("DATA/FIDONET.DAT", textOf(networkFile(-2, 32767, -1, 0, "")));
+  DovrecalHome bbs(HomeLayout::Relative);
+  bbs.write("DATA/FIDONET.DAT", textOf(fidonetDatBytes(-2, 32767, -1, 0, "")));
   BinaryResult result = bbs.run({"TOSS", "-L"});
   EXPECT_EQ(0, result.exitCode);
   EXPECT_NE(std::string::npos, result.out.find("Network address: -2:32767/-1.0\n"));
 }
 
 TEST(DovrecalDataFiles, ANetworkFileLongerThanItsRecordIsAccepted) {
-  Installation bbs;
-  bbs.write("DATA/FIDONET.DAT", textOf(networkFile(1, 234, 56, 7, "x")) + "trailing bytes");
+  DovrecalHome bbs(HomeLayout::Relative);
+  bbs.write("DATA/FIDONET.DAT", textOf(fidonetDatBytes(1, 234, 56, 7, "x")) + "trailing bytes");
   EXPECT_EQ(0, bbs.run({"TOSS"}).exitCode);
 }
 
 TEST(DovrecalDataFiles, StatusPathsLongerThanTheirCapacityAreCutToIt) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   // A length byte of 255 over a field of 79 characters: only the 79 count.
   // ".\" repeated keeps the path pointing at DATA\ at exactly 79 characters,
   // and what lies behind the field must not be taken into the path.
-  Bytes status = statusFile("", "MSGS\\");
+  Bytes status = statusDatBytes("", "MSGS\\");
   std::string path;
   for (int i = 0; i < 37; ++i) path += ".\\";
   path += "DATA\\";
@@ -274,9 +275,9 @@ TEST(DovrecalDataFiles, StatusPathsLongerThanTheirCapacityAreCutToIt) {
 }
 
 TEST(DovrecalDataFiles, AShortStatusFileGivesEmptyPathsAndTheDataFilesAreLookedForHere) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("STATUS.DAT", "");
-  writeFileBytes(bbs.file("FIDONET.DAT"), networkFile(3, 4, 5, 6, ""));
+  writeFileBytes(bbs.file("FIDONET.DAT"), fidonetDatBytes(3, 4, 5, 6, ""));
   bbs.write("BOARDS.DAT", "");
   BinaryResult result = bbs.run({"TOSS"});
   EXPECT_EQ(0, result.exitCode) << result.out;
@@ -284,20 +285,20 @@ TEST(DovrecalDataFiles, AShortStatusFileGivesEmptyPathsAndTheDataFilesAreLookedF
 }
 
 TEST(DovrecalDataFiles, ColourCodesInTheStatusPathsAreRemoved) {
-  Installation bbs;
-  writeFileBytes(bbs.file("STATUS.DAT"), statusFile("\x03"
-                                                    "1DA^2TA\\",
-                                                    "MSGS\\"));
+  DovrecalHome bbs(HomeLayout::Relative);
+  writeFileBytes(bbs.file("STATUS.DAT"), statusDatBytes("\x03"
+                                                        "1DA^2TA\\",
+                                                        "MSGS\\"));
   BinaryResult result = bbs.run({"TOSS"});
   EXPECT_EQ(0, result.exitCode) << result.out;
 }
 
 TEST(DovrecalDataFiles, StatusFileIsFoundOnThePathUnderAnySpelling) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   std::remove(bbs.file("STATUS.DAT").c_str());
   makeDirectories(bbs.file("bin"));
   // The DATA path is relative to the working directory, where DOVRECAL runs.
-  writeFileBytes(bbs.file("bin/status.dat"), statusFile("DATA\\", "MSGS\\"));
+  writeFileBytes(bbs.file("bin/status.dat"), statusDatBytes("DATA\\", "MSGS\\"));
   BinaryResult result = bbs.run(
       {"TOSS"}, {{"PATH", bbs.file("nowhere") + "::" + bbs.file("bin") + ":/usr/bin:/bin"}});
   EXPECT_EQ(0, result.exitCode) << result.out;
@@ -306,7 +307,7 @@ TEST(DovrecalDataFiles, StatusFileIsFoundOnThePathUnderAnySpelling) {
 // --- DOVRECAL.CFG -------------------------------------------------------------
 
 TEST(DovrecalConfiguration, UnknownLinesAreReportedByTheirFirstWordInUpperCase) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG",
             "; a comment line\n"
             "\n"
@@ -326,7 +327,7 @@ TEST(DovrecalConfiguration, UnknownLinesAreReportedByTheirFirstWordInUpperCase) 
 }
 
 TEST(DovrecalConfiguration, SwitchKeywordsMatchAsPrefixesAndInAnyCase) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG", "  quietly\nNo_Logging please\n");
   BinaryResult result = bbs.run({"TOSS"});
   EXPECT_EQ(0, result.exitCode);
@@ -335,7 +336,7 @@ TEST(DovrecalConfiguration, SwitchKeywordsMatchAsPrefixesAndInAnyCase) {
 }
 
 TEST(DovrecalConfiguration, CommandsKeepTheirArgumentsAndTheLastLineWins) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG",
             "POST_PROCESS echo first >> post.txt\n"
             "post_process   echo  Second   Line>>post.txt;echo comment >> post.txt\n");
@@ -348,7 +349,7 @@ TEST(DovrecalConfiguration, CommandsKeepTheirArgumentsAndTheLastLineWins) {
 }
 
 TEST(DovrecalConfiguration, TheConfigurationIsFoundOnThePath) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("etc"));
   bbs.write("etc/Dovrecal.Cfg", "QUIET\n");
   BinaryResult result = bbs.run({"TOSS"}, {{"PATH", bbs.file("etc") + ":/usr/bin:/bin"}});
@@ -368,9 +369,9 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
 class LogLevelTest : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(LogLevelTest, TheConfigurationLevelOverridesTheOptionAndIsKeptInRange) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("ECHO"));
-  bbs.setAreas({Area{}});
+  bbs.writeBoards({areaHeldIn("GENERAL", "ECHO\\", 1)});
   bbs.write("DOVRECAL.CFG", GetParam().config);
   BinaryResult result = bbs.run(GetParam().args);
   EXPECT_EQ(0, result.exitCode);
@@ -392,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{{"TOSS"}, "LOG_LEVEL +2\n", true}));
 
 TEST(DovrecalConfiguration, BinaryBytesAreReadAsTextWithoutHarm) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   std::string noise;
   for (int round = 0; round < 8; ++round)
     for (int c = 0; c < 256; ++c) noise.push_back(static_cast<char>((c * 37 + round) & 0xFF));
@@ -403,7 +404,7 @@ TEST(DovrecalConfiguration, BinaryBytesAreReadAsTextWithoutHarm) {
 }
 
 TEST(DovrecalConfiguration, ALineLongerThanAReadIsTakenInPieces) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   // 127 characters are read at a time; the rest of the line is a line of
   // its own.
   std::string command = "echo cut>>post.txt #";
@@ -422,9 +423,9 @@ TEST(DovrecalConfiguration, ALineLongerThanAReadIsTakenInPieces) {
 }
 
 TEST(DovrecalConfiguration, TopStarAdmitsXBaseAreas) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("XB"));
-  bbs.setAreas({makeArea("XBASE", "XB\\", 2, 0x10)});
+  bbs.writeBoards({areaHeldIn("XBASE", "XB\\", 2, 0x10)});
   bbs.write("DOVRECAL.CFG", "TOP_STAR\n");
   BinaryResult with = bbs.run({"TOSS", "-L"});
   EXPECT_NE(std::string::npos, stripped(with.out).find("Area: XBASE     Type: XMail"));
@@ -442,7 +443,7 @@ namespace {
 using namespace dovrecal_test;
 
 TEST(DovrecalSearchPath, PathDirectoriesAreReachedThroughTheMappedDrives) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("etc"));
   bbs.write("etc/DOVRECAL.CFG", "QUIET\n");
   // /usr/bin and /bin lie under no drive and are passed over; etc is
@@ -455,7 +456,7 @@ TEST(DovrecalSearchPath, PathDirectoriesAreReachedThroughTheMappedDrives) {
 }
 
 TEST(DovrecalSearchPath, TheCurrentDirectoryComesFirst) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   makeDirectories(bbs.file("etc"));
   bbs.write("etc/DOVRECAL.CFG", "QUIET\n");
   bbs.write("dovrecal.cfg", "; nothing here\n");

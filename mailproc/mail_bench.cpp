@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/mail_fixtures.h"
+#include "testsupport/dovrecal_home.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string inboundBody(int number) {
   return body + "--- Tosser 1.0\r * Origin: Somewhere (1:2/3)\rSEEN-BY: 1/2 3/4\r";
 }
 
-double timeRun(const MailSite& site, const std::vector<std::string>& args) {
+double timeRun(const DovrecalHome& site, const std::vector<std::string>& args) {
   if (!keptSite.empty()) {
     std::filesystem::copy(site.scratch().path(), keptSite,
                           std::filesystem::copy_options::recursive);
@@ -50,7 +50,7 @@ void report(const char* what, int messages, double seconds) {
 }
 
 void tossOneArea(int count) {
-  MailSite site;
+  DovrecalHome site;
   AreaFixture area;
   area.fileName = "BIG";
   area.holdingPath = site.holding("BIG");
@@ -65,7 +65,7 @@ void tossOneArea(int count) {
 }
 
 void tossTwentyAreas(int perArea) {
-  MailSite site;
+  DovrecalHome site;
   std::vector<AreaFixture> areas;
   for (int a = 0; a < 20; ++a) {
     AreaFixture area;
@@ -85,20 +85,21 @@ void tossTwentyAreas(int perArea) {
 }
 
 void scanOneArea(int count) {
-  MailSite site;
+  DovrecalHome site;
   AreaFixture area;
   area.fileName = "OUT";
   area.holdingPath = site.holding("OUT");
   site.writeBoards({area});
   Bytes brd, mix;
   Bytes text;
-  for (int line = 0; line < 40; ++line) text += lineRecord(std::string(70, 'a' + line % 26));
+  for (int line = 0; line < 40; ++line) text += lineRecordBytes(std::string(70, 'a' + line % 26));
   for (int n = 0; n < count; ++n) {
     BaseMessageFixture header;
     header.textOffset = static_cast<uint32_t>(brd.size() + 333);
     header.textLength = static_cast<uint32_t>(text.size());
-    mix += indexRecord(static_cast<uint32_t>(brd.size()), n, dateTime(1996, 2, 5, 12, 0, 0), 0x01);
-    brd += baseMessageHeader(header) + text;
+    mix += indexRecordBytes(static_cast<uint32_t>(brd.size()), n, dosDateTime(1996, 2, 5, 12, 0, 0),
+                            0x01);
+    brd += baseHeaderBytes(header) + text;
   }
   writeFileBytes(site.file("MSGS/OUT.BRD"), brd);
   writeFileBytes(site.file("MSGS/OUT.MIX"), mix);

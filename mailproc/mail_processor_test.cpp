@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "mailproc/dovrecal_test_support.h"
 #include "mailproc/mail_run.h"
 #include "platform/host.h"
 #include "platform/program.h"
+#include "testsupport/dovrecal_home.h"
+#include "testsupport/dovrecal_output.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int runIntoLastRun(const std::vector<std::string>& args) {
 
 // Each run starts from a fresh run state, as the program does; the state
 // stays in `state` for the test to look at.
-InProcessRun runHere(const Installation& bbs, const std::vector<std::string>& args,
+InProcessRun runHere(const DovrecalHome& bbs, const std::vector<std::string>& args,
                      MailRun& state) {
   WorkingDirectory cwd(bbs.path());
   InProcessRun run;
@@ -42,7 +43,7 @@ InProcessRun runHere(const Installation& bbs, const std::vector<std::string>& ar
 }
 
 TEST(MailProcessor, OutputGoesDirectlyToVideoMemoryUnlessBiosIsAsked) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   MailRun plain, bios, configured;
   ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}, plain).exitCode);
   EXPECT_FALSE(plain.biosOutput);
@@ -54,7 +55,7 @@ TEST(MailProcessor, OutputGoesDirectlyToVideoMemoryUnlessBiosIsAsked) {
 }
 
 TEST(MailProcessor, ARunTakesNoStateFromTheRunBefore) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG", "QUIET\nECHO_TOSS true\n");
   MailRun first;
   ASSERT_EQ(0, runHere(bbs, {"ALL", "-D", "-V2"}, first).exitCode);
@@ -74,7 +75,7 @@ TEST(MailProcessor, ARunTakesNoStateFromTheRunBefore) {
 }
 
 TEST(MailProcessor, TheSystemAddressAndPathsAreKeptForTheFunctions) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   MailRun run;
   ASSERT_EQ(0, runHere(bbs, {"SCAN", "-L"}, run).exitCode);
   EXPECT_EQ("DATA\\", run.dataPath);
@@ -88,7 +89,7 @@ TEST(MailProcessor, TheSystemAddressAndPathsAreKeptForTheFunctions) {
 }
 
 TEST(MailProcessor, WorkBuffersAreReservedForTheRun) {
-  Installation bbs;
+  DovrecalHome bbs(HomeLayout::Relative);
   MailRun run;
   ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}, run).exitCode);
   WorkBuffers& workBuffers = run.workBuffers;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/mail_fixtures.h"
+#include "testsupport/dovrecal_home.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class PurgeResetTest : public ::testing::Test {
     return static_cast<int16_t>(file[184] | (file[185] << 8));
   }
 
-  MailSite site;
+  DovrecalHome site;
 };
 
 // 1.MSG as the mail processor creates it, from the header table: from and
@@ -53,7 +53,7 @@ Bytes newMarkMessage(int16_t mark) {
   fixture.dateTime = "05 Feb 96  13:45:30";
   fixture.body =
       "NOECHO\r\n\r\nIgnore this message!\r\rIt is only used by EchoMail processors.\r\r";
-  Bytes file = fidoMessage(fixture);
+  Bytes file = fidoMessageBytes(fixture);
   file[184] = static_cast<uint8_t>(mark);
   file[185] = static_cast<uint8_t>(mark >> 8);
   file[186] = 9;
@@ -184,8 +184,8 @@ TEST_F(PurgeResetTest, ANightOfAllLeavesExactlyTheFilesAndRecordsExpected) {
   BaseMessageFixture waiting;
   waiting.textOffset = 500 + 333;
   waiting.textLength = 11;
-  generalBrd += baseMessageHeader(waiting) + lineRecord("Local note");
-  Bytes generalMix = indexRecord(500, 39, dateTime(1996, 2, 5, 9, 0, 0), 0x01);
+  generalBrd += baseHeaderBytes(waiting) + lineRecordBytes("Local note");
+  Bytes generalMix = indexRecordBytes(500, 39, dosDateTime(1996, 2, 5, 9, 0, 0), 0x01);
   writeFileBytes(site.file("MSGS/GENERAL.BRD"), generalBrd);
   writeFileBytes(site.file("MSGS/GENERAL.MIX"), generalMix);
   // LOCALNET: 1.MSG and 2.MSG from the group mailer, no mark yet, and a
@@ -194,8 +194,8 @@ TEST_F(PurgeResetTest, ANightOfAllLeavesExactlyTheFilesAndRecordsExpected) {
   groupNote.textOffset = 333;
   groupNote.textLength = 12;
   writeFileBytes(site.file("MSGS/LOCALNET.BRD"),
-                 baseMessageHeader(groupNote) + lineRecord("Group note"));
-  Bytes localWaiting = indexRecord(0, 2, dateTime(1996, 2, 5, 9, 0, 0), 0x01);
+                 baseHeaderBytes(groupNote) + lineRecordBytes("Group note"));
+  Bytes localWaiting = indexRecordBytes(0, 2, dosDateTime(1996, 2, 5, 9, 0, 0), 0x01);
   writeFileBytes(site.file("MSGS/LOCALNET.MIX"), localWaiting);
   inbound.body = "Group one\r";
   site.writeMessage("LOCALNET", 1, inbound);
@@ -203,7 +203,7 @@ TEST_F(PurgeResetTest, ANightOfAllLeavesExactlyTheFilesAndRecordsExpected) {
   site.writeMessage("LOCALNET", 2, inbound);
   // XB: an XBase, left alone without -T.
   site.writeMessage("XB", 1, inbound);
-  Bytes xbBoards = areaRecord(xbase);
+  Bytes xbBoards = boardRecordBytes(xbase);
 
   BinaryResult result = site.run({"ALL"}, {{"TZ", "EST5EDT"}});
   ASSERT_EQ(0, result.exitCode) << result.out << result.err;
@@ -231,31 +231,31 @@ TEST_F(PurgeResetTest, ANightOfAllLeavesExactlyTheFilesAndRecordsExpected) {
   EXPECT_EQ(0, site.mark("LOCALNET"));
 
   // GENERAL's base: the waiting message now sent, two tossed behind it.
-  const DosDateTime now = dateTime(1996, 2, 5, 13, 45, 30, 50);
+  const DosDateTime now = dosDateTime(1996, 2, 5, 13, 45, 30, 50);
   Bytes brd = site.base("GENERAL", "BRD");
   size_t second = generalBrd.size();
   size_t third = second + 333 + 16;
   ASSERT_EQ(third + 333 + 18, brd.size());
   EXPECT_EQ(generalBrd, brd.substr(0, second));
-  EXPECT_EQ(lineRecord("Inbound twelve"), brd.substr(second + 333, 16));
-  EXPECT_EQ(lineRecord("Inbound thirteen"), brd.substr(third + 333));
-  EXPECT_EQ(indexRecord(500, 39, dateTime(1996, 2, 5, 9, 0, 0), 0x81) +
-                indexRecord(static_cast<uint32_t>(second), 40, now, 0x81) +
-                indexRecord(static_cast<uint32_t>(third), 41, now, 0x81),
+  EXPECT_EQ(lineRecordBytes("Inbound twelve"), brd.substr(second + 333, 16));
+  EXPECT_EQ(lineRecordBytes("Inbound thirteen"), brd.substr(third + 333));
+  EXPECT_EQ(indexRecordBytes(500, 39, dosDateTime(1996, 2, 5, 9, 0, 0), 0x81) +
+                indexRecordBytes(static_cast<uint32_t>(second), 40, now, 0x81) +
+                indexRecordBytes(static_cast<uint32_t>(third), 41, now, 0x81),
             site.base("GENERAL", "MIX"));
   // LOCALNET: the waiting message sent (MIX_LIVE cleared), two tossed.
   Bytes localMix = site.base("LOCALNET", "MIX");
   localWaiting[21] = 0x80;
-  EXPECT_EQ(
-      localWaiting + indexRecord(345, 3, now, 0x81) + indexRecord(345 + 333 + 11, 4, now, 0x81),
-      localMix);
+  EXPECT_EQ(localWaiting + indexRecordBytes(345, 3, now, 0x81) +
+                indexRecordBytes(345 + 333 + 11, 4, now, 0x81),
+            localMix);
 
   // BOARDS.DAT: only the serial counters of the tossed areas moved.
   general.nextSerial = 42;
   local.nextSerial = 5;
-  EXPECT_EQ(
-      areaRecord(general) + areaRecord(none) + areaRecord(chat) + areaRecord(local) + xbBoards,
-      site.boards());
+  EXPECT_EQ(boardRecordBytes(general) + boardRecordBytes(none) + boardRecordBytes(chat) +
+                boardRecordBytes(local) + xbBoards,
+            site.boards());
 
   std::string log = site.log();
   for (const char* line :

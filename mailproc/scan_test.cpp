@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/mail_fixtures.h"
+#include "testsupport/dovrecal_home.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const DosDateTime POSTED = dateTime(1996, 2, 5, 13, 45, 30, 50);
+const DosDateTime POSTED = dosDateTime(1996, 2, 5, 13, 45, 30, 50);
 const std::string SERIAL = "3116504a";  // 13:45:30 EST is 18:45:30 UTC
 const std::string PID = "\x01PID: Dovrecal 2.01\r";
 
@@ -50,11 +50,11 @@ struct BaseBuilder {
   void add(const std::vector<std::string>& lines, uint8_t status,
            BaseMessageFixture header = BaseMessageFixture{}, uint32_t serial = 1) {
     Bytes text;
-    for (const std::string& line : lines) text += lineRecord(line);
+    for (const std::string& line : lines) text += lineRecordBytes(line);
     header.textOffset = static_cast<uint32_t>(brd.size() + 333);
     header.textLength = static_cast<uint32_t>(text.size());
-    mix += indexRecord(static_cast<uint32_t>(brd.size()), serial, POSTED, status);
-    brd += baseMessageHeader(header) + text;
+    mix += indexRecordBytes(static_cast<uint32_t>(brd.size()), serial, POSTED, status);
+    brd += baseHeaderBytes(header) + text;
   }
   void addFreeSlot() {
     Bytes slot(26, 0);
@@ -85,7 +85,7 @@ class ScanTest : public ::testing::Test {
     return fileExists(path) ? readFileBytes(path) : Bytes();
   }
 
-  MailSite site;
+  DovrecalHome site;
 };
 
 TEST_F(ScanTest, EchoMailMessagesBecomeNumberedFilesAfterTheHighest) {
@@ -293,7 +293,7 @@ TEST_F(ScanTest, AHeaderThatCannotBeReadLeavesNoFileAndItsRecordUnmarked) {
   BaseBuilder base;
   base.add({"Next."}, 0x01);
   // A second index record whose header lies past the end of the .BRD.
-  base.mix += indexRecord(static_cast<uint32_t>(base.brd.size() + 5000), 2, POSTED, 0x01);
+  base.mix += indexRecordBytes(static_cast<uint32_t>(base.brd.size() + 5000), 2, POSTED, 0x01);
   writeBase("GROUP", base);
 
   BinaryResult result = scan();

@@ -66,12 +66,12 @@ TEST(TimeZoneTest, PosixRuleFromTz) {
 }
 
 TEST(TimeZoneTest, UtcAndFixedOffsets) {
-  auto utc = parsePosixTimeZone("UTC0");
-  ASSERT_TRUE(utc);
-  EXPECT_EQ(0x3116504a, localToUnixSeconds(at(1996, 2, 5, 18, 45, 30), *utc));
-  auto india = parsePosixTimeZone("<+0530>-5:30");
-  ASSERT_TRUE(india);
-  EXPECT_EQ(0x3116504a, localToUnixSeconds(at(1996, 2, 6, 0, 15, 30), *india));
+  {
+    ScopedTimeZone tz("UTC0");
+    EXPECT_EQ(0x3116504au, msgidSerial(at(1996, 2, 5, 18, 45, 30)));
+  }
+  ScopedTimeZone tz("<+0530>-5:30");
+  EXPECT_EQ(0x3116504au, msgidSerial(at(1996, 2, 6, 0, 15, 30)));
 }
 
 TEST(TimeZoneTest, SerialKeepsTheLow32Bits) {
@@ -86,11 +86,10 @@ TEST(TimeZoneTest, DifferentDatesGiveDifferentSerials) {
   EXPECT_NE(msgidSerial(at(1996, 2, 5, 13, 45, 30)), msgidSerial(at(1996, 2, 6, 13, 45, 30)));
 }
 
-TEST(TimeZoneTest, TextsThatAreNoPosixRule) {
-  for (const char* text : {"", "Europe/Berlin", ":America/New_York", "E5", "EST", "EST5EDT,M3",
-                           "EST5EDT,M13.1.0,M11.1.0"}) {
-    EXPECT_FALSE(parsePosixTimeZone(text)) << text;
-  }
+TEST(TimeZoneTest, AnUnsetTzStaysUnsetForTheProgramsOwnClock) {
+  ScopedTimeZone tz(nullptr);
+  msgidSerial(at(1996, 2, 5, 13, 45, 30));
+  EXPECT_EQ(nullptr, std::getenv("TZ"));
 }
 
 }  // namespace

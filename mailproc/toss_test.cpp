@@ -9,7 +9,7 @@
 #include "mailproc/mail_processor.h"
 #include "platform/host.h"
 #include "platform/program.h"
-#include "testsupport/mail_fixtures.h"
+#include "testsupport/dovrecal_home.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // The fixed clock of every run: Monday 5 February 1996, 13:45:30.50.
-const DosDateTime CLOCK = dateTime(1996, 2, 5, 13, 45, 30, 50);
+const DosDateTime CLOCK = dosDateTime(1996, 2, 5, 13, 45, 30, 50);
 
 class TossTest : public ::testing::Test {
  protected:
@@ -42,7 +42,7 @@ class TossTest : public ::testing::Test {
   // The area record at position k of BOARDS.DAT.
   Bytes boardRecord(size_t k) const { return site.boards().substr(k * 256, 256); }
 
-  MailSite site;
+  DovrecalHome site;
 };
 
 TEST_F(TossTest, WritesHeaderLineRecordsAndIndexRecord) {
@@ -65,9 +65,9 @@ TEST_F(TossTest, WritesHeaderLineRecordsAndIndexRecord) {
 
   // Control and SEEN-BY lines hidden (textFlags 0x60); quote, tear and
   // origin lines in their colours 3, 9 and 5, bracketed back to colour 1.
-  Bytes text = lineRecord("Hello world") + colouredLineRecord(3, " > quoted") +
-               colouredLineRecord(9, "--- Tosser") +
-               colouredLineRecord(5, " * Origin: Far away (1:2/3)");
+  Bytes text = lineRecordBytes("Hello world") + colouredLineRecordBytes(3, " > quoted") +
+               colouredLineRecordBytes(9, "--- Tosser") +
+               colouredLineRecordBytes(5, " * Origin: Far away (1:2/3)");
   ASSERT_EQ(77u, text.size());
   BaseMessageFixture header;
   header.fromName1 = header.fromName2 = header.fromName3 = "John O'Brien*1:2/3";
@@ -76,16 +76,16 @@ TEST_F(TossTest, WritesHeaderLineRecordsAndIndexRecord) {
   header.receivedDateText = "04 Feb 96  22:10:00";
   header.textOffset = 333;
   header.textLength = 77;
-  EXPECT_EQ(baseMessageHeader(header) + text, site.base("GENERAL", "BRD"));
+  EXPECT_EQ(baseHeaderBytes(header) + text, site.base("GENERAL", "BRD"));
 
   Bytes index = site.base("GENERAL", "MIX");
-  EXPECT_EQ(indexRecord(0, 7, CLOCK, 0x81), index);
+  EXPECT_EQ(indexRecordBytes(0, 7, CLOCK, 0x81), index);
   // postedAt of 5 Feb 1996 13:45:30.50, weekday Monday.
   EXPECT_EQ((Bytes{0x01, 0x88, 0x45, 0x6D, 0xAF, 0x32, 0x01, 0x81}), index.substr(14, 8));
 
   AreaFixture after = area;
   after.nextSerial = 8;
-  EXPECT_EQ(areaRecord(after), site.boards());
+  EXPECT_EQ(boardRecordBytes(after), site.boards());
   EXPECT_EQ(2, site.mark("GENERAL"));
   EXPECT_THAT(result.out, HasSubstr("Area: GENERAL   Type: EchoMail   Inbound: 1 of 1 messages"));
   EXPECT_THAT(result.out, HasSubstr("Inbound totals: 1 of 1 messages tossed"));
@@ -159,8 +159,8 @@ TEST_F(TossTest, MessagesWithoutTextAndMissingNumbersAreNotTossedButPassed) {
   EXPECT_EQ(6, site.mark("GROUP"));
   Bytes brd = site.base("GROUP", "BRD");
   ASSERT_EQ(333u + 11u + 333u + 2u, brd.size());
-  EXPECT_EQ(lineRecord("Message 4"), brd.substr(333, 11));
-  EXPECT_EQ(lineRecord(""), brd.substr(333 + 11 + 333));
+  EXPECT_EQ(lineRecordBytes("Message 4"), brd.substr(333, 11));
+  EXPECT_EQ(lineRecordBytes(""), brd.substr(333 + 11 + 333));
 }
 
 TEST_F(TossTest, AtMost16383BodyBytesAreRead) {
@@ -179,8 +179,8 @@ TEST_F(TossTest, AtMost16383BodyBytesAreRead) {
   site.run({"TOSS"});
   Bytes brd = site.base("GROUP", "BRD");
   ASSERT_EQ(333u + 170u * 7u, brd.size());
-  EXPECT_EQ(lineRecord("L0001"), brd.substr(333, 7));
-  EXPECT_EQ(lineRecord("L0170"), brd.substr(brd.size() - 7));
+  EXPECT_EQ(lineRecordBytes("L0001"), brd.substr(333, 7));
+  EXPECT_EQ(lineRecordBytes("L0170"), brd.substr(brd.size() - 7));
   EXPECT_EQ(170u * 7u, brd[8] | (brd[9] << 8));  // textLength
 }
 
@@ -200,13 +200,13 @@ TEST_F(TossTest, ConvertedTextEndsAtTheLastWholeLineThatFitsItsBuffer) {
   uint32_t textLength = brd[8] | (brd[9] << 8);
   EXPECT_EQ(207u * 79u, textLength);
   for (size_t at = 333; at < 333 + textLength; at += 79) {
-    ASSERT_EQ(lineRecord(std::string(77, 'a')), brd.substr(at, 79));
+    ASSERT_EQ(lineRecordBytes(std::string(77, 'a')), brd.substr(at, 79));
   }
   // The next message follows right behind it, found through its index.
   Bytes mix = site.base("GROUP", "MIX");
   uint32_t second = mix[26 + 2] | (mix[26 + 3] << 8);
   EXPECT_EQ(333u + textLength, second);
-  EXPECT_EQ(lineRecord("Message 2"), brd.substr(second + 333));
+  EXPECT_EQ(lineRecordBytes("Message 2"), brd.substr(second + 333));
 }
 
 TEST_F(TossTest, SerialCounterWrapsToOneNeverZero) {
@@ -230,7 +230,7 @@ TEST_F(TossTest, AreaRecordsAreWrittenBackInPlaceWithOnlyTheSerialChanged) {
   echo.nextSerial = 100;
   AreaFixture quiet = xmailArea("QUIET");  // selected, nothing to toss
   quiet.nextSerial = 9;
-  Bytes boards = areaRecord(none) + areaRecord(echo) + areaRecord(quiet);
+  Bytes boards = boardRecordBytes(none) + boardRecordBytes(echo) + boardRecordBytes(quiet);
   // Bytes that only the BBS reads are carried through as they are.
   for (size_t k = 0; k < 3; ++k) {
     for (size_t i = 96; i < 116; ++i) boards[k * 256 + i] = static_cast<uint8_t>(i + k);
@@ -248,10 +248,10 @@ TEST_F(TossTest, AppendsBehindWhatTheBaseHoldsAndOverTheFirstFreeSlot) {
   site.writeBoards({xmailArea("GROUP")});
   writeNumbered("GROUP", 1, 1);
   Bytes brd(1000, 'B');
-  Bytes used = indexRecord(0, 55, dateTime(1995, 1, 1, 0, 0, 0), 0x81);
+  Bytes used = indexRecordBytes(0, 55, dosDateTime(1995, 1, 1, 0, 0, 0), 0x81);
   Bytes freeSlot(26, 0x77);
   for (size_t i = 2; i < 6; ++i) freeSlot[i] = 0xFF;
-  Bytes zeroOffset = indexRecord(0, 56, dateTime(1995, 1, 1, 0, 0, 0), 0x00);
+  Bytes zeroOffset = indexRecordBytes(0, 56, dosDateTime(1995, 1, 1, 0, 0, 0), 0x00);
   writeFileBytes(site.file("MSGS/GROUP.BRD"), brd);
   // A record at offset 0 is a message, not a free slot.
   writeFileBytes(site.file("MSGS/GROUP.MIX"), used + zeroOffset + freeSlot + freeSlot);
@@ -260,7 +260,7 @@ TEST_F(TossTest, AppendsBehindWhatTheBaseHoldsAndOverTheFirstFreeSlot) {
   Bytes mix = site.base("GROUP", "MIX");
   ASSERT_EQ(4u * 26u, mix.size());
   EXPECT_EQ(used + zeroOffset, mix.substr(0, 52));
-  EXPECT_EQ(indexRecord(1000, 0, CLOCK, 0x81), mix.substr(52, 26));
+  EXPECT_EQ(indexRecordBytes(1000, 0, CLOCK, 0x81), mix.substr(52, 26));
   EXPECT_EQ(freeSlot, mix.substr(78));
   Bytes after = site.base("GROUP", "BRD");
   EXPECT_EQ(brd, after.substr(0, 1000));
@@ -273,7 +273,7 @@ TEST_F(TossTest, MessagesAfterTheFirstFreeSlotGoToTheNextFreeSlotsNotOverKeptOne
   site.writeBoards({xmailArea("GROUP")});
   writeNumbered("GROUP", 1, 3);
   Bytes brd(500, 'B');
-  Bytes kept = indexRecord(100, 7, dateTime(1995, 1, 1, 0, 0, 0), 0x81);
+  Bytes kept = indexRecordBytes(100, 7, dosDateTime(1995, 1, 1, 0, 0, 0), 0x81);
   Bytes freeSlot(26, 0x00);
   for (size_t i = 2; i < 6; ++i) freeSlot[i] = 0xFF;
   writeFileBytes(site.file("MSGS/GROUP.BRD"), brd);
@@ -308,7 +308,7 @@ TEST_F(TossTest, AMissingBaseIsCreatedAndTheFirstMessageStartsAtZero) {
   site.writeBoards({xmailArea("GROUP")});
   writeNumbered("GROUP", 1, 1);
   site.run({"TOSS"});
-  EXPECT_EQ(indexRecord(0, 0, CLOCK, 0x81), site.base("GROUP", "MIX"));
+  EXPECT_EQ(indexRecordBytes(0, 0, CLOCK, 0x81), site.base("GROUP", "MIX"));
   EXPECT_TRUE(fileExists(site.file("MSGS/GROUP.BRD")));
 }
 
@@ -371,7 +371,7 @@ TEST_F(TossTest, DeletionRulesDropMatchingMessagesOfTheirArea) {
   EXPECT_THAT(result.out, HasSubstr("Area: OTHER     Type: XMail      Inbound: 1 of 2 messages"));
   EXPECT_EQ(4, site.mark("GENERAL"));  // dropped messages are passed for good
   Bytes brd = site.base("GENERAL", "BRD");
-  EXPECT_EQ(lineRecord("Message 3"), brd.substr(333));
+  EXPECT_EQ(lineRecordBytes("Message 3"), brd.substr(333));
 
   // Without -D the rules are not used.
   writeFileBytes(site.holdingFile("GENERAL", "HI-WATER.MRK"), Bytes{1, 0});
@@ -398,7 +398,7 @@ TEST_F(TossTest, NamesAreCapitalisedFilteredAndRidOfAtSigns) {
                     "Bob O'Neil"),
             brd.substr(135, 11));
   EXPECT_EQ(bytesOf("\x3c" + std::string(60, 's')), brd.substr(252, 61));
-  EXPECT_EQ(lineRecord("Caf* * ok"), brd.substr(333));
+  EXPECT_EQ(lineRecordBytes("Caf* * ok"), brd.substr(333));
 }
 
 TEST_F(TossTest, LogLinesAtEachLevelAndQuietConsole) {

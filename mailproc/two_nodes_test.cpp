@@ -17,7 +17,7 @@
 #include "testsupport/binkd_peer.h"
 #include "testsupport/crashmail_peer.h"
 #include "testsupport/fido_packet.h"
-#include "testsupport/mail_fixtures.h"
+#include "testsupport/dovrecal_home.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ std::string caseBlind(const std::string& directory, const std::string& name) {
 // One node: a BBS installation in its own scratch directory (drive C:),
 // with CrashMail in C:\FIDO and binkd beside it.
 struct Node {
-  MailSite site;
+  DovrecalHome site;
   CrashmailPeer crashmail;
   BinkdNode binkd;
   std::string lastNight;
@@ -140,16 +140,16 @@ struct Node {
     if (fileExists(brdPath)) brd = readFileBytes(brdPath);
     if (fileExists(mixPath)) mix = readFileBytes(mixPath);
     Bytes text;
-    for (const std::string& line : lines) text += lineRecord(line);
+    for (const std::string& line : lines) text += lineRecordBytes(line);
     BaseMessageFixture header;
     header.fromName1 = header.fromName2 = header.fromName3 = from;
     header.toName1 = to;
     header.subject = subject;
     header.textOffset = static_cast<uint32_t>(brd.size() + MESSAGE_HEADER_SIZE);
     header.textLength = static_cast<uint32_t>(text.size());
-    Bytes index = indexRecord(static_cast<uint32_t>(brd.size()), 0, dateTime(1996, 2, 4, 20, 15, 0),
+    Bytes index = indexRecordBytes(static_cast<uint32_t>(brd.size()), 0, dosDateTime(1996, 2, 4, 20, 15, 0),
                               MIX_LIVE);
-    brd += baseMessageHeader(header) + text;
+    brd += baseHeaderBytes(header) + text;
     size_t slot = 0;
     while (slot + INDEX_RECORD_SIZE <= mix.size() &&
            getUnsignedLong(mix.data() + slot, INDEX_HEADER_OFFSET) != FREE_SLOT)

@@ -15,7 +15,7 @@
 #include "datafiles/bytes.h"
 #include "datafiles/message_base.h"
 #include "testsupport/dosbox_peer.h"
-#include "testsupport/mail_fixtures.h"
+#include "testsupport/dovrecal_home.h"
 #include "testsupport/run_binary.h"
 #include "testsupport/scratch.h"
 
@@ -168,21 +168,21 @@ TEST_P(SharedDrive, ABoardInstalledBySetupHasTheDirectoryTreeAndNamesOfDos) {
 }
 
 TEST_P(SharedDrive, DosListsAndReadsWhatDovrecalAndBullmakeWrite) {
-  // dovrecal: a MailSite's board, its own drive, one message to send.
-  MailSite site;
+  // dovrecal: a DovrecalHome's board, its own drive, one message to send.
+  DovrecalHome site;
   site.writeNetwork(2, 250, 1, 0, "Talvenor Test BBS");
   AreaFixture general;
   general.holdingPath = site.holding("GENERAL");
   general.nextSerial = 1;
   site.writeBoards({general});
-  Bytes text = lineRecord("Hello from the Linux side.");
+  Bytes text = lineRecordBytes("Hello from the Linux side.");
   BaseMessageFixture header;
   header.subject = "Across the drive";
   header.textOffset = MESSAGE_HEADER_SIZE;
   header.textLength = static_cast<uint32_t>(text.size());
-  writeFileBytes(site.file("MSGS/GENERAL.BRD"), baseMessageHeader(header) + text);
+  writeFileBytes(site.file("MSGS/GENERAL.BRD"), baseHeaderBytes(header) + text);
   writeFileBytes(site.file("MSGS/GENERAL.MIX"),
-                 indexRecord(0, 0, dateTime(1996, 2, 4, 20, 15, 0), MIX_LIVE));
+                 indexRecordBytes(0, 0, dosDateTime(1996, 2, 4, 20, 15, 0), MIX_LIVE));
   Environment env;
   if (std::string(GetParam()) == "lower") env.emplace_back("TALVENOR_NAMES", "lower");
   BinaryResult scan = site.run({"SCAN"}, env);

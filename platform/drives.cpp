@@ -207,7 +207,9 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
       // working directory, also one that was deleted under the program
       // (where nothing is found and nothing can be made).
       root = hostWorkingDirectory();
-      if (root.empty()) root = ".";
+      // assign(1, '.'), not = ".": GCC 12 at -O3 takes the latter for an
+      // overlapping copy (a false -Wrestrict).
+      if (root.empty()) root.assign(1, '.');
       if (root == "/") root = "";
     }
   }

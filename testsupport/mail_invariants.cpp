@@ -162,15 +162,15 @@ void MailNight::writeArea(int a) {
   Bytes brd, mix;
   for (int k = 1; k <= shape_.localPerArea; ++k) {
     Bytes text =
-        lineRecord("Local message " + std::to_string(k)) + lineRecord("End of OUT " + key(name, k));
+        lineRecordBytes("Local message " + std::to_string(k)) + lineRecordBytes("End of OUT " + key(name, k));
     BaseMessageFixture header;
     header.subject = "OUT " + key(name, k);
     header.receivedDateText = "05 Feb 96  10:00:00";
     header.textOffset = static_cast<uint32_t>(brd.size() + HEADER);
     header.textLength = static_cast<uint32_t>(text.size());
     uint32_t at = static_cast<uint32_t>(brd.size());
-    brd += baseMessageHeader(header) + text;
-    mix += indexRecord(at, static_cast<uint32_t>(k), dateTime(1996, 2, 5, 10, k / 60 % 60, k % 60),
+    brd += baseHeaderBytes(header) + text;
+    mix += indexRecordBytes(at, static_cast<uint32_t>(k), dosDateTime(1996, 2, 5, 10, k / 60 % 60, k % 60),
                        0x01);
   }
   writeFileBytes(site_.file("MSGS/" + name + ".BRD"), brd);

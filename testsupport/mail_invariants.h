@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/mail_fixtures.h"
+#include "testsupport/dovrecal_home.h"
 
 struct MailNightShape {
   int areas = 3;
@@ -58,8 +58,8 @@ class MailNight {
  public:
   explicit MailNight(const MailNightShape& shape);
 
-  MailSite& site() { return site_; }
-  const MailSite& site() const { return site_; }
+  DovrecalHome& site() { return site_; }
+  const DovrecalHome& site() const { return site_; }
   const MailNightShape& shape() const { return shape_; }
   std::string areaName(int area) const;
 
@@ -87,7 +87,7 @@ class MailNight {
   int nextId_ = 0;
 
   MailNightShape shape_;
-  MailSite site_;
+  DovrecalHome site_;
   // The .BRD and .MIX of each area as the BBS left them.
   std::vector<Bytes> brd_, mix_;
 };

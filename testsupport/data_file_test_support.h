@@ -1,6 +1,6 @@
 // Helpers of the data file tests: a scratch directory as the current
 // directory, the fixed clock, and expected file images written out byte by
-// byte from the record layouts.
+// byte from the record layouts (testsupport/record_bytes.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "datafiles/bytes.h"
 #include "platform/clock.h"
 #include "platform/host.h"
+#include "testsupport/record_bytes.h"
 #include "testsupport/scratch.h"
 
 // 5 February 1996, a Monday, 13:45:30.50.
@@ -38,22 +39,8 @@ class InScratchDirectory : public ::testing::Test {
   WorkingDirectory cwd;
 };
 
-// A PString as stored: the length byte, then the characters.
-inline Bytes ps(std::string_view text) {
-  Bytes bytes(1, static_cast<uint8_t>(text.size()));
-  return bytes + bytesOf(text);
-}
-inline Bytes le16(uint16_t value) {
-  return Bytes{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-}
-inline Bytes le32(uint32_t value) {
-  return Bytes{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-}
-
 inline void place(Bytes& image, size_t offset, const Bytes& bytes) {
-  ASSERT_LE(offset + bytes.size(), image.size()) << "offset " << offset;
-  image.replace(offset, bytes.size(), bytes);
+  ASSERT_NO_THROW(putBytes(image, offset, bytes)) << "offset " << offset;
 }
 inline void place(Bytes& image, size_t offset, std::initializer_list<uint8_t> bytes) {
   place(image, offset, Bytes(bytes));
