@@ -1,5 +1,5 @@
 // The files the bulletin run reads: the input is USER.LST, uploads.dat,
-// FILES.DIR, zlog.dat, talvenor.dat and config.DAT, joined by separators
+// UTILS.DIR, zlog.dat, talvenor.dat and config.DAT, joined by separators
 // (a missing part keeps the site's file), worked through by BULLMAKE B.
 // The run changes no data file: while talvenor.dat and config.DAT are the
 // site's own (the bulletins go into ANSI), every file outside ANSI stays.

@@ -30,10 +30,12 @@ void writeBulletinSite(const FuzzDrive& drive) {
       userRecord(User{.name = "BOB", .downloadKb = 70, .downloadCount = 3, .callCount = 9}));
   users.push_back(userRecord(User{.name = "CAROL", .callCount = 1, .excluded = true}));
   drive.write(BULLETIN_USERS, joined(users));
-  drive.write(BULLETIN_AREAS, joined({fileArea("Files", "FILES"), fileArea("More files", "MORE")}));
+  drive.write(BULLETIN_AREAS,
+              joined({fileArea("Utilities", "UTILS"), fileArea("SysOp directory", "SYSOP")}));
   drive.write(BULLETIN_LIST, joined({Bytes(146, 0), dirFile("A.ZIP", "An archive", 4, 8),
                                      dirFile("B.ZIP", "Another one", 9, 200)}));
-  drive.write("BBS/DATA/MORE.DIR", joined({Bytes(146, 0), dirFile("C.ARJ", "More", 1, 1)}));
+  drive.write("BBS/DATA/SYSOP.DIR", joined({Bytes(146, 0), dirFile("C.ARJ", "More", 1, 1)}));
+  drive.write("BBS/DATA/MISC.DIR", joined({Bytes(146, 0)}));
   drive.write(BULLETIN_DAYS, joined({dayStats(DayStats{.totalCalls = 3, .uploads = 1}),
                                      dayStats(DayStats{.date = "09/07/93", .totalCalls = 5})}));
 }

@@ -1,7 +1,7 @@
 // The BBS home of the bulletin creator's fuzz targets: C:\BBS with
 // talvenor.dat (DATA and ANSI below it) and a config.DAT with a bulletin of
-// every kind; in DATA\ users, two file areas with their lists and two days
-// of statistics.
+// every kind; in DATA\ users, the file areas UTILS and SYSOP with their
+// lists (and an empty MISC.DIR) and two days of statistics.
 #pragma once
 
 #include "fuzz/support/fuzz_support.h"
@@ -11,7 +11,7 @@ inline constexpr char BULLETIN_SYSTEM[] = "BBS/talvenor.dat";
 inline constexpr char BULLETIN_CONFIG[] = "BBS/config.DAT";
 inline constexpr char BULLETIN_USERS[] = "BBS/DATA/USER.LST";
 inline constexpr char BULLETIN_AREAS[] = "BBS/DATA/uploads.dat";
-inline constexpr char BULLETIN_LIST[] = "BBS/DATA/FILES.DIR";
+inline constexpr char BULLETIN_LIST[] = "BBS/DATA/UTILS.DIR";
 inline constexpr char BULLETIN_DAYS[] = "BBS/DATA/zlog.dat";
 
 void writeBulletinSite(const FuzzDrive& drive);
