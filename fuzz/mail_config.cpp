@@ -1,8 +1,9 @@
 // DOVRECAL.CFG, DOVRECAL.DEL and the command line: the input is the
 // configuration file, a separator, the deletion file and, after another
 // separator, the command line words (split at blanks; "ALL -D" when there
-// is none). The commands the configuration names run a command
-// interpreter that does nothing.
+// is none). A last -S keeps the configured commands from running (they
+// would start only a command interpreter that does nothing, but a process
+// a run costs the fuzzer most of its speed).
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -103,6 +103,12 @@ FuzzDrive::FuzzDrive() {
 }
 
 FuzzDrive::~FuzzDrive() {
+  // Replaying one input: TALVENOR_FUZZ_KEEP leaves the drive for a look
+  // and shows the program's console.
+  if (std::getenv("TALVENOR_FUZZ_KEEP")) {
+    std::fprintf(stderr, "%s\n-- drive kept: %s\n", transcript_.c_str(), drive_.c_str());
+    return;
+  }
   std::error_code error;
   // Read-only files and directories must not keep the tree alive.
   for (auto it = fs::recursive_directory_iterator(fence_, error);
