@@ -29,6 +29,6 @@ for target in "$build"/fuzz/fuzz_*; do
     failed=1
     break
   fi
-  grep -E '^stat::number_of_executed_units|^Done' "$build/findings/$name.log" || true
+  grep -a -E '^stat::number_of_executed_units|^Done' "$build/findings/$name.log" || true
 done
 exit $failed

@@ -1,11 +1,13 @@
 #include "fuzz/support/fuzz_support.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "platform/host.h"
 
@@ -34,6 +36,34 @@ std::string fenceBase() {
   if (access("/dev/shm", W_OK) == 0) return "/dev/shm";
   const char* tmp = std::getenv("TMPDIR");
   return tmp && *tmp ? tmp : "/tmp";
+}
+
+std::set<int> openDescriptors() {
+  std::set<int> descriptors;
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return descriptors;
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    int fd = std::atoi(entry->d_name);
+    if (fd != dirfd(dir)) descriptors.insert(fd);
+  }
+  closedir(dir);
+  return descriptors;
+}
+
+// A program that ends normally has closed every file it opened. One that
+// stops on an error leaves its files to DOS, which closes them at exit;
+// in-process that is done here, or the runs would pile them up.
+void closeFilesLeftOpen(const std::set<int>& before, int exitCode) {
+  for (int fd : openDescriptors()) {
+    if (before.count(fd)) continue;
+    std::string name = "fd " + std::to_string(fd);
+    char target[512];
+    ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+    if (n > 0) name = std::string(target, static_cast<size_t>(n));
+    if (exitCode == 0) fuzzFailure("a run that ended with 0 left a file open: " + name);
+    close(fd);
+  }
 }
 
 }  // namespace
@@ -154,8 +184,10 @@ int FuzzDrive::run(std::string_view home, const std::vector<std::string>& args, 
   transcript_.clear();
   setup.transcriptCapture = &transcript_;
   setup.keyScript = keys ? std::move(keys) : std::optional<std::string>(std::string());
+  std::set<int> descriptors = openDescriptors();
   int code = runProgramWith(setup, args, body);
   configureHost(HostSetup{});
+  closeFilesLeftOpen(descriptors, code);
   if (chdir(previous.c_str()) != 0) fuzzFailure("cannot go back to " + previous);
 
   for (const auto& entry : fs::directory_iterator(fence_)) {
