@@ -59,7 +59,8 @@ void closeFilesLeftOpen(const std::set<int>& before, int exitCode) {
     if (before.count(fd)) continue;
     std::string name = "fd " + std::to_string(fd);
     char target[512];
-    ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+    ssize_t n =
+        readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
     if (n > 0) name = std::string(target, static_cast<size_t>(n));
     if (exitCode == 0) fuzzFailure("a run that ended with 0 left a file open: " + name);
     close(fd);
