@@ -50,6 +50,11 @@ done
 join "$corpus/message_base/waiting" MSGS/general.brd MSGS/general.mix
 "$bin/dovrecal" TOSS -S -L >/dev/null
 join "$corpus/message_base/tossed" MSGS/general.brd MSGS/general.mix
+# With the mark (1) and the high-water message that a purge leaves.
+cp MSGS/12.MSG MSGS/13.MSG .
+"$bin/dovrecal" PURGE -S -L >/dev/null
+printf '\001\000' >mark
+join "$corpus/toss_message/with-mark" 12.MSG 13.MSG mark MSGS/1.MSG
 
 printf 'GENERAL FROM Spam King\r\n*ALL* TO *Nobody ; a prefix\r\nGENERAL BOTH Jane Roe\r\n' >deletions
 printf 'ALL -D -V2' >all
