@@ -1,6 +1,7 @@
 // The message base as the mail processor reads it: the input is
 // GENERAL.BRD, a separator and GENERAL.MIX. TOSS appends the waiting
-// inbound messages to it; SCAN, on a fresh copy, exports what is marked.
+// inbound messages to it; SCAN, on a fresh copy, exports what is marked as
+// whole *.MSG files.
 #include <cstddef>
 #include <cstdint>
 
@@ -22,8 +23,10 @@ BaseRun runOnBase(const std::optional<Bytes>& brd, const std::optional<Bytes>& m
   if (mix) drive.write(GENERAL_MIX, *mix);
   BaseRun run{drive.read(GENERAL_BRD), drive.read(GENERAL_MIX), {}, {}};
   Bytes boards = drive.read(MAIL_BOARDS);
+  FileTree holding = snapshotTree(drive.file(GENERAL_HOLDING));
   checkExitCode(drive.run(MAIL_HOME, {function, "-S"}, runMailProcessor), {0, 1}, "dovrecal");
   checkBoardsKept(boards, drive.read(MAIL_BOARDS));
+  checkExportedMessages(holding, snapshotTree(drive.file(GENERAL_HOLDING)));
   run.brdAfter = drive.read(GENERAL_BRD);
   run.mixAfter = drive.read(GENERAL_MIX);
   return run;

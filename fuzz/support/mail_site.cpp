@@ -142,3 +142,13 @@ void checkBoardsKept(const Bytes& before, const Bytes& after) {
               "BOARDS.DAT changed at byte " + std::to_string(i) + ", not a serial counter");
   }
 }
+
+void checkExportedMessages(const FileTree& before, const FileTree& after) {
+  for (const auto& [name, bytes] : after) {
+    if (before.count(name) || name == "1.MSG" || !name.ends_with(".MSG")) continue;
+    fuzzCheck(bytes.size() > 190 && bytes.back() == 0, "the exported " + name + " is cut short");
+    for (size_t fieldEnd : {35, 71, 143, 163}) {
+      fuzzCheck(bytes[fieldEnd] == 0, "a header text of the exported " + name + " runs over");
+    }
+  }
+}

@@ -42,6 +42,12 @@ void checkTossedBase(const Bytes& brdBefore, const Bytes& mixBefore, const Bytes
 void checkScannedBase(const Bytes& brdBefore, const Bytes& mixBefore, const Bytes& brdAfter,
                       const Bytes& mixAfter);
 
+// Every *.MSG that SCAN wrote into a holding directory (all but 1.MSG,
+// the high-water message) is a whole stored message: the 190-byte header
+// with its four texts zero-terminated within their fields, and a body
+// ended by a zero byte.
+void checkExportedMessages(const FileTree& before, const FileTree& after);
+
 // Of BOARDS.DAT the mail processor changes only the serial counters of
 // whole area records.
 void checkBoardsKept(const Bytes& before, const Bytes& after);
