@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (parts[1]) drive.write(MAIL_DELETIONS, *parts[1]);
   std::vector<std::string> args =
       parts[2] ? words(*parts[2]) : std::vector<std::string>{"ALL", "-D"};
+  args.push_back("-S");
   Bytes brd = drive.read(GENERAL_BRD);
   Bytes boards = drive.read(MAIL_BOARDS);
 
