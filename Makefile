@@ -5,7 +5,7 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
 .PHONY: all build test sanitize-test build-configs build-hardened bench demo install uninstall deb \
-	clean format
+	fuzz clean format
 
 all: build
 
@@ -73,4 +73,16 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-config
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) build-config
+
+# libFuzzer targets, built with clang, ASan and UBSan in build-fuzz/; each
+# runs FUZZ_SECONDS from its seed corpus in fuzz/corpus/, and any finding
+# fails (the input is kept in build-fuzz/findings/).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTALVENOR_FUZZ=ON -DTALVENOR_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
