@@ -28,11 +28,13 @@ phraser_case() {
   LABEL["phraser:"]="phraser"
   LABEL["phraserfloor:"]="floor: read STRINGS.TXT, write STRINGS.DAT once"
   compare "phraser, 32,768 lines" phraser: phraserfloor:
-  expect "STRINGS.DAT size" "$(stat -c %s "$WORK/phraser/STRINGS.DAT")" $((32768 * 256))
+  # TALVENOR_NAMES=lower: phraser names it strings.dat
+  expect "STRINGS.DAT size" "$(stat -c %s "$WORK"/phraser/[Ss][Tt][Rr][Ii][Nn][Gg][Ss].[Dd][Aa][Tt])" \
+    $((32768 * 256))
   expect "floor's STRINGS.DAT size" "$(stat -c %s "$WORK/phraser/floor.dat")" $((32768 * 256))
 }
 
-reset_phraser() { rm -f "$WORK/phraser/STRINGS.DAT"; }
+reset_phraser() { rm -f "$WORK/phraser/STRINGS.DAT" "$WORK/phraser/strings.dat"; }
 run_phraser() { (cd "$WORK/phraser" && exec "$BIN/phraser"); }
 reset_phraserfloor() { rm -f "$WORK/phraser/floor.dat"; }
 run_phraserfloor() { "$TOOLS/phraser_floor" "$WORK/phraser/STRINGS.TXT" "$WORK/phraser/floor.dat"; }
