@@ -48,5 +48,5 @@ crashmail_clean() {
   mkdir -p "$r"/{inbound,outbound,temp,netmail,bad}
 }
 
-# crashmail ROOT FUNCTION
-run_crashmail() { "$CRASHMAIL" SETTINGS "$1/crashmail.prefs" "$2"; }
+# crashmail_run ROOT FUNCTION: one pass of CrashMail with the prefs of ROOT
+crashmail_run() { "$CRASHMAIL" SETTINGS "$1/crashmail.prefs" "$2"; }

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # LABEL and HAVE_CRASHMAIL belong to run.sh
 # The mail cases of run.sh (sourced): TOSS and SCAN of COUNT messages beside
 # CrashMail and the floors, and SCAN of a few new messages in a large base.
 # The node is 1:234/56 (mail_bench's FIDONET.DAT), its link 1:234/57.
@@ -46,7 +46,7 @@ reset_cmscan() {
   rm -rf "$site/cm/area"
   cp -a "$site/holding0" "$site/cm/area"
 }
-run_cmscan() { run_crashmail "$WORK/toss$1/cm" SCAN; }
+run_cmscan() { crashmail_run "$WORK/toss$1/cm" SCAN; }
 
 reset_tossfloor() { rm -f "$WORK/toss$1/floor.out"; }
 run_tossfloor() { "$TOOLS/toss_floor" "$WORK/toss$1/BBS/MAIL/OUT" "$WORK/toss$1/floor.out"; }
@@ -70,7 +70,7 @@ scan_case() {
     run_scan "$n" >/dev/null
     crashmail_root "$site/link" "$LINK" "$NODE" "$site/link/area"
     cp -a "$site/BBS/MAIL/OUT" "$site/link/area"
-    run_crashmail "$site/link" SCAN >/dev/null
+    crashmail_run "$site/link" SCAN >/dev/null
     mkdir -p "$site/packet"
     mv "$site"/link/outbound/*.pkt "$site/packet/"
     crashmail_root "$site/cm" "$NODE" "$LINK" "$site/cm/area"
@@ -98,7 +98,7 @@ reset_cmtoss() {
   mkdir "$site/cm/area"
   cp "$site"/packet/*.pkt "$site/cm/inbound/"
 }
-run_cmtoss() { run_crashmail "$WORK/scan$1/cm" TOSS; }
+run_cmtoss() { crashmail_run "$WORK/scan$1/cm" TOSS; }
 
 reset_scanfloor() {
   rm -rf "$WORK/scan$1/floor"

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # LABEL and HAVE_CRASHMAIL belong to run.sh
 # The bulletin and string cases of run.sh (sourced).
 
 # bullmake B over bulletin_bench's home: 65,535 users, 100 file areas of
