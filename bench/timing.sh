@@ -11,9 +11,6 @@
 declare -A LABEL SAMPLES MEDIAN
 SUMMARY=()
 
-# Microseconds since the epoch, without starting a process.
-now_us() { echo "${EPOCHREALTIME/./}"; }
-
 # median min max of the microsecond figures given, in seconds.
 stats() {
   printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 }
@@ -32,12 +29,13 @@ compare() {
   for ((round = 0; round <= RUNS; round++)); do
     for name in "$@"; do
       "reset_${name%%:*}" "${name#*:}"
-      start=$(now_us)
+      # Microseconds since the epoch, read without starting a process.
+      start=${EPOCHREALTIME/./}
       if ! "run_${name%%:*}" "${name#*:}" >/dev/null 2>>"$WORK/errors.log"; then
         echo "bench: $name failed; its standard error is in $WORK/errors.log" >&2
         exit 1
       fi
-      end=$(now_us)
+      end=${EPOCHREALTIME/./}
       ((round > 0)) && SAMPLES[$name]+="$((end - start)) "
     done
   done
