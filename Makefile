@@ -39,11 +39,13 @@ build-hardened:
 	    -DTALVENOR_WERROR=ON -DTALVENOR_TESTS=OFF
 	cmake --build build-config/hardened -j $(JOBS)
 
-# The benchmark programs (docs/BENCHMARKS.md) into build/bin.
+# The benchmark programs (docs/BENCHMARKS.md) into build/bin, then the
+# side-by-side timings of bench/run.sh (a few minutes).
 bench:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVENOR_WERROR=ON \
 	  -DTALVENOR_BENCHMARKS=ON
 	cmake --build $(BUILD) -j $(JOBS)
+	bash bench/run.sh $(BUILD)
 
 
 # Only what the demo needs: the programs, the demo tool, the starter package.
