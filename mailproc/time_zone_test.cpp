@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -90,6 +92,39 @@ TEST(TimeZoneTest, AnUnsetTzStaysUnsetForTheProgramsOwnClock) {
   ScopedTimeZone tz(nullptr);
   msgidSerial(at(1996, 2, 5, 13, 45, 30));
   EXPECT_EQ(nullptr, std::getenv("TZ"));
+}
+
+// Serials are kept per local hour. Every few seconds of the days on which
+// the clock moves, and of an ordinary day, are checked against the rule
+// worked out by hand: standard time plus the zone's offset, daylight time
+// from the spring move to the autumn one; an hour passed twice counts as
+// daylight time, an hour skipped as standard time.
+TEST(TimeZoneTest, EverySecondOfTheDaysTheClockMovesFollowsTheRule) {
+  struct Zone {
+    const char* tz;
+    int standardOffset;                                // hours east of UTC
+    int springDay, springHour, autumnDay, autumnHour;  // of March/April and October 1996
+    int springMonth;
+  };
+  for (const Zone& zone : {Zone{nullptr, -5, 7, 2, 27, 2, 4},
+                           Zone{"CET-1CEST,M3.5.0,M10.5.0/3", 1, 31, 2, 27, 3, 3}}) {
+    ScopedTimeZone tz(zone.tz);
+    for (auto [month, day] :
+         {std::pair{zone.springMonth, zone.springDay}, std::pair{10, 27}, std::pair{7, 4}}) {
+      for (int second = 0; second < 24 * 3600; second += 7) {
+        int hour = second / 3600;
+        bool daylight = month == 7 || (month == zone.springMonth && hour >= zone.springHour + 1) ||
+                        (month == 10 && hour < zone.autumnHour);
+        int64_t days = month == 7 ? 9681 : month == 10 ? 9796 : month == 4 ? 9593 : 9586;
+        int64_t local = days * 86400 + second;
+        uint32_t expected =
+            static_cast<uint32_t>(local - (zone.standardOffset + (daylight ? 1 : 0)) * 3600);
+        DosDateTime when = at(1996, month, day, hour, second / 60 % 60, second % 60);
+        ASSERT_EQ(expected, msgidSerial(when))
+            << month << "/" << day << " " << when.hour << ":" << when.minute << ":" << when.second;
+      }
+    }
+  }
 }
 
 }  // namespace
