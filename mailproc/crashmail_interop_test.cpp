@@ -15,57 +15,20 @@
 #include "testsupport/crashmail_peer.h"
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/fido_packet.h"
+#include "testsupport/stored_messages.h"
 
 namespace {
 
 const FidoAddress OUR_NODE{2, 250, 1, 0};
 const FidoAddress LINK{2, 250, 2, 0};
 
-struct BaseMessage {
-  std::string from, to, subject;
-  uint8_t status = 0;
-  std::vector<std::string> lines;  // colour codes removed
-};
+using BaseMessage = StoredMessage;
 
-std::string withoutColourCodes(const std::string& content) {
-  std::string plain;
-  for (size_t i = 0; i < content.size(); ++i) {
-    if (content[i] == COLOUR_CODE && i + 1 < content.size()) {
-      ++i;
-      continue;
-    }
-    plain += content[i];
-  }
-  return plain;
-}
-
-// Every message of a base, in index order, read as the BBS would read it.
+// Every message of a base, in index order, read as the BBS reads it.
 std::vector<BaseMessage> readBase(const Bytes& brd, const Bytes& mix) {
-  std::vector<BaseMessage> messages;
-  for (size_t at = 0; at + INDEX_RECORD_SIZE <= mix.size(); at += INDEX_RECORD_SIZE) {
-    uint32_t headerOffset = getUnsignedLong(mix.data() + at, INDEX_HEADER_OFFSET);
-    if (headerOffset == FREE_SLOT) break;
-    if (headerOffset + MESSAGE_HEADER_SIZE > brd.size()) {
-      ADD_FAILURE() << "index record at " << at << " points past the .BRD";
-      break;
-    }
-    const uint8_t* header = brd.data() + headerOffset;
-    BaseMessage message;
-    message.from = getPString(header, MSG_FROM_NAME_3);
-    message.to = getPString(header, MSG_TO_NAME_1);
-    message.subject = getPString(header, MSG_SUBJECT);
-    message.status = mix[at + INDEX_STATUS];
-    uint32_t textOffset = getUnsignedLong(header, MSG_TEXT_OFFSET);
-    uint32_t textLength = getUnsignedLong(header, MSG_TEXT_LENGTH);
-    if (textOffset + textLength > brd.size()) {
-      ADD_FAILURE() << "text of the message at " << headerOffset << " runs past the .BRD";
-      break;
-    }
-    for (const std::string& line : readLineRecords(brd.data() + textOffset, textLength))
-      message.lines.push_back(withoutColourCodes(line));
-    messages.push_back(message);
-  }
-  return messages;
+  StoredBase base = readStoredBase(brd, mix);
+  EXPECT_EQ("", base.problem);
+  return base.messages;
 }
 
 PackedMessage fromLink(const std::string& from, const std::string& to, const std::string& subject,

@@ -16,57 +16,22 @@
 #include "datafiles/message_base.h"
 #include "testsupport/binkd_peer.h"
 #include "testsupport/crashmail_peer.h"
-#include "testsupport/fido_packet.h"
 #include "testsupport/dovrecal_home.h"
+#include "testsupport/fido_packet.h"
+#include "testsupport/stored_messages.h"
 
 namespace {
 
 const FidoAddress NODE_A{2, 250, 1, 0};
 const FidoAddress NODE_B{2, 250, 2, 0};
 
-struct BaseMessage {
-  std::string from, to, subject;
-  std::vector<std::string> lines;  // colour codes removed
-};
-
-std::string withoutColourCodes(const std::string& content) {
-  std::string plain;
-  for (size_t i = 0; i < content.size(); ++i) {
-    if (content[i] == COLOUR_CODE && i + 1 < content.size()) {
-      ++i;
-      continue;
-    }
-    plain += content[i];
-  }
-  return plain;
-}
+using BaseMessage = StoredMessage;
 
 // Every message of a base, in index order, read as the BBS reads it.
 std::vector<BaseMessage> readBase(const Bytes& brd, const Bytes& mix) {
-  std::vector<BaseMessage> messages;
-  for (size_t at = 0; at + INDEX_RECORD_SIZE <= mix.size(); at += INDEX_RECORD_SIZE) {
-    uint32_t headerOffset = getUnsignedLong(mix.data() + at, INDEX_HEADER_OFFSET);
-    if (headerOffset == FREE_SLOT) continue;
-    if (headerOffset + MESSAGE_HEADER_SIZE > brd.size()) {
-      ADD_FAILURE() << "index record at " << at << " points past the .BRD";
-      break;
-    }
-    const uint8_t* header = brd.data() + headerOffset;
-    BaseMessage message;
-    message.from = getPString(header, MSG_FROM_NAME_3);
-    message.to = getPString(header, MSG_TO_NAME_1);
-    message.subject = getPString(header, MSG_SUBJECT);
-    uint32_t textOffset = getUnsignedLong(header, MSG_TEXT_OFFSET);
-    uint32_t textLength = getUnsignedLong(header, MSG_TEXT_LENGTH);
-    if (textOffset + textLength > brd.size()) {
-      ADD_FAILURE() << "text of the message at " << headerOffset << " runs past the .BRD";
-      break;
-    }
-    for (const std::string& line : readLineRecords(brd.data() + textOffset, textLength))
-      message.lines.push_back(withoutColourCodes(line));
-    messages.push_back(message);
-  }
-  return messages;
+  StoredBase base = readStoredBase(brd, mix);
+  EXPECT_EQ("", base.problem);
+  return base.messages;
 }
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
@@ -147,8 +112,8 @@ struct Node {
     header.subject = subject;
     header.textOffset = static_cast<uint32_t>(brd.size() + MESSAGE_HEADER_SIZE);
     header.textLength = static_cast<uint32_t>(text.size());
-    Bytes index = indexRecordBytes(static_cast<uint32_t>(brd.size()), 0, dosDateTime(1996, 2, 4, 20, 15, 0),
-                              MIX_LIVE);
+    Bytes index = indexRecordBytes(static_cast<uint32_t>(brd.size()), 0,
+                                   dosDateTime(1996, 2, 4, 20, 15, 0), MIX_LIVE);
     brd += baseHeaderBytes(header) + text;
     size_t slot = 0;
     while (slot + INDEX_RECORD_SIZE <= mix.size() &&
