@@ -17,7 +17,7 @@
 //   drives  clock                  DOS paths on host paths, the DOS clock
 //   host                           this seam
 //   dos_date_time  dos_result  dos_errors  program_exit  screen_model
-//   cp437  colours                 leaves
+//   terminal_restore  cp437  colours  leaves
 #pragma once
 
 #include <cstdint>

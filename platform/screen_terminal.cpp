@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/terminal_restore.h"
 
 namespace {
 enum class Mode { Lines, FullScreen };
@@ -94,6 +95,7 @@ void enterFullScreen() {
   if (mode == Mode::FullScreen) return;
   mode = Mode::FullScreen;
   clearPending = true;
+  noteTerminalPicture(TerminalPicture::FullScreen);
 }
 
 bool rowHasContent(int row) {
@@ -165,6 +167,7 @@ std::string terminalAttributeSequence(uint8_t attribute) {
 
 void TerminalRenderer::reset() {
   mode = Mode::Lines;
+  noteTerminalPicture(TerminalPicture::Lines);
   // The terminal's cursor is taken to stand where the screen's does.
   termRow = lowestRow = cursorScreenRow();
   termColumn = cursorScreenColumn();
