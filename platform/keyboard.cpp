@@ -210,6 +210,14 @@ int readKey() {
   }
 }
 
+bool keyWaiting(int timeoutMs) {
+  if (!pendingKeys.empty() || !pushedBack.empty()) return true;
+  if (const auto& script = hostSetup().testHooks.keyScript) return scriptPosition < script->size();
+  if (fromTerminal()) enterRawMode();
+  pollfd in{0, POLLIN, 0};
+  return poll(&in, 1, timeoutMs) > 0;
+}
+
 void restoreKeyboard() {
   if (!rawMode) return;
   tcsetattr(0, TCSANOW, &savedTerminal);

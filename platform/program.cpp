@@ -11,6 +11,7 @@
 #include "platform/screen_terminal.h"
 #include "platform/screen_transcript.h"
 #include "platform/terminal_restore.h"
+#include "platform/terminal_size.h"
 
 namespace {
 void writeScreenDump(const std::string& path) {
@@ -62,6 +63,7 @@ int runProgram(int argc, char** argv, ProgramBody body) {
   HostSetup setup = hostSetupFromEnvironment();
   if (setup.outputIsTerminal || setup.inputIsTerminal)
     installTerminalRestore(setup.outputIsTerminal);
+  if (setup.outputIsTerminal) setBeforeFullScreen(waitForFullSizeTerminal);
   int code = runProgramWith(setup, args, body);
   std::fflush(nullptr);
   return code;

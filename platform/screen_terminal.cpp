@@ -91,8 +91,11 @@ void drawCell(int row, int column) {
   termColumn = column + 1;
 }
 
+void (*beforeFullScreen)() = nullptr;
+
 void enterFullScreen() {
   if (mode == Mode::FullScreen) return;
+  if (beforeFullScreen) beforeFullScreen();
   mode = Mode::FullScreen;
   clearPending = true;
   noteTerminalPicture(TerminalPicture::FullScreen);
@@ -257,6 +260,10 @@ void TerminalRenderer::finish() {
     moveAbsolute(SCREEN_ROWS - 1, 0);
     out("\r\n");
   }
+}
+
+void setBeforeFullScreen(void (*step)()) {
+  beforeFullScreen = step;
 }
 
 ScreenRenderer& terminalRenderer() {

@@ -84,4 +84,54 @@ TEST(SetupOnATerminal, ASignalAtAnyMomentGivesTheTerminalBack) {
   }
 }
 
+// On 80 x 24 the screen would scroll and read wrong, so SETUP says so and
+// draws nothing until the window is made larger or a key is pressed; that
+// key is no menu choice.
+TEST(SetupOnATerminal, ATerminalSmallerThanTheScreenIsToldOfBeforeAnythingIsDrawn) {
+  const std::string MESSAGE =
+      "This terminal is 80 x 24; setup draws a screen of 80 x 25.\r\r\n"
+      "Make the window larger, or press a key to go on anyway.";
+  const std::string FLAMES = "\u2580";
+  struct Case {
+    const char* name;
+    TerminalStep goOn;
+    TerminalStep then;
+    int exitCode;
+  };
+  TerminalStep resize;
+  resize.awaitOutput = MESSAGE;
+  resize.resizeColumns = 80;
+  resize.resizeRows = 25;
+  TerminalStep stopInTheFlames;
+  stopInTheFlames.awaitOutput = FLAMES;
+  stopInTheFlames.signal = SIGTERM;
+  TerminalStep keyOne;
+  keyOne.awaitOutput = MESSAGE;
+  keyOne.type = "1";
+  TerminalStep quitAtTheMenu;
+  quitAtTheMenu.awaitOutput = "Selection: ";
+  quitAtTheMenu.type = "4";
+  const Case cases[] = {
+      {"made larger", resize, stopInTheFlames, 128 + SIGTERM},
+      // Had the 1 reached the menu, the installation would have begun.
+      {"a key pressed", keyOne, quitAtTheMenu, 0},
+  };
+  for (const auto& c : cases) {
+    ScratchDir scratch;
+    makeDirectories(scratch.file("BBS"));
+    BinaryRun run{
+        "setup", {}, scratch.file("BBS"), "", {{"TALVENOR_DRIVES", "C=" + scratch.path()}}};
+    run.timeoutSeconds = 60;
+    TerminalResult result = runOnTerminal(run, 80, 24, {c.goOn, c.then});
+
+    ASSERT_EQ(2u, result.stepAt.size()) << c.name;
+    EXPECT_EQ(c.exitCode, result.exitCode) << c.name;
+    std::string beforeGoingOn = result.screenBytes.substr(0, result.stepAt[0]);
+    EXPECT_EQ(std::string::npos, beforeGoingOn.find(FLAMES)) << c.name;
+    EXPECT_EQ(std::string::npos, beforeGoingOn.find("\x1b[2J")) << c.name;
+    EXPECT_EQ(std::string::npos, result.screenBytes.find("Talvenor has already")) << c.name;
+    EXPECT_FALSE(fileExists(scratch.file("BBS/TALVENOR.DAT"))) << c.name;
+  }
+}
+
 }  // namespace
