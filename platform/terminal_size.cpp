@@ -3,8 +3,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -16,6 +18,8 @@ namespace {
 // How often the size is looked at while no key comes, should a resize
 // signal slip by between two looks.
 constexpr int SIZE_CHECK_MS = 250;
+// How long the notice stands when no key can end the wait.
+constexpr int NOTICE_MS = 3000;
 
 void resizeNoted(int) {
   // Only there to end the wait for a key early.
@@ -56,7 +60,9 @@ void waitForFullSizeTerminal() {
   // What the program wrote line by line comes first.
   writeHostOutput();
   if (!hostSetup().inputIsTerminal) {
+    // No key can come; the words stay a moment before the screen clears.
     say("\r\n" + sizeLine(columns, rows) + "\r\nMake the window larger to read it right.\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(NOTICE_MS));
     return;
   }
   const std::string advice = "Make the window larger, or press a key to go on anyway.";

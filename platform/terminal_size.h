@@ -4,8 +4,8 @@
 // prompt shows as "MSGS path ame:"). So before the first full-screen
 // picture such a terminal is told of, and the program waits until the
 // window is large enough (SIGWINCH) or a key is pressed, the key being no
-// key of the program. With standard input not a terminal there is no one to
-// press a key: the program says so and goes on.
+// key of the program. With standard input not a terminal no key can come:
+// the notice stands for three seconds and the program goes on.
 #pragma once
 
 // Set up by runProgram as the terminal renderer's step before full-screen.
