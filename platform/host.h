@@ -8,7 +8,8 @@
 // The platform in layers; a unit includes only units of the rows below:
 //   program                        runs a program body on this set-up
 //   console  io_check  commands    line input and delays, the run-time error
-//                                  report, commands run for a program
+//   terminal_size                  report, commands run for a program, the
+//                                  wait for a terminal of the screen's size
 //   keyboard  vga                  the keys, the VGA display
 //   screen                         the text screen; it tells the renderer in
 //                                  use of each change (screen_model.h)
