@@ -35,13 +35,18 @@ DosResult openTextReader(TextReader& reader, std::string_view dosPath) {
 
 std::string readTextLine(TextReader& reader, size_t capacity) {
   std::string line;
-  while (haveByte(reader) && reader.buffer[reader.position] != '\r') {
+  while (haveByte(reader) && reader.buffer[reader.position] != '\r' &&
+         reader.buffer[reader.position] != '\n') {
     if (line.size() < capacity) line.push_back(reader.buffer[reader.position]);
     ++reader.position;
   }
   if (haveByte(reader)) {
-    ++reader.position;  // the CR
-    if (haveByte(reader) && reader.buffer[reader.position] == '\n') ++reader.position;
+    // A file from a Linux editor ends its lines with LF alone; it must read
+    // as the same lines as the DOS file, not as one long line.
+    bool carriageReturn = reader.buffer[reader.position] == '\r';
+    ++reader.position;
+    if (carriageReturn && haveByte(reader) && reader.buffer[reader.position] == '\n')
+      ++reader.position;
   }
   return line;
 }

@@ -1,8 +1,9 @@
 // Text files the DOS way of SETUP, BULLMAKE and PHRASER: a line ends at CR,
-// an LF right behind the CR belongs to the line end, a lone LF is an
-// ordinary character, a Ctrl-Z ends the text, and a line read into a string
-// of capacity 255 keeps its first 255 characters (the rest of the line is
-// skipped). Text written by the programs ends its lines with CR LF.
+// an LF right behind the CR belongs to the line end, a Ctrl-Z ends the text,
+// and a line read into a string of capacity 255 keeps its first 255
+// characters (the rest of the line is skipped). A lone LF ends a line too,
+// so that a file written by a Linux editor reads as the same lines. Text
+// written by the programs ends its lines with CR LF.
 #pragma once
 
 #include <cstddef>

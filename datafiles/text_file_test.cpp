@@ -41,6 +41,11 @@ TEST_F(TextReaderTest, LinesFollowTheDosRulesAcrossReadPieces) {
       {"Ctrl-Z in a later piece", ctrlZInSecondPiece, {std::string(255, 'x'), "y"}},
       {"a line longer than a piece", longLine, {std::string(255, 'L'), "next"}},
       {"CR CR LF is a line and an empty one", "a\r\r\nb", {"a", "", "b"}},
+      {"LF alone ends a line", "a\nb\n", {"a", "b"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"CR LF, CR and LF mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"LF LF is a line and an empty one", "a\n\nb", {"a", "", "b"}},
+      {"LF at a piece end", std::string(piece - 1, 'p') + "\nq", {std::string(255, 'p'), "q"}},
       {"Ctrl-Z first",
        "\x1A"
        "after",

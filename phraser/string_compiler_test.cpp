@@ -78,7 +78,10 @@ TEST_F(PhraserTest, LineEndsFollowTheDosTextRules) {
   } cases[] = {
       {"empty file", "", {""}},
       {"final line end adds nothing", "a\r\nb\r\n", {"a", "b"}},
-      {"a lone LF is a character", "A\nB\r\n", {"A\nB"}},
+      {"a Linux editor's LF ends",
+       "|15Hello\nSecond\n\nFourth\n",
+       {"|15Hello", "Second", "", "Fourth"}},
+      {"LF and CR LF mixed", "A\nB\r\nC", {"A", "B", "C"}},
       {"a lone CR ends the line", "A\rB", {"A", "B"}},
       {"Ctrl-Z ends the text mid-line", std::string("one\r\ntw\x1Ao\r\nthree"), {"one", "tw"}},
   };

@@ -40,6 +40,22 @@ void reportIgnoredDriveEntries(const std::string& text) {
     start = end + 1;
   }
 }
+
+// One value, "lower" in any case; an empty one is as good as unset. Anything
+// else (yes, 1, lowercase) is refused aloud: upper-case names lose mail with
+// the Linux FidoNet tools, and a setting that seems to work but does not
+// would hide that until mail goes missing.
+bool lowerCaseNamesSetting(const std::string& value) {
+  if (value.empty()) return false;
+  std::string folded = value;
+  for (auto& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (folded == "lower") return true;
+  std::fprintf(stderr,
+               "TALVENOR_NAMES=\"%s\" is not understood (the one value is \"lower\"); "
+               "new files keep the names as the programs spell them\n",
+               value.c_str());
+  return false;
+}
 }  // namespace
 
 std::vector<DriveMapping> parseDriveMap(const std::string& text) {
@@ -73,9 +89,7 @@ HostSetup hostSetupFromEnvironment() {
     reportIgnoredDriveEntries(drives);
   }
   if (const char* names = getenv("TALVENOR_NAMES")) {
-    std::string value = names;
-    for (auto& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    setup.lowerCaseNames = value == "lower";
+    setup.lowerCaseNames = lowerCaseNamesSetting(names);
   }
   if (const char* clock = getenv("TALVENOR_CLOCK")) {
     setup.fixedClock = parseClockSetting(clock);

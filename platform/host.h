@@ -8,7 +8,8 @@
 // The platform in layers; a unit includes only units of the rows below:
 //   program                        runs a program body on this set-up
 //   console  io_check  commands    line input and delays, the run-time error
-//                                  report, commands run for a program
+//   terminal_size                  report, commands run for a program, the
+//                                  wait for a terminal of the screen's size
 //   keyboard  vga                  the keys, the VGA display
 //   screen                         the text screen; it tells the renderer in
 //                                  use of each change (screen_model.h)
@@ -17,7 +18,7 @@
 //   drives  clock                  DOS paths on host paths, the DOS clock
 //   host                           this seam
 //   dos_date_time  dos_result  dos_errors  program_exit  screen_model
-//   cp437  colours                 leaves
+//   terminal_restore  cp437  colours  leaves
 #pragma once
 
 #include <cstdint>

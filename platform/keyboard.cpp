@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
+#include "platform/terminal_restore.h"
 
 namespace {
 constexpr int END_OF_INPUT = -1;
@@ -36,20 +36,6 @@ bool rawMode = false;
 termios savedTerminal;
 bool exitHooksInstalled = false;
 
-// Only the keyboard's own state is touched here, so that an interrupt in
-// raw mode leaves a usable terminal behind.
-void restoreOnSignal(int signal) {
-  if (rawMode) tcsetattr(0, TCSANOW, &savedTerminal);
-  if (hostSetup().outputIsTerminal) {
-    static const char reset[] = "\x1b[0m\r\n";
-    if (write(1, reset, sizeof reset - 1) < 0) {
-      // Nothing to be done on the way out.
-    }
-  }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
 void enterRawMode() {
   if (rawMode || !isatty(0) || tcgetattr(0, &savedTerminal) != 0) return;
   termios raw = savedTerminal;
@@ -59,12 +45,17 @@ void enterRawMode() {
   raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(0, TCSANOW, &raw) != 0) return;
+  // Noted before the change, so that a signal in between still finds the
+  // settings to put back.
+  noteTerminalSettings(savedTerminal);
+  if (tcsetattr(0, TCSANOW, &raw) != 0) {
+    noteTerminalSettingsRestored();
+    return;
+  }
   rawMode = true;
   if (!exitHooksInstalled) {
     exitHooksInstalled = true;
     std::atexit(restoreKeyboard);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, restoreOnSignal);
   }
 }
 
@@ -219,9 +210,18 @@ int readKey() {
   }
 }
 
+bool keyWaiting(int timeoutMs) {
+  if (!pendingKeys.empty() || !pushedBack.empty()) return true;
+  if (const auto& script = hostSetup().testHooks.keyScript) return scriptPosition < script->size();
+  if (fromTerminal()) enterRawMode();
+  pollfd in{0, POLLIN, 0};
+  return poll(&in, 1, timeoutMs) > 0;
+}
+
 void restoreKeyboard() {
   if (!rawMode) return;
   tcsetattr(0, TCSANOW, &savedTerminal);
+  noteTerminalSettingsRestored();
   rawMode = false;
 }
 

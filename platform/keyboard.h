@@ -31,6 +31,11 @@ constexpr int SCAN_CTRL_END = 0x75;
 // code on the next call). Flushes the screen first.
 int readKey();
 
+// True when a key can be read within timeoutMs (at once from a key
+// script); on a terminal it is in raw mode from then on. False too when a
+// signal ends the wait early.
+bool keyWaiting(int timeoutMs);
+
 // Puts the terminal back as it was (program exit).
 void restoreKeyboard();
 

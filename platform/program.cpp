@@ -10,6 +10,8 @@
 #include "platform/screen.h"
 #include "platform/screen_terminal.h"
 #include "platform/screen_transcript.h"
+#include "platform/terminal_restore.h"
+#include "platform/terminal_size.h"
 
 namespace {
 void writeScreenDump(const std::string& path) {
@@ -58,7 +60,11 @@ int runProgram(int argc, char** argv, ProgramBody body) {
     setProgramName(slash == std::string::npos ? name : name.substr(slash + 1));
   }
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  int code = runProgramWith(hostSetupFromEnvironment(), args, body);
+  HostSetup setup = hostSetupFromEnvironment();
+  if (setup.outputIsTerminal || setup.inputIsTerminal)
+    installTerminalRestore(setup.outputIsTerminal);
+  if (setup.outputIsTerminal) setBeforeFullScreen(waitForFullSizeTerminal);
+  int code = runProgramWith(setup, args, body);
   std::fflush(nullptr);
   return code;
 }

@@ -2,7 +2,9 @@
 // which sets the host up from the environment, picks the console renderer
 // (terminal or transcript), and on every way out (return, exitProgram,
 // run-time error) writes the last screen row, the screen dump and restores
-// the terminal. Each run starts with an empty screen and a fresh keyboard.
+// the terminal; on a terminal a signal that ends the program gives it back
+// too (terminal_restore.h). Each run starts with an empty screen and a fresh
+// keyboard.
 #pragma once
 
 #include <string>

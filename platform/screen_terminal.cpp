@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/terminal_restore.h"
 
 namespace {
 enum class Mode { Lines, FullScreen };
@@ -90,10 +91,14 @@ void drawCell(int row, int column) {
   termColumn = column + 1;
 }
 
+void (*beforeFullScreen)() = nullptr;
+
 void enterFullScreen() {
   if (mode == Mode::FullScreen) return;
+  if (beforeFullScreen) beforeFullScreen();
   mode = Mode::FullScreen;
   clearPending = true;
+  noteTerminalPicture(TerminalPicture::FullScreen);
 }
 
 bool rowHasContent(int row) {
@@ -165,6 +170,7 @@ std::string terminalAttributeSequence(uint8_t attribute) {
 
 void TerminalRenderer::reset() {
   mode = Mode::Lines;
+  noteTerminalPicture(TerminalPicture::Lines);
   // The terminal's cursor is taken to stand where the screen's does.
   termRow = lowestRow = cursorScreenRow();
   termColumn = cursorScreenColumn();
@@ -254,6 +260,10 @@ void TerminalRenderer::finish() {
     moveAbsolute(SCREEN_ROWS - 1, 0);
     out("\r\n");
   }
+}
+
+void setBeforeFullScreen(void (*step)()) {
+  beforeFullScreen = step;
 }
 
 ScreenRenderer& terminalRenderer() {

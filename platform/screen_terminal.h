@@ -12,3 +12,7 @@ ScreenRenderer& terminalRenderer();
 
 // The SGR sequence for a PC attribute (exposed for tests).
 std::string terminalAttributeSequence(uint8_t attribute);
+
+// Called once as the terminal turns full-screen, before anything of the
+// full-screen picture is drawn (terminal_size.h); none when nullptr.
+void setBeforeFullScreen(void (*step)());

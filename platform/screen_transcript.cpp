@@ -27,7 +27,6 @@ class TranscriptRenderer : public ScreenRenderer {
   void rowLeft(int row) override;
   void windowScrolled(ScreenRect window) override;
   void windowClearing(ScreenRect area) override;
-  void rowChangedDirectly(int row) override;
   void finish() override;
 };
 
@@ -65,10 +64,6 @@ void TranscriptRenderer::windowClearing(ScreenRect area) {
   // What a clear wipes out of a whole row was never meant to go out later.
   if (area.left == 0 && area.right == SCREEN_COLUMNS - 1)
     for (int r = area.top; r <= area.bottom; ++r) pending[r] = false;
-}
-
-void TranscriptRenderer::rowChangedDirectly(int row) {
-  pending[row] = true;
 }
 
 void TranscriptRenderer::finish() {

@@ -143,14 +143,31 @@ TEST_F(TranscriptTest, Byte0ShowsAsABlank) {
   EXPECT_EQ(atExit(), "a b\n");
 }
 
-TEST_F(TranscriptTest, VideoMemoryWritesShowInTheRowOfTheCursor) {
-  uint8_t* cells = textVideoMemory();
-  std::memcpy(cells,
-              "T\x1fI\x1fT\x1fL\x1f"
-              "E\x1f",
-              10);
+// Characters straight into video memory from column 1 of a row (1-based).
+void drawDirectly(int row, std::string_view text) {
+  uint8_t* cells = textVideoMemory() + 2 * SCREEN_COLUMNS * (row - 1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    cells[2 * i] = static_cast<uint8_t>(text[i]);
+    cells[2 * i + 1] = 0x1F;
+  }
   videoMemoryChanged();
-  EXPECT_EQ(atExit(), "TITLE\n");
+}
+
+TEST_F(TranscriptTest, RowsDrawnOnlyIntoVideoMemoryNeverReachTheTranscript) {
+  // A title image in rows 1 and 2 with the cursor in row 1: neither a
+  // clear nor the exit writes a row of it out.
+  drawDirectly(1, "TITLE");
+  drawDirectly(2, "FRAME");
+  clearWindow();
+  drawDirectly(1, "TITLE");
+  EXPECT_EQ(atExit(), "");
+
+  // Text written through the console into such a row sends the row out as
+  // the screen shows it.
+  drawDirectly(1, "TITLE");
+  gotoXY(7, 1);
+  writeLine("menu");
+  EXPECT_EQ(atExit(), "TITLE menu\n");
 }
 
 struct GlyphCase {

@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen_model.h"
+#include "platform/terminal_restore.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ struct ColourRun {
 }  // namespace
 
 void drawGraphicsOnTerminal(const uint8_t* frameBuffer, const uint8_t* dac) {
+  noteTerminalPicture(TerminalPicture::Graphics);
   int columns = 0, rows = 0;
   terminalSize(columns, rows);
   // The cursor and colours are saved and given back, so that the text
@@ -122,6 +124,7 @@ void drawTextOnTerminal(const uint8_t* textMemory, const uint8_t* dac) {
       "\x1b"
       "8\x1b[?25h";
   writeAll(out);
+  noteTerminalPicture(TerminalPicture::FullScreen);
 }
 
 void clearTerminalForText() {
@@ -130,4 +133,5 @@ void clearTerminalForText() {
       "\x1b"
       "7\x1b[0m\x1b[2J\x1b"
       "8\x1b[?25h");
+  noteTerminalPicture(TerminalPicture::FullScreen);
 }

@@ -330,9 +330,24 @@ TEST_P(ExistingConfigWarning, ProceedAnsweredWithEnterLeavesEverythingAsItWas) {
   writeFileText(at("TALVENOR.DAT"), "an older configuration");
   BinaryResult result = run(c.keys + "\r");
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  expectLinesInOrder(result.out,
-                     {"", "- WARNING - \"TALVENOR.DAT\" file already exists...",
-                      "Talvenor has probably been set up!", c.consequence, "", "Proceed? [No] No"});
+  // The whole transcript: no row of the title image (drawn straight into
+  // video memory) and no blank line of it between the menu and the warning.
+  EXPECT_EQ(result.out,
+            "1 - Create a new Talvenor System (directories, files, etc.)\n"
+            "2 - Create a NEW generic TALVENOR.DAT file.\n"
+            "3 - Recreate A specific datafile\n"
+            "4 - Quit startup program.\n"
+            "\n"
+            "Selection: " +
+                c.keys +
+                "\n"
+                "\n"
+                "- WARNING - \"TALVENOR.DAT\" file already exists...\n"
+                "Talvenor has probably been set up!\n" +
+                c.consequence +
+                "\n"
+                "\n"
+                "Proceed? [No] No\n");
   EXPECT_EQ(readFileText(at("TALVENOR.DAT")), "an older configuration");
   EXPECT_FALSE(fs::exists(at("DATA")));
   EXPECT_FALSE(contains(result.out, "Talvenor has already assumed"));
