@@ -69,6 +69,10 @@ struct MailRun {
   MailLog log;
   WorkBuffers workBuffers;
 
+  // Faults met by the functions (run_fault.h): a run that had any ends
+  // with EXIT_COMPLETED_WITH_FAULTS instead of 0.
+  int faults = 0;
+
   // BIOS output (true) or direct writes into text video memory. On the
   // host both reach the same screen model; the choice is kept because it
   // is part of the program's settings: BIOS until the options are read,

@@ -19,11 +19,13 @@
 namespace {
 
 int64_t bytesWrittenInRun = 0;
+DosResult lastFailure;
 
 DosResult fail(int dosError, std::string_view operation, const std::string& hostPath,
                int hostErrno) {
-  return DosResult{dosError, std::string(operation), hostPath,
-                   hostErrno ? std::strerror(hostErrno) : ""};
+  lastFailure = DosResult{dosError, std::string(operation), hostPath,
+                          hostErrno ? std::strerror(hostErrno) : ""};
+  return lastFailure;
 }
 
 DosResult failHost(std::string_view operation, const std::string& hostPath, int hostErrno) {
@@ -505,6 +507,14 @@ int64_t dosFreeBytes(int driveNumber) {
   struct statvfs info;
   if (statvfs(root.empty() ? "/" : root.c_str(), &info) != 0) return -1;
   return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+}
+
+const DosResult& lastDosFailure() {
+  return lastFailure;
+}
+
+void forgetDosFailure() {
+  lastFailure = DosResult{};
 }
 
 void resetDiskFullCounter() {
