@@ -8,6 +8,7 @@
 #include "mailproc/mail_run.h"
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
+#include "mailproc/run_lock.h"
 #include "mailproc/startup.h"
 #include "platform/io_check.h"
 
@@ -48,6 +49,7 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   loadStatusFile(run);
   loadNetworkFile(run);
   openAreaFile(run);
+  lockInstallation(run);
   writeNetworkAddress(run.systemAddress);
   if (options.deletionEnabled && options.doToss) loadDeletionFile(run);
   openLog(run.log, options.noLog);
@@ -66,6 +68,7 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
     writeErrorLine(summary);
   }
   closeLog(run.log);
+  unlockFile(run.lock);
   return completedRunExitCode(run);
 }
 
