@@ -121,7 +121,7 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   if (headerRead < header.size()) {
     // Cut short (a mailer still writing it, a damaged transfer): said by
     // name, so that the sysop sees why it is not in the base.
-    showAreaFault(run, formatMessage("%s is shorter than a message header (%d of %d bytes); not tossed",
+    showAreaFault(run, formatMessage("%s is shorter than its header (%d of %d bytes); not tossed",
                                      fileName.c_str(), static_cast<int>(fileSize),
                                      static_cast<int>(FIDO_HEADER_SIZE)));
   }
