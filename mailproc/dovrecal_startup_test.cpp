@@ -403,23 +403,64 @@ TEST(DovrecalConfiguration, BinaryBytesAreReadAsTextWithoutHarm) {
   EXPECT_NE(std::string::npos, stripped(result.out).find("\n\n" + TOSS_TOTALS));
 }
 
-TEST(DovrecalConfiguration, ALineLongerThanAReadIsTakenInPieces) {
+// A line longer than 127 characters is refused whole: no cut command
+// runs, and its tail is not read as a line of its own. The line before and
+// after it are read as ever.
+TEST(DovrecalConfiguration, ALineLongerThanTheReaderTakesIsRefusedWhole) {
   DovrecalHome bbs(HomeLayout::Relative);
-  // 127 characters are read at a time; the rest of the line is a line of
-  // its own.
-  std::string command = "echo cut>>post.txt #";
-  std::string line = "POST_PROCESS " + command;
-  std::string rest = std::string(30, 'q') + " tail";
-  line += std::string(127 - line.size(), 'p');
-  bbs.write("DOVRECAL.CFG", line + rest + "\nQUIET\n");
+  std::string fits = "ECHO_TOSS echo fits>>post.txt #";
+  fits += std::string(127 - fits.size(), 'p');
+  std::string tooLong = "POST_PROCESS echo cut>>post.txt #" + std::string(140, 'x') + " END";
+  bbs.write("DOVRECAL.CFG", fits + "\r\n" + tooLong + "\r\nQUIET\r\n");
   BinaryResult result = bbs.run({"TOSS"});
   EXPECT_EQ(0, result.exitCode);
-  EXPECT_EQ("cut\n", bbs.read("post.txt"));
+  EXPECT_EQ("fits\n", bbs.read("post.txt"));
   std::string text = stripped(result.out);
   EXPECT_NE(std::string::npos,
-            text.find("Unknown configuration command \"" + std::string(30, 'Q') + "\" ignored.\n"))
+            text.find("Configuration line 2 is longer than 127 characters (177); ignored whole:\n"
+                      "  POST_PROCESS echo cut>>post.txt #xxxxxxx...\n"))
       << text;
+  EXPECT_EQ(std::string::npos, text.find("Unknown configuration command")) << text;
   EXPECT_NE(std::string::npos, text.find("Tossing inbound messages..."));  // QUIET still read
+  EXPECT_EQ(
+      "dovrecal: DOVRECAL.CFG: line 2 is longer than 127 characters (177); ignored whole: "
+      "POST_PROCESS echo cut>>post.txt #xxxxxxx...\n",
+      result.err);
+}
+
+// Values not understood are said on the console and on standard error,
+// and the setting is what it has always been; a tab is a blank.
+TEST(DovrecalConfiguration, ValuesNotUnderstoodAreWarnedAbout) {
+  struct Case {
+    const char* line;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {"LOG_LEVEL two", "LOG_LEVEL \"two\" is not 0, 1 or 2; level 0 is used."},
+      {"LOG_LEVEL 7", "LOG_LEVEL \"7\" is not 0, 1 or 2; level 1 is used."},
+      {"LOG_LEVEL 2", ""},
+      {"QUIET NO", "QUIET takes no value; \"NO\" is ignored and QUIET is on."},
+      {"QUIETLY", ""},
+      {"\t QUIET", ""},
+      {"\tfrobnicate", "Unknown configuration command \"FROBNICATE\" ignored."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    DovrecalHome bbs(HomeLayout::Relative);
+    bbs.write("DOVRECAL.CFG", std::string(c.line) + "\r\n");
+    BinaryResult result = bbs.run({"TOSS"});
+    EXPECT_EQ(0, result.exitCode);
+    std::string text = stripped(result.out);
+    std::string warning = c.warning;
+    if (warning.empty()) {
+      EXPECT_EQ("", result.err);
+    } else {
+      EXPECT_NE(std::string::npos, text.find(warning + "\n")) << text;
+      EXPECT_NE(std::string::npos, result.err.find("dovrecal: DOVRECAL.CFG: ")) << result.err;
+    }
+    EXPECT_EQ(std::string::npos, text.find('\t'));
+    bool quiet = std::string(c.line).find("QUIET") != std::string::npos;
+    EXPECT_EQ(quiet, text.find("Tossing inbound messages...") != std::string::npos) << text;
+  }
 }
 
 TEST(DovrecalConfiguration, TopStarAdmitsXBaseAreas) {
