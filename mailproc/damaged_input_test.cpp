@@ -133,9 +133,8 @@ void expectSoundRun(const DamagedFile& file, const Bytes& damaged, const std::st
   EXPECT_THAT(result.err, Not(HasSubstr("Sanitizer")));
   EXPECT_THAT(result.err, Not(HasSubstr("runtime error:")));
   // 0, a fatal error (1), or a run that went on past faults (2), each said.
-  EXPECT_TRUE(result.exitCode >= 0 && result.exitCode <= 2)
-      << "exit " << result.exitCode << "\n"
-      << result.out << result.err;
+  EXPECT_TRUE(result.exitCode >= 0 && result.exitCode <= 2) << "exit " << result.exitCode << "\n"
+                                                            << result.out << result.err;
   EXPECT_THAT(result.out, HasSubstr("DOVRECAL v2.01"));
   if (result.exitCode == 1) {
     EXPECT_THAT(result.out, HasSubstr("Error")) << result.err;

@@ -217,9 +217,9 @@ TEST(DovrecalCommands, AFailingCommandIsReportedAndDoesNotStopTheRun) {
   EXPECT_THAT(result.err, HasSubstr("dovrecal: Command ended by signal 9 (Killed): kill -9 $$\n"));
   result = bbs.run({"TOSS"}, {{"COMSPEC", bbs.file("no-such-shell")}});
   EXPECT_EQ(2, result.exitCode);
-  EXPECT_THAT(result.err, HasSubstr("dovrecal: Command could not be started: " +
-                                    bbs.file("no-such-shell") +
-                                    ": No such file or directory: kill -9 $$\n"));
+  EXPECT_THAT(result.err,
+              HasSubstr("dovrecal: Command could not be started: " + bbs.file("no-such-shell") +
+                        ": No such file or directory: kill -9 $$\n"));
 }
 
 TEST(DovrecalCommands, RunThroughComspecWithItsSwitchWhenSet) {

@@ -79,8 +79,8 @@ std::vector<HoldingMessage> listHoldingForArea(MailRun& run, const AreaContext& 
                      : !S_ISDIR(info.st_mode)                 ? "is not a directory"
                                                               : "cannot be read";
   reportAreaFault(run,
-                  formatMessage("Holding directory %s %s (on the host %s)",
-                                context.holding.c_str(), what, fault.hostPath.c_str()),
+                  formatMessage("Holding directory %s %s (on the host %s)", context.holding.c_str(),
+                                what, fault.hostPath.c_str()),
                   fault);
   return messages;
 }

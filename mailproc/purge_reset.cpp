@@ -8,9 +8,9 @@
 
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
-#include "mailproc/run_fault.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
+#include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/io_check.h"
@@ -41,9 +41,10 @@ void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
     if (removed.ok()) {
       ++deleted;
     } else {
-      reportAreaFault(run, formatMessage("Could not delete %s%s", area.holding.c_str(),
-                                         message.fileName.c_str()),
-                      removed);
+      reportAreaFault(
+          run,
+          formatMessage("Could not delete %s%s", area.holding.c_str(), message.fileName.c_str()),
+          removed);
     }
   }
   endAreaLine(run, "%d of %d messages\r\n", deleted, found);

@@ -93,7 +93,8 @@ int highestUsableNumber(const std::vector<HoldingMessage>& messages) {
 enum class TossOutcome { Tossed, NotTossed, WriteFailed };
 
 void reportWriteError(MailRun& run, const AreaContext& area, const char* extension) {
-  reportAreaFault(run, formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension),
+  reportAreaFault(run,
+                  formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension),
                   lastDosFailure());
 }
 
