@@ -178,6 +178,9 @@ struct FatalCase {
   const char* name;
   void (*prepare)(DovrecalHome& bbs);
   std::string message;
+  // The line on standard error that says where the file was looked for;
+  // "{home}" stands for the home's host path.
+  std::string said;
 };
 
 void PrintTo(const FatalCase& c, std::ostream* os) {
@@ -200,6 +203,9 @@ TEST_P(FatalErrorTest, EndsWithTheErrorLineExitCodeOneAndNoLog) {
   EXPECT_EQ(line, text.substr(text.size() - line.size())) << text;
   EXPECT_FALSE(bbs.exists("DOVRECAL.LOG"));
   EXPECT_FALSE(bbs.exists("post.txt"));
+  std::string said = GetParam().said;
+  for (size_t at; (at = said.find("{home}")) != std::string::npos;) said.replace(at, 6, bbs.path());
+  EXPECT_EQ("dovrecal: " + said + "\n", result.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,27 +213,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FatalCase{"NoStatusFile",
                   [](DovrecalHome& b) { std::remove(b.file("STATUS.DAT").c_str()); },
-                  "STATUS.DAT not found"},
+                  "STATUS.DAT not found",
+                  "STATUS.DAT not found in the working directory ({home}) nor in a directory "
+                  "of PATH on a mapped drive; on a new board, copy TALVENOR.DAT to STATUS.DAT"},
         FatalCase{"StatusFileIsADirectory",
                   [](DovrecalHome& b) {
                     std::remove(b.file("STATUS.DAT").c_str());
                     makeDirectories(b.file("STATUS.DAT"));
                   },
-                  "STATUS.DAT not found"},
+                  "STATUS.DAT not found",
+                  "STATUS.DAT not found in the working directory ({home}) nor in a directory "
+                  "of PATH on a mapped drive; on a new board, copy TALVENOR.DAT to STATUS.DAT"},
         FatalCase{"NoNetworkFile",
                   [](DovrecalHome& b) { std::remove(b.file("DATA/FIDONET.DAT").c_str()); },
-                  "FIDONET.DAT not found"},
+                  "FIDONET.DAT not found",
+                  "FIDONET.DAT not found: tried DATA\\FIDONET.DAT, on the host "
+                  "{home}/DATA/FIDONET.DAT: No such file or directory"},
         FatalCase{"EmptyNetworkFile", [](DovrecalHome& b) { b.write("DATA/FIDONET.DAT", ""); },
-                  "Could not read FIDONET.DAT"},
+                  "Could not read FIDONET.DAT",
+                  "Could not read FIDONET.DAT: tried DATA\\FIDONET.DAT, on the host "
+                  "{home}/DATA/FIDONET.DAT"},
         FatalCase{"ShortNetworkFile",
                   [](DovrecalHome& b) { b.write("DATA/FIDONET.DAT", std::string(2047, 'x')); },
-                  "Could not read FIDONET.DAT"},
+                  "Could not read FIDONET.DAT",
+                  "Could not read FIDONET.DAT: tried DATA\\FIDONET.DAT, on the host "
+                  "{home}/DATA/FIDONET.DAT"},
         FatalCase{"NoAreaFile",
                   [](DovrecalHome& b) { std::remove(b.file("DATA/BOARDS.DAT").c_str()); },
-                  "BOARDS.DAT not found"},
+                  "BOARDS.DAT not found",
+                  "BOARDS.DAT not found: tried DATA\\BOARDS.DAT, on the host "
+                  "{home}/DATA/BOARDS.DAT: No such file or directory"},
         FatalCase{"ReadOnlyAreaFile",
                   [](DovrecalHome& b) { chmod(b.file("DATA/BOARDS.DAT").c_str(), 0444); },
-                  "BOARDS.DAT not found"}),
+                  "BOARDS.DAT not found",
+                  "BOARDS.DAT not found: tried DATA\\BOARDS.DAT, on the host "
+                  "{home}/DATA/BOARDS.DAT: Permission denied"},
+        FatalCase{"DataOnADriveNotMapped",
+                  [](DovrecalHome& b) {
+                    writeFileBytes(b.file("STATUS.DAT"),
+                                   statusDatBytes("D:\\BBS\\DATA\\", "D:\\BBS\\MSGS\\"));
+                  },
+                  "FIDONET.DAT not found",
+                  "FIDONET.DAT not found: tried D:\\BBS\\DATA\\FIDONET.DAT; drive D: is not "
+                  "mapped: set TALVENOR_DRIVES, for example TALVENOR_DRIVES=\"D=/srv/dos/d\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DovrecalFatalErrors, NoFunctionsIsFatalBeforeAnyFileIsRead) {
