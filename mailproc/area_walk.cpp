@@ -2,6 +2,7 @@
 
 #include "mailproc/console.h"
 #include "mailproc/pstring_text.h"
+#include "mailproc/run_fault.h"
 #include "platform/io_check.h"
 
 namespace {
@@ -31,6 +32,7 @@ void rewindAreas(MailRun& run) {
 
 bool readNextArea(MailRun& run, AreaContext& context) {
   if (!run.walk.broken) {
+    forgetDosFailure();
     switch (readNextBoard(run.areaFile, context.record)) {
       case BoardRead::Area:
         context.recordIndex = run.walk.nextRecordIndex++;
@@ -44,13 +46,14 @@ bool readNextArea(MailRun& run, AreaContext& context) {
     }
   }
   run.walk.broken = true;
-  showAreaError(run.log, "Error occurred while reading BOARDS.DAT");
+  reportRunFault(run, "Error occurred while reading BOARDS.DAT", lastDosFailure());
   return false;
 }
 
 void writeAreaBack(MailRun& run, const AreaContext& context) {
+  forgetDosFailure();
   if (!writeBoardBack(run.areaFile, static_cast<uint32_t>(context.recordIndex), context.record)) {
-    showAreaError(run.log, "Error occurred while writing BOARDS.DAT");
+    reportRunFault(run, "Error occurred while writing BOARDS.DAT", lastDosFailure());
     // A failed or short write leaves the position anywhere in the record;
     // the walk goes on with the record after it, not with this one again.
     if (!dosSeek(run.areaFile.file, (static_cast<int64_t>(context.recordIndex) + 1) *

@@ -70,8 +70,16 @@ struct HoldingMessage {
 // holding + "*.MSG": ordinary files (read-only and archive ones included,
 // hidden and system files and directories not), in the order the
 // directory lists them. 1.MSG counts only in XMail (type 2) areas. A
-// missing directory lists nothing.
-std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context);
+// directory that is missing, no directory or cannot be read lists
+// nothing; fault, when given, then gets why (ok() otherwise).
+std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context,
+                                                 DosResult* fault = nullptr);
+// listHoldingDirectory for a function's work on an area: a holding
+// directory that cannot be listed is reported (reportAreaFault, with its
+// DOS and host path) and listed is false; the area then has nothing in it
+// and nothing is stored there.
+std::vector<HoldingMessage> listHoldingForArea(MailRun& run, const AreaContext& context,
+                                               bool& listed);
 // The highest number of the list, or 0.
 int32_t highestMessageNumber(const std::vector<HoldingMessage>& messages);
 
@@ -80,9 +88,13 @@ int32_t highestMessageNumber(const std::vector<HoldingMessage>& messages);
 // context.mark := the stored mark; the starting mark when the file is
 // missing, unreadable or shorter than 2 bytes.
 void loadMark(AreaContext& context);
-// Stores context.mark (creating the file when missing); a file that can be
-// neither opened nor created is left alone.
-void saveMark(const AreaContext& context);
+// Stores context.mark (creating the file when missing). A file that can be
+// neither opened nor created, or not written, is left as it is, and the
+// result says why.
+DosResult saveMark(const AreaContext& context);
+// saveMark, and a failure reported as a fault of the area ("Could not
+// store the mark in C:\...\HI-WATER.MRK"). False when it failed.
+bool saveMarkOrReport(MailRun& run, const AreaContext& context);
 
 // --- Report of an area (console; nothing in quiet mode) --------------------
 

@@ -281,7 +281,7 @@ TEST_F(AreaWalkTest, MarksAreStoredInTwoBytesAndReadBack) {
   context.holding = "HOLD\\";
   context.type = 2;
   context.mark = -2;
-  saveMark(context);
+  EXPECT_TRUE(saveMark(context).ok());
   EXPECT_EQ(Bytes({0xFE, 0xFF}), readFileBytes(scratch.file("hold/HI-WATER.MRK")));
   context.mark = 0;
   loadMark(context);
@@ -289,7 +289,7 @@ TEST_F(AreaWalkTest, MarksAreStoredInTwoBytesAndReadBack) {
   // An existing longer file keeps its tail; only the first two bytes change.
   writeFileBytes(scratch.file("hold/HI-WATER.MRK"), Bytes({1, 2, 3, 4}));
   context.mark = 0x0201 + 0x0101;
-  saveMark(context);
+  EXPECT_TRUE(saveMark(context).ok());
   EXPECT_EQ(Bytes({0x02, 0x03, 3, 4}), readFileBytes(scratch.file("hold/HI-WATER.MRK")));
 }
 
@@ -324,16 +324,18 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadMarkTest,
                                            MarkCase{1, "\x0C", 1}, MarkCase{1, "\x0C\x01", 268},
                                            MarkCase{2, "AB junk", 0x4241}));
 
-TEST_F(AreaWalkTest, AMarkThatCannotBeStoredIsLeftAlone) {
+TEST_F(AreaWalkTest, AMarkThatCannotBeStoredIsLeftAloneAndSaysWhy) {
   AreaContext context;
   context.holding = "NO\\SUCH\\DIR\\";
   context.mark = 5;
-  saveMark(context);  // nothing to see, nothing to stop
+  EXPECT_EQ(3, saveMark(context).error);
   makeDirectories(scratch.file("ro"));
   writeFileBytes(scratch.file("ro/HI-WATER.MRK"), Bytes({9, 0}));
   chmod(scratch.file("ro/HI-WATER.MRK").c_str(), 0444);
   context.holding = "RO\\";
-  saveMark(context);
+  DosResult refused = saveMark(context);
+  EXPECT_EQ(5, refused.error);
+  EXPECT_EQ(scratch.file("ro/HI-WATER.MRK"), refused.hostPath);
   EXPECT_EQ(Bytes({9, 0}), readFileBytes(scratch.file("ro/HI-WATER.MRK")));
 }
 

@@ -132,11 +132,15 @@ void expectSoundRun(const DamagedFile& file, const Bytes& damaged, const std::st
   ASSERT_NE(128 + SIGALRM, result.exitCode) << "hung\n" << result.out;
   EXPECT_THAT(result.err, Not(HasSubstr("Sanitizer")));
   EXPECT_THAT(result.err, Not(HasSubstr("runtime error:")));
-  EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1) << "exit " << result.exitCode << "\n"
+  // 0, a fatal error (1), or a run that went on past faults (2), each said.
+  EXPECT_TRUE(result.exitCode >= 0 && result.exitCode <= 2) << "exit " << result.exitCode << "\n"
                                                             << result.out << result.err;
   EXPECT_THAT(result.out, HasSubstr("DOVRECAL v2.01"));
   if (result.exitCode == 1) {
     EXPECT_THAT(result.out, HasSubstr("Error")) << result.err;
+  }
+  if (result.exitCode == 2) {
+    EXPECT_THAT(result.err, HasSubstr("dovrecal: Completed with ")) << result.out;
   }
 
   EXPECT_EQ(status, board.read(STATUS));
@@ -277,7 +281,14 @@ TEST(DovrecalDamagedInput, AHoldingPathThatIsAFileIsReportedAndTheRunGoesOn) {
   ASSERT_NE(128 + SIGALRM, result.exitCode);
   EXPECT_THAT(result.err, Not(HasSubstr("Sanitizer")));
   EXPECT_THAT(result.err, Not(HasSubstr("runtime error:")));
-  EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1) << result.out << result.err;
+  // Said in each function that lists it, with its DOS and host paths, and
+  // the run ends as one that met faults.
+  EXPECT_EQ(2, result.exitCode) << result.out << result.err;
+  const std::string shown = "Holding directory C:\\BBS\\MAIL\\ECHO\\ is not a directory";
+  EXPECT_THAT(result.out, HasSubstr(shown));
+  EXPECT_THAT(board.site.log(), HasSubstr(shown + " (on the host " + echoDir + ")"));
+  EXPECT_THAT(result.err, HasSubstr("dovrecal: " + shown + " (on the host " + echoDir +
+                                    "): error 3: find first " + echoDir + ": Not a directory\n"));
   EXPECT_EQ(bytesOf("not a directory"), readFileBytes(echoDir));
   Bytes after = board.read(BOARDS);
   EXPECT_EQ(boardsWithSerialsOf(boards, after), after);

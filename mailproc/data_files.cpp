@@ -2,6 +2,8 @@
 // for the DATA and MSGS paths, FIDONET.DAT for the system address and the
 // default origin, and BOARDS.DAT, the message areas, kept open for the
 // run. Each missing or unreadable file is fatal.
+#include <cctype>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,39 +12,82 @@
 #include "datafiles/system_config.h"
 #include "mailproc/console.h"
 #include "mailproc/pstring_text.h"
+#include "mailproc/run_fault.h"
 #include "mailproc/search_path.h"
 #include "mailproc/startup.h"
+#include "platform/drives.h"
 #include "platform/io_check.h"
+
+namespace {
+
+// Where a data file was looked for, for the line on standard error beside
+// the fatal error: the DOS path, the host path it became and the host's
+// word, or, when its drive is not mapped, how to map it.
+std::string whereTried(const std::string& dosPath) {
+  std::string text = "tried " + dosPath;
+  if (dosPath.size() >= 2 && dosPath[1] == ':' && !isDriveMapped(dosPath[0])) {
+    char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+    return text + "; drive " + drive + ": is not mapped: set TALVENOR_DRIVES, for example " +
+           "TALVENOR_DRIVES=\"" + drive + "=/srv/dos/" +
+           static_cast<char>(std::tolower(static_cast<unsigned char>(drive))) + "\"";
+  }
+  const DosResult& cause = lastDosFailure();
+  std::string hostPath = cause.hostPath;
+  if (hostPath.empty() && resolveDosPath(dosPath, PathUse::Existing, hostPath) != 0 &&
+      hostPath.empty())
+    return text;
+  text += ", on the host " + hostPath;
+  if (!cause.hostMessage.empty()) text += ": " + cause.hostMessage;
+  return text;
+}
+
+[[noreturn]] void fatalNaming(const char* message, const std::string& dosPath) {
+  writeErrorLine(std::string(message) + ": " + whereTried(dosPath));
+  fatalError("%s", message);
+}
+
+}  // namespace
 
 void loadStatusFile(MailRun& run) {
   std::optional<std::string> path = findOnPath("STATUS.DAT");
-  if (!path) fatalError("STATUS.DAT not found");
+  if (!path) {
+    std::error_code unnamed;
+    writeErrorLine("STATUS.DAT not found in the working directory (" +
+                   std::filesystem::current_path(unnamed).string() +
+                   ") nor in a directory of PATH on a mapped drive; on a new board, copy "
+                   "TALVENOR.DAT to STATUS.DAT");
+    fatalError("STATUS.DAT not found");
+  }
   SystemConfigRecord status;
+  forgetDosFailure();
   switch (readStatusFile(*path, status)) {
     case LoadResult::Loaded:
       break;
     case LoadResult::NotFound:
-      fatalError("STATUS.DAT not found");
+      fatalNaming("STATUS.DAT not found", *path);
     case LoadResult::ReadFailed:
-      fatalError("Could not read STATUS.DAT");
+      fatalNaming("Could not read STATUS.DAT", *path);
   }
   run.dataPath = fromPString(status.bytes.data(), SC_DATA_PATH);
   run.msgsPath = fromPString(status.bytes.data(), SC_MSGS_PATH);
 }
 
 void loadNetworkFile(MailRun& run) {
-  switch (readNetworkRecord(run.dataPath + "FIDONET.DAT", run.networkRecord)) {
+  std::string path = run.dataPath + "FIDONET.DAT";
+  forgetDosFailure();
+  switch (readNetworkRecord(path, run.networkRecord)) {
     case LoadResult::Loaded:
       break;
     case LoadResult::NotFound:
-      fatalError("FIDONET.DAT not found");
+      fatalNaming("FIDONET.DAT not found", path);
     case LoadResult::ReadFailed:
-      fatalError("Could not read FIDONET.DAT");
+      fatalNaming("Could not read FIDONET.DAT", path);
   }
   run.systemAddress = networkAddress(run.networkRecord);
 }
 
 void openAreaFile(MailRun& run) {
-  if (!openBoardFile(run.areaFile, run.dataPath + "BOARDS.DAT").ok())
-    fatalError("BOARDS.DAT not found");
+  std::string path = run.dataPath + "BOARDS.DAT";
+  forgetDosFailure();
+  if (!openBoardFile(run.areaFile, path).ok()) fatalNaming("BOARDS.DAT not found", path);
 }

@@ -7,9 +7,9 @@
 //
 // The cases marked DISABLED_ fail today and are the measure of the fix:
 // an area with no mark yet gets an empty HI-WATER.MRK, which counts as
-// missing, so everything is stored again; an unwritable mark or holding
-// directory is never reported; and every fault ends with exit code 0 and
-// nothing on standard error.
+// missing, so everything is stored again; and an unwritable mark or
+// holding directory, though reported, lets every TOSS store the same
+// messages again.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -181,7 +181,7 @@ size_t linesNaming(const std::string& err, const std::string& hostPath,
 // in one line on standard error naming the operation and the host path
 // (other lines may sum up), and ends with a code that is not 0 (nor 1,
 // the usage and fatal errors).
-TEST(DovrecalFullDiskTest, DISABLED_AFullDiskIsReportedAndEndsWithAnErrorCode) {
+TEST(DovrecalFullDiskTest, AFullDiskIsReportedAndEndsWithAnErrorCode) {
   for (bool markFile : {true, false}) {
     for (const Sweep& sweep :
          {BASE_SWEEPS[0], BASE_SWEEPS[1], RECORD_SWEEPS[0], RECORD_SWEEPS[1]}) {

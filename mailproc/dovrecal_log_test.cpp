@@ -1,6 +1,7 @@
 // DOVRECAL.LOG and the configured commands, end to end: the log byte for
 // byte, its levels, -L and -S, and the commands observed through the files
 // they write.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 namespace {
 
 using namespace dovrecal_test;
+using ::testing::HasSubstr;
 
 const std::string RUN_LINE = "\r\n--------  Mon 05 Feb 1996\r\n";
 const std::string LOG_TOSS = "13:45:30  Inbound - Totals: 0 of 0 messages tossed\r\n";
@@ -192,13 +194,32 @@ TEST(DovrecalCommands, SuppressedCommandsAreNotLoggedAtAnyLevel) {
   EXPECT_FALSE(bbs.exists("order.txt"));
 }
 
-TEST(DovrecalCommands, AFailingCommandDoesNotStopTheRun) {
+// A command that fails does not stop the run, but it is said: its exit
+// status in the log and on standard error, and the run's exit code.
+TEST(DovrecalCommands, AFailingCommandIsReportedAndDoesNotStopTheRun) {
   DovrecalHome bbs(HomeLayout::Relative);
   bbs.write("DOVRECAL.CFG",
             "ECHO_TOSS exit 3\nGROUP_TOSS /no/such/program\nPOST_PROCESS echo done > post.txt\n");
   BinaryResult result = bbs.run({"TOSS"});
-  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ(2, result.exitCode);
   EXPECT_EQ("done\n", bbs.read("post.txt"));
+  std::string log = bbs.read("DOVRECAL.LOG");
+  EXPECT_THAT(log, HasSubstr("Execute: exit 3\r\n13:45:30  Command exit code 3: exit 3\r\n"));
+  EXPECT_THAT(log, HasSubstr("Command exit code 127: /no/such/program\r\n"));
+  EXPECT_THAT(log, HasSubstr("Completed with 2 faults; exit code 2\r\n"));
+  EXPECT_THAT(result.err, HasSubstr("dovrecal: Command exit code 3: exit 3\n"));
+  EXPECT_THAT(result.err, HasSubstr("dovrecal: Command exit code 127: /no/such/program\n"));
+
+  // An interpreter that cannot be run at all, and a command killed.
+  bbs.write("DOVRECAL.CFG", "POST_PROCESS kill -9 $$\n");
+  result = bbs.run({"TOSS"});
+  EXPECT_EQ(2, result.exitCode);
+  EXPECT_THAT(result.err, HasSubstr("dovrecal: Command ended by signal 9 (Killed): kill -9 $$\n"));
+  result = bbs.run({"TOSS"}, {{"COMSPEC", bbs.file("no-such-shell")}});
+  EXPECT_EQ(2, result.exitCode);
+  EXPECT_THAT(result.err,
+              HasSubstr("dovrecal: Command could not be started: " + bbs.file("no-such-shell") +
+                        ": No such file or directory: kill -9 $$\n"));
 }
 
 TEST(DovrecalCommands, RunThroughComspecWithItsSwitchWhenSet) {

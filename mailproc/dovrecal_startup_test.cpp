@@ -178,6 +178,9 @@ struct FatalCase {
   const char* name;
   void (*prepare)(DovrecalHome& bbs);
   std::string message;
+  // The line on standard error that says where the file was looked for;
+  // "{home}" stands for the home's host path.
+  std::string said;
 };
 
 void PrintTo(const FatalCase& c, std::ostream* os) {
@@ -200,6 +203,9 @@ TEST_P(FatalErrorTest, EndsWithTheErrorLineExitCodeOneAndNoLog) {
   EXPECT_EQ(line, text.substr(text.size() - line.size())) << text;
   EXPECT_FALSE(bbs.exists("DOVRECAL.LOG"));
   EXPECT_FALSE(bbs.exists("post.txt"));
+  std::string said = GetParam().said;
+  for (size_t at; (at = said.find("{home}")) != std::string::npos;) said.replace(at, 6, bbs.path());
+  EXPECT_EQ("dovrecal: " + said + "\n", result.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,27 +213,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FatalCase{"NoStatusFile",
                   [](DovrecalHome& b) { std::remove(b.file("STATUS.DAT").c_str()); },
-                  "STATUS.DAT not found"},
+                  "STATUS.DAT not found",
+                  "STATUS.DAT not found in the working directory ({home}) nor in a directory "
+                  "of PATH on a mapped drive; on a new board, copy TALVENOR.DAT to STATUS.DAT"},
         FatalCase{"StatusFileIsADirectory",
                   [](DovrecalHome& b) {
                     std::remove(b.file("STATUS.DAT").c_str());
                     makeDirectories(b.file("STATUS.DAT"));
                   },
-                  "STATUS.DAT not found"},
+                  "STATUS.DAT not found",
+                  "STATUS.DAT not found in the working directory ({home}) nor in a directory "
+                  "of PATH on a mapped drive; on a new board, copy TALVENOR.DAT to STATUS.DAT"},
         FatalCase{"NoNetworkFile",
                   [](DovrecalHome& b) { std::remove(b.file("DATA/FIDONET.DAT").c_str()); },
-                  "FIDONET.DAT not found"},
+                  "FIDONET.DAT not found",
+                  "FIDONET.DAT not found: tried DATA\\FIDONET.DAT, on the host "
+                  "{home}/DATA/FIDONET.DAT: No such file or directory"},
         FatalCase{"EmptyNetworkFile", [](DovrecalHome& b) { b.write("DATA/FIDONET.DAT", ""); },
-                  "Could not read FIDONET.DAT"},
+                  "Could not read FIDONET.DAT",
+                  "Could not read FIDONET.DAT: tried DATA\\FIDONET.DAT, on the host "
+                  "{home}/DATA/FIDONET.DAT"},
         FatalCase{"ShortNetworkFile",
                   [](DovrecalHome& b) { b.write("DATA/FIDONET.DAT", std::string(2047, 'x')); },
-                  "Could not read FIDONET.DAT"},
+                  "Could not read FIDONET.DAT",
+                  "Could not read FIDONET.DAT: tried DATA\\FIDONET.DAT, on the host "
+                  "{home}/DATA/FIDONET.DAT"},
         FatalCase{"NoAreaFile",
                   [](DovrecalHome& b) { std::remove(b.file("DATA/BOARDS.DAT").c_str()); },
-                  "BOARDS.DAT not found"},
+                  "BOARDS.DAT not found",
+                  "BOARDS.DAT not found: tried DATA\\BOARDS.DAT, on the host "
+                  "{home}/DATA/BOARDS.DAT: No such file or directory"},
         FatalCase{"ReadOnlyAreaFile",
                   [](DovrecalHome& b) { chmod(b.file("DATA/BOARDS.DAT").c_str(), 0444); },
-                  "BOARDS.DAT not found"}),
+                  "BOARDS.DAT not found",
+                  "BOARDS.DAT not found: tried DATA\\BOARDS.DAT, on the host "
+                  "{home}/DATA/BOARDS.DAT: Permission denied"},
+        FatalCase{"DataOnADriveNotMapped",
+                  [](DovrecalHome& b) {
+                    writeFileBytes(b.file("STATUS.DAT"),
+                                   statusDatBytes("D:\\BBS\\DATA\\", "D:\\BBS\\MSGS\\"));
+                  },
+                  "FIDONET.DAT not found",
+                  "FIDONET.DAT not found: tried D:\\BBS\\DATA\\FIDONET.DAT; drive D: is not "
+                  "mapped: set TALVENOR_DRIVES, for example TALVENOR_DRIVES=\"D=/srv/dos/d\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DovrecalFatalErrors, NoFunctionsIsFatalBeforeAnyFileIsRead) {
@@ -403,23 +431,64 @@ TEST(DovrecalConfiguration, BinaryBytesAreReadAsTextWithoutHarm) {
   EXPECT_NE(std::string::npos, stripped(result.out).find("\n\n" + TOSS_TOTALS));
 }
 
-TEST(DovrecalConfiguration, ALineLongerThanAReadIsTakenInPieces) {
+// A line longer than 127 characters is refused whole: no cut command
+// runs, and its tail is not read as a line of its own. The line before and
+// after it are read as ever.
+TEST(DovrecalConfiguration, ALineLongerThanTheReaderTakesIsRefusedWhole) {
   DovrecalHome bbs(HomeLayout::Relative);
-  // 127 characters are read at a time; the rest of the line is a line of
-  // its own.
-  std::string command = "echo cut>>post.txt #";
-  std::string line = "POST_PROCESS " + command;
-  std::string rest = std::string(30, 'q') + " tail";
-  line += std::string(127 - line.size(), 'p');
-  bbs.write("DOVRECAL.CFG", line + rest + "\nQUIET\n");
+  std::string fits = "ECHO_TOSS echo fits>>post.txt #";
+  fits += std::string(127 - fits.size(), 'p');
+  std::string tooLong = "POST_PROCESS echo cut>>post.txt #" + std::string(140, 'x') + " END";
+  bbs.write("DOVRECAL.CFG", fits + "\r\n" + tooLong + "\r\nQUIET\r\n");
   BinaryResult result = bbs.run({"TOSS"});
   EXPECT_EQ(0, result.exitCode);
-  EXPECT_EQ("cut\n", bbs.read("post.txt"));
+  EXPECT_EQ("fits\n", bbs.read("post.txt"));
   std::string text = stripped(result.out);
   EXPECT_NE(std::string::npos,
-            text.find("Unknown configuration command \"" + std::string(30, 'Q') + "\" ignored.\n"))
+            text.find("Configuration line 2 is longer than 127 characters (177); ignored whole:\n"
+                      "  POST_PROCESS echo cut>>post.txt #xxxxxxx...\n"))
       << text;
+  EXPECT_EQ(std::string::npos, text.find("Unknown configuration command")) << text;
   EXPECT_NE(std::string::npos, text.find("Tossing inbound messages..."));  // QUIET still read
+  EXPECT_EQ(
+      "dovrecal: DOVRECAL.CFG: line 2 is longer than 127 characters (177); ignored whole: "
+      "POST_PROCESS echo cut>>post.txt #xxxxxxx...\n",
+      result.err);
+}
+
+// Values not understood are said on the console and on standard error,
+// and the setting is what it has always been; a tab is a blank.
+TEST(DovrecalConfiguration, ValuesNotUnderstoodAreWarnedAbout) {
+  struct Case {
+    const char* line;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {"LOG_LEVEL two", "LOG_LEVEL \"two\" is not 0, 1 or 2; level 0 is used."},
+      {"LOG_LEVEL 7", "LOG_LEVEL \"7\" is not 0, 1 or 2; level 1 is used."},
+      {"LOG_LEVEL 2", ""},
+      {"QUIET NO", "QUIET takes no value; \"NO\" is ignored and QUIET is on."},
+      {"QUIETLY", ""},
+      {"\t QUIET", ""},
+      {"\tfrobnicate", "Unknown configuration command \"FROBNICATE\" ignored."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    DovrecalHome bbs(HomeLayout::Relative);
+    bbs.write("DOVRECAL.CFG", std::string(c.line) + "\r\n");
+    BinaryResult result = bbs.run({"TOSS"});
+    EXPECT_EQ(0, result.exitCode);
+    std::string text = stripped(result.out);
+    std::string warning = c.warning;
+    if (warning.empty()) {
+      EXPECT_EQ("", result.err);
+    } else {
+      EXPECT_NE(std::string::npos, text.find(warning + "\n")) << text;
+      EXPECT_NE(std::string::npos, result.err.find("dovrecal: DOVRECAL.CFG: ")) << result.err;
+    }
+    EXPECT_EQ(std::string::npos, text.find('\t'));
+    bool quiet = std::string(c.line).find("QUIET") != std::string::npos;
+    EXPECT_EQ(quiet, text.find("Tossing inbound messages...") != std::string::npos) << text;
+  }
 }
 
 TEST(DovrecalConfiguration, TopStarAdmitsXBaseAreas) {

@@ -2,11 +2,15 @@
 // two-byte mark of the highest message number DOVRECAL has dealt with
 // there.
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cctype>
 
 #include "datafiles/bytes.h"
 #include "mailproc/area_walk.h"
+#include "mailproc/console.h"
+#include "mailproc/run_fault.h"
+#include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/io_check.h"
 
@@ -27,16 +31,16 @@ std::string markPath(const AreaContext& context) {
 }
 }  // namespace
 
-std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context) {
+std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context, DosResult* fault) {
   std::vector<HoldingMessage> messages;
   DosFindState state;
   DosDirEntry entry;
   // Ordinary files only: read-only and archive ones are admitted, hidden
   // and system files and directories are not.
-  for (bool found =
-           dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state, entry)
-               .ok();
-       found; found = dosFindNext(state, entry).ok()) {
+  DosResult first =
+      dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state, entry);
+  if (fault) *fault = first.error == DOS_NO_MORE_FILES ? DosResult{} : first;
+  for (bool found = first.ok(); found; found = dosFindNext(state, entry).ok()) {
     // 1.MSG is the high-water message of an EchoMail area (and of any
     // other type but XMail), not a message.
     if (context.type != AREA_XMAIL && strcasecmp(entry.name.c_str(), "1.MSG") == 0) continue;
@@ -64,14 +68,42 @@ void loadMark(AreaContext& context) {
   dosCloseQuietly(file);
 }
 
-void saveMark(const AreaContext& context) {
+std::vector<HoldingMessage> listHoldingForArea(MailRun& run, const AreaContext& context,
+                                               bool& listed) {
+  DosResult fault;
+  std::vector<HoldingMessage> messages = listHoldingDirectory(context, &fault);
+  listed = fault.ok();
+  if (listed) return messages;
+  struct stat info;
+  const char* what = stat(fault.hostPath.c_str(), &info) != 0 ? "not found"
+                     : !S_ISDIR(info.st_mode)                 ? "is not a directory"
+                                                              : "cannot be read";
+  reportAreaFault(run,
+                  formatMessage("Holding directory %s %s (on the host %s)", context.holding.c_str(),
+                                what, fault.hostPath.c_str()),
+                  fault);
+  return messages;
+}
+
+DosResult saveMark(const AreaContext& context) {
   DosFile file;
-  if (!dosOpen(file, markPath(context), OpenAccess::ReadWrite).ok() &&
-      !dosCreate(file, markPath(context)).ok())
-    return;
+  DosResult opened = dosOpen(file, markPath(context), OpenAccess::ReadWrite);
+  if (!opened.ok() && opened.error != DOS_FILE_NOT_FOUND) return opened;
+  if (!opened.ok()) {
+    if (DosResult created = dosCreate(file, markPath(context)); !created.ok()) return created;
+  }
   uint8_t bytes[2];
   putInteger(bytes, 0, context.mark);
   size_t written = 0;
-  ignoreFailure(dosWrite(file, bytes, sizeof bytes, written));
-  dosCloseQuietly(file);
+  DosResult wrote = dosWrite(file, bytes, sizeof bytes, written);
+  DosResult closed = dosClose(file);
+  return wrote.ok() ? closed : wrote;
+}
+
+bool saveMarkOrReport(MailRun& run, const AreaContext& context) {
+  DosResult saved = saveMark(context);
+  if (saved.ok()) return true;
+  reportAreaFault(run, formatMessage("Could not store the mark in %s", markPath(context).c_str()),
+                  saved);
+  return false;
 }

@@ -7,6 +7,8 @@
 #include "mailproc/log.h"
 #include "mailproc/mail_run.h"
 #include "mailproc/run_command.h"
+#include "mailproc/run_fault.h"
+#include "mailproc/run_lock.h"
 #include "mailproc/startup.h"
 #include "platform/io_check.h"
 
@@ -47,6 +49,7 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   loadStatusFile(run);
   loadNetworkFile(run);
   openAreaFile(run);
+  lockInstallation(run);
   writeNetworkAddress(run.systemAddress);
   if (options.deletionEnabled && options.doToss) loadDeletionFile(run);
   openLog(run.log, options.noLog);
@@ -57,9 +60,16 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   if (options.doReset) resetMarks(run);
 
   closeBoardFile(run.areaFile);
-  runCommand(options, run.log, options.postProcessCommand);
+  runCommand(run, options.postProcessCommand);
+  if (run.faults > 0) {
+    std::string summary = formatMessage("Completed with %d fault%s; exit code %d", run.faults,
+                                        run.faults == 1 ? "" : "s", EXIT_COMPLETED_WITH_FAULTS);
+    writeLog(run.log, summary);
+    writeErrorLine(summary);
+  }
   closeLog(run.log);
-  return 0;
+  unlockFile(run.lock);
+  return completedRunExitCode(run);
 }
 
 int runMailProcessor(const std::vector<std::string>& args) {

@@ -6,4 +6,5 @@
 MailRun::~MailRun() {
   if (areaFile.file.isOpen()) closeBoardFile(areaFile);
   closeLog(log);
+  unlockFile(lock);
 }

@@ -13,6 +13,7 @@
 #include "datafiles/network.h"
 #include "mailproc/mail_options.h"
 #include "platform/dos_files.h"
+#include "platform/file_lock.h"
 
 // DOVRECAL.LOG while the run has it open (log.h).
 struct MailLog {
@@ -68,6 +69,13 @@ struct MailRun {
 
   MailLog log;
   WorkBuffers workBuffers;
+
+  // The installation's lock (run_lock.h), held from start-up to the end.
+  FileLock lock;
+
+  // Faults met by the functions (run_fault.h): a run that had any ends
+  // with EXIT_COMPLETED_WITH_FAULTS instead of 0.
+  int faults = 0;
 
   // BIOS output (true) or direct writes into text video memory. On the
   // host both reach the same screen model; the choice is kept because it

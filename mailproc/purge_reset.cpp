@@ -7,8 +7,10 @@
 #include <string>
 
 #include "mailproc/area_walk.h"
+#include "mailproc/console.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
+#include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/io_check.h"
@@ -21,24 +23,33 @@ struct PurgeTotals {
   int found = 0;
 };
 
-void storeMark(AreaContext& area, int mark) {
+void storeMark(MailRun& run, AreaContext& area, int mark) {
   area.mark = static_cast<int16_t>(mark);
-  saveMark(area);
+  saveMarkOrReport(run, area);
   if (area.type == AREA_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
 }
 
 void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
   beginAreaLine(run, area, "Purged: ");
   int found = 0, deleted = 0;
-  for (const HoldingMessage& message : listHoldingDirectory(area)) {
+  bool listed = false;
+  for (const HoldingMessage& message : listHoldingForArea(run, area, listed)) {
     ++found;
     showProgress(run, "%s", message.fileName.c_str());
     // By the name as listed: the file is found without a case-blind search.
-    if (dosDelete(area.holding + message.fileName).ok()) ++deleted;
+    DosResult removed = dosDelete(area.holding + message.fileName);
+    if (removed.ok()) {
+      ++deleted;
+    } else {
+      reportAreaFault(
+          run,
+          formatMessage("Could not delete %s%s", area.holding.c_str(), message.fileName.c_str()),
+          removed);
+    }
   }
   endAreaLine(run, "%d of %d messages\r\n", deleted, found);
   logArea(run, "Purge - %s: %d of %d messages", deleted, area.name.c_str(), deleted, found);
-  storeMark(area, startingMark(area));
+  if (listed) storeMark(run, area, startingMark(area));
   totals.deleted += deleted;
   totals.found += found;
 }
@@ -46,10 +57,11 @@ void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
 void resetArea(MailRun& run, AreaContext& area, int& reset) {
   beginAreaLine(run, area, "Reset: ");
   int mark = startingMark(area);
-  for (const HoldingMessage& message : listHoldingDirectory(area)) {
+  bool listed = false;
+  for (const HoldingMessage& message : listHoldingForArea(run, area, listed)) {
     if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
   }
-  storeMark(area, mark);
+  if (listed) storeMark(run, area, mark);
   if (!run.options.quiet) {
     endAreaLine(run, "Message #%d\r\n", mark);
     clearToEndOfLine();

@@ -17,6 +17,7 @@
 #include "mailproc/outbound_text.h"
 #include "mailproc/pstring_text.h"
 #include "mailproc/run_command.h"
+#include "mailproc/run_fault.h"
 #include "mailproc/time_zone.h"
 #include "platform/dos_errors.h"
 #include "platform/io_check.h"
@@ -98,14 +99,24 @@ void fillFidoHeader(const AreaContext& area, const MessageHeaderRecord& base,
 void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
   beginAreaLine(run, area, "Outbound: ");
   int mark = startingMark(area);
-  for (const HoldingMessage& message : listHoldingDirectory(area)) {
+  bool listed = false;
+  for (const HoldingMessage& message : listHoldingForArea(run, area, listed)) {
     setActivity(area, scan);
     if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
   }
   int lastWritten = mark;
   int examined = 0, exported = 0;
   MessageBase base;
-  if (openMessageBase(base, run.msgsPath, area.name)) {
+  forgetDosFailure();
+  // Nothing can be exported into a holding directory that cannot be listed.
+  bool opened = listed && openMessageBase(base, run.msgsPath, area.name);
+  if (listed && !opened) {
+    reportAreaFault(run,
+                    formatMessage("Could not open the message base %s%s.BRD / .MIX",
+                                  run.msgsPath.c_str(), area.name.c_str()),
+                    lastDosFailure());
+  }
+  if (opened) {
     bool numbersLeft = true;
     uint32_t position = 0;
     IndexRecord index;
@@ -115,7 +126,8 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
       uint8_t status = indexStatus(index);
       bool sendable = (status & MIX_LIVE) && !(status & (MIX_DONE | MIX_HELD));
       if (sendable && numbersLeft && mark >= MAX_MESSAGE_NUMBER) {
-        showAreaFault(run, formatMessage("No message numbers left in %s", area.holding.c_str()));
+        reportAreaFault(run, formatMessage("No message numbers left in %s", area.holding.c_str()),
+                        DosResult{});
         numbersLeft = false;
       }
       if (sendable && numbersLeft) {
@@ -130,9 +142,11 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
                           (status & MIX_KEEP);
           if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
           setIndexStatus(index, status);
+          forgetDosFailure();
           if (!rewriteIndexRecord(base, current, index)) {
-            showAreaFault(run,
-                          formatMessage("Error occurred while writing %s.MIX", area.name.c_str()));
+            reportAreaFault(run,
+                            formatMessage("Error occurred while writing %s.MIX", area.name.c_str()),
+                            lastDosFailure());
             // The walk goes on behind this record all the same.
             IndexRecord ignored;
             readIndexRecord(base, current, ignored);
@@ -143,7 +157,7 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
     }
   }
   area.mark = static_cast<int16_t>(lastWritten);
-  saveMark(area);
+  if (listed) saveMarkOrReport(run, area);
   closeMessageBase(base);
   endAreaLine(run, "%d of %d messages\r\n", exported, examined);
   logArea(run, "Outbound - %s: %d of %d messages", exported, area.name.c_str(), exported, examined);
@@ -163,18 +177,21 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
   DosFile file;
   // The number lies above every file listed, so no spelling of the name
   // exists: the file is made without a search of the directory.
-  if (!dosCreateNew(file, path).ok()) {
-    showAreaFault(run, formatMessage("Could not create %s", path.c_str()));
+  if (DosResult created = dosCreateNew(file, path); !created.ok()) {
+    reportAreaFault(run, formatMessage("Could not create %s", path.c_str()), created);
     return false;
   }
   MessageHeaderRecord header;
+  forgetDosFailure();
   if (!readMessageHeader(base, indexHeaderOffset(index), header)) {
     // An empty *.MSG would hand the mailer nothing and mark the message as
     // sent: the file goes again, and the record stays for the sysop to
     // look at and for the next SCAN.
+    DosResult cause = lastDosFailure();
     dosCloseQuietly(file);
     ignoreFailure(dosDelete(path));
-    showAreaFault(run, formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
+    reportAreaFault(run, formatMessage("Error occurred while reading %s.BRD", area.name.c_str()),
+                    cause);
     return false;
   }
   uint32_t limit = std::min(headerTextLength(header), MAX_EXPORTED_TEXT);
@@ -186,12 +203,13 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
   std::array<uint8_t, FIDO_HEADER_SIZE> fido;
   fillFidoHeader(area, header, index, fido.data());
   size_t written = 0;
-  bool whole = dosWrite(file, fido.data(), fido.size(), written).ok() &&
-               dosWrite(file, body, bodyLength + 1, written).ok();
-  bool closed = dosClose(file).ok();
-  if (!whole || !closed) {
+  DosResult wrote = dosWrite(file, fido.data(), fido.size(), written);
+  if (wrote.ok()) wrote = dosWrite(file, body, bodyLength + 1, written);
+  DosResult closed = dosClose(file);
+  if (!wrote.ok() || !closed.ok()) {
     ignoreFailure(dosDelete(path));
-    showAreaFault(run, formatMessage("Error occurred while writing %s", path.c_str()));
+    reportAreaFault(run, formatMessage("Error occurred while writing %s", path.c_str()),
+                    wrote.ok() ? closed : wrote);
     return false;
   }
   return true;
@@ -205,10 +223,10 @@ void scanOutbound(MailRun& run, bool pack) {
                  "Outbound - Totals: %d of %d scanned messages", scan.exported, scan.examined);
   const MailOptions& o = run.options;
   if (!o.xmailOnly && (scan.echoActivity || o.forceCommands)) {
-    runCommand(o, run.log, o.echoScanCommand);
+    runCommand(run, o.echoScanCommand);
   }
   if (!o.echoMailOnly && (scan.groupActivity || o.forceCommands)) {
-    runCommand(o, run.log, o.groupScanCommand);
+    runCommand(run, o.groupScanCommand);
   }
-  if (!o.echoMailOnly && pack) runCommand(o, run.log, o.groupPackCommand);
+  if (!o.echoMailOnly && pack) runCommand(run, o.groupPackCommand);
 }

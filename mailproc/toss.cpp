@@ -23,6 +23,7 @@
 #include "mailproc/functions.h"
 #include "mailproc/inbound_text.h"
 #include "mailproc/run_command.h"
+#include "mailproc/run_fault.h"
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
@@ -92,8 +93,9 @@ int highestUsableNumber(const std::vector<HoldingMessage>& messages) {
 enum class TossOutcome { Tossed, NotTossed, WriteFailed };
 
 void reportWriteError(MailRun& run, const AreaContext& area, const char* extension) {
-  showAreaFault(run,
-                formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
+  reportAreaFault(run,
+                  formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension),
+                  lastDosFailure());
 }
 
 // indexCount is where the message's index record goes, and moves on when
@@ -117,6 +119,13 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   ignoreFailure(dosFileSize(file, fileSize));
   int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
                                          static_cast<int64_t>(MAX_BODY_LENGTH));
+  if (headerRead < header.size()) {
+    // Cut short (a mailer still writing it, a damaged transfer): said by
+    // name, so that the sysop sees why it is not in the base.
+    showAreaFault(run, formatMessage("%s is shorter than its header (%d of %d bytes); not tossed",
+                                     fileName.c_str(), static_cast<int>(fileSize),
+                                     static_cast<int>(FIDO_HEADER_SIZE)));
+  }
   if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyLength <= 0) {
     dosCloseQuietly(file);
     return TossOutcome::NotTossed;
@@ -140,6 +149,7 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   if (nextSerial == 0) nextSerial = 1;
   IndexRecord index = tossedIndexRecord(serial, dosNow());
   MessageHeaderRecord baseHeader = tossedMessageHeader(sender, recipient, subject, dateText);
+  forgetDosFailure();
   switch (appendMessage(base, indexCount, baseHeader, buffers.converted.get(), textLength, index)) {
     case AppendResult::Appended:
       break;
@@ -156,12 +166,21 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
 
 void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
   beginAreaLine(run, area, "Inbound: ");
-  std::vector<HoldingMessage> messages = listHoldingDirectory(area);
+  bool listed = false;
+  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed);
   int found = static_cast<int>(messages.size());
   int highest = highestUsableNumber(messages);
   int tossed = 0;
   MessageBase base;
-  if (found > 0 && openMessageBase(base, run.msgsPath, area.name)) {
+  forgetDosFailure();
+  bool opened = found > 0 && openMessageBase(base, run.msgsPath, area.name);
+  if (found > 0 && !opened) {
+    reportAreaFault(run,
+                    formatMessage("Could not open the message base %s%s.BRD / .MIX",
+                                  run.msgsPath.c_str(), area.name.c_str()),
+                    lastDosFailure());
+  }
+  if (opened) {
     uint32_t indexCount = countIndexRecords(base);
     loadMark(area);
     std::vector<std::string> names = plainNamesByNumber(messages, highest);
@@ -180,7 +199,7 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
       }
     }
     area.mark = static_cast<int16_t>(failed ? lastWritten : highest);
-    saveMark(area);
+    saveMarkOrReport(run, area);
     closeMessageBase(base);
   }
   endAreaLine(run, "%d of %d messages\r\n", tossed, found);
@@ -208,8 +227,8 @@ bool isDeleted(const MailRun& run, const AreaContext& area, const uint8_t* heade
 
 void tossInbound(MailRun& run) {
   const MailOptions& o = run.options;
-  if (!o.xmailOnly) runCommand(o, run.log, o.echoTossCommand);
-  if (!o.echoMailOnly) runCommand(o, run.log, o.groupTossCommand);
+  if (!o.xmailOnly) runCommand(run, o.echoTossCommand);
+  if (!o.echoMailOnly) runCommand(run, o.groupTossCommand);
   TossTotals totals;
   runFunctionFrame(run, "Tossing inbound messages...\r\n",
                    [&run, &totals](AreaContext& area) { tossArea(run, area, totals); });

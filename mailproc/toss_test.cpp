@@ -298,7 +298,7 @@ TEST_F(TossTest, AnAreaWhoseFileNameHoldsZeroBytesTossesNothing) {
   site.writeBoards({area});
   writeNumbered("GROUP", 1, 2);
   BinaryResult run = site.run({"TOSS"});
-  EXPECT_EQ(0, run.exitCode);
+  EXPECT_EQ(2, run.exitCode);  // the base that cannot be opened is a fault
   EXPECT_NE(std::string::npos, run.out.find("Inbound: 0 of 2 messages")) << run.out;
   EXPECT_FALSE(fileExists(site.file("MSGS/GROUP")));
   EXPECT_FALSE(fileExists(site.file("MSGS/GROUP.BRD")));
@@ -476,7 +476,7 @@ class TossFullDiskTest : public TossTest {
 TEST_F(TossFullDiskTest, AFailedWriteOnTheBrdStopsTheAreaAndKeepsTheMarkAtTheLastWholeMessage) {
   writeMessages();
   std::string transcript;
-  EXPECT_EQ(0, runWithFullDisk("GENERAL.BRD", MESSAGE_SIZE + 100, transcript));
+  EXPECT_EQ(2, runWithFullDisk("GENERAL.BRD", MESSAGE_SIZE + 100, transcript));
   EXPECT_THAT(transcript, HasSubstr("  -   Error occurred while writing GENERAL.BRD   -"));
   EXPECT_THAT(transcript, HasSubstr("Inbound: 1 of 3 messages"));
   EXPECT_THAT(site.log(), HasSubstr("13:45:30  Error occurred while writing GENERAL.BRD\r\n"));
@@ -502,7 +502,7 @@ TEST_F(TossFullDiskTest, AFailedWriteOnTheBrdStopsTheAreaAndKeepsTheMarkAtTheLas
 TEST_F(TossFullDiskTest, AFailedWriteOnTheMixTakesTheMessageBack) {
   writeMessages();
   std::string transcript;
-  EXPECT_EQ(0, runWithFullDisk("GENERAL.MIX", 26 + 10, transcript));
+  EXPECT_EQ(2, runWithFullDisk("GENERAL.MIX", 26 + 10, transcript));
   EXPECT_THAT(transcript, HasSubstr("Error occurred while writing GENERAL.MIX"));
   EXPECT_THAT(site.log(), HasSubstr("Error occurred while writing GENERAL.MIX"));
   EXPECT_EQ(MESSAGE_SIZE, site.base("GENERAL", "BRD").size());

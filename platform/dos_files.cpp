@@ -19,11 +19,13 @@
 namespace {
 
 int64_t bytesWrittenInRun = 0;
+DosResult lastFailure;
 
 DosResult fail(int dosError, std::string_view operation, const std::string& hostPath,
                int hostErrno) {
-  return DosResult{dosError, std::string(operation), hostPath,
-                   hostErrno ? std::strerror(hostErrno) : ""};
+  lastFailure = DosResult{dosError, std::string(operation), hostPath,
+                          hostErrno ? std::strerror(hostErrno) : ""};
+  return lastFailure;
 }
 
 DosResult failHost(std::string_view operation, const std::string& hostPath, int hostErrno) {
@@ -69,7 +71,10 @@ DosResult openResolved(DosFile& file, const std::string& hostPath, int flags, Op
 // is no directory, or in nothing.
 int unresolvedErrno(const std::string& hostPath) {
   struct stat info;
-  return lstat(hostPath.c_str(), &info) == 0 ? ENOTDIR : ENOENT;
+  if (lstat(hostPath.c_str(), &info) != 0) return ENOENT;
+  // A link refused for leading out of the mapped drives.
+  if (S_ISLNK(info.st_mode) && !linkStaysOnDrives(hostPath)) return EXDEV;
+  return ENOTDIR;
 }
 
 // Gives the bytes that the text mode line reads took ahead back to the
@@ -144,7 +149,12 @@ DosResult nextMatch(DosFindState& state, DosDirEntry& entry) {
     if (!dosWildcardMatch(state.pattern, name)) continue;
     std::string hostPath = state.hostDirectory + "/" + name;
     struct stat info;
-    if (stat(hostPath.c_str(), &info) != 0) continue;
+    if (lstat(hostPath.c_str(), &info) != 0) continue;
+    // A link is listed as what it leads to, and only when that lies on the
+    // mapped drives: one that leads out of them names nothing.
+    if (S_ISLNK(info.st_mode) &&
+        (!linkStaysOnDrives(hostPath) || stat(hostPath.c_str(), &info) != 0))
+      continue;
     uint8_t attributes = attributesOf(name, info);
     uint8_t special = attributes & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
     if ((special & ~state.attributeMask) != 0) continue;
@@ -505,6 +515,14 @@ int64_t dosFreeBytes(int driveNumber) {
   struct statvfs info;
   if (statvfs(root.empty() ? "/" : root.c_str(), &info) != 0) return -1;
   return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+}
+
+const DosResult& lastDosFailure() {
+  return lastFailure;
+}
+
+void forgetDosFailure() {
+  lastFailure = DosResult{};
 }
 
 void resetDiskFullCounter() {

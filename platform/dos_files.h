@@ -120,5 +120,12 @@ DosResult dosFindNext(DosFindState& state, DosDirEntry& entry);
 // is not mapped.
 int64_t dosFreeBytes(int driveNumber);
 
+// The last failure of a file service since forgetDosFailure(), as DOS kept
+// its last error for the extended-error service: a caller whose layer below
+// says only that something failed names the operation and the file from it.
+// ok() when nothing failed since.
+const DosResult& lastDosFailure();
+void forgetDosFailure();
+
 // Starts the count behind HostSetup::diskFullAfterBytes afresh (program start).
 void resetDiskFullCounter();

@@ -62,27 +62,38 @@ std::string joinHost(const std::string& root, const std::vector<std::string>& co
 }
 
 // Finds a directory entry by name: exactly first, then case-blind, the
-// first match in byte order.
-bool lookUpEntry(const std::string& directory, const std::string& name, std::string& found) {
+// first match in byte order. isLink tells whether the entry found is a
+// symbolic link (known from the lookup itself, at no extra cost).
+bool lookUpEntry(const std::string& directory, const std::string& name, std::string& found,
+                 bool& isLink) {
   struct stat info;
   std::string exact = directory == "/" ? "/" + name : directory + "/" + name;
   if (lstat(exact.c_str(), &info) == 0) {
     found = name;
+    isLink = S_ISLNK(info.st_mode);
     return true;
   }
   DIR* dir = opendir(directory.c_str());
   if (!dir) return false;
   bool any = false;
+  unsigned char type = DT_UNKNOWN;
   while (dirent* entry = readdir(dir)) {
     std::string candidate = entry->d_name;
     if (candidate == "." || candidate == "..") continue;
     if (sameNameIgnoringCase(candidate, name) && (!any || candidate < found)) {
       found = candidate;
+      type = entry->d_type;
       any = true;
     }
   }
   closedir(dir);
-  return any;
+  if (!any) return false;
+  isLink = type == DT_LNK;
+  if (type == DT_UNKNOWN) {
+    std::string path = directory == "/" ? "/" + found : directory + "/" + found;
+    isLink = lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  }
+  return true;
 }
 
 bool isDirectory(const std::string& hostPath) {
@@ -104,6 +115,21 @@ bool locateOnDrives(const std::string& hostPath, char& drive, std::string& below
   drive = best->letter;
   below = hostPath.substr(best->hostRoot.size());
   return true;
+}
+
+bool linkStaysOnDrives(const std::string& hostPath) {
+  char target[PATH_MAX];
+  // A link that leads nowhere (or round in a circle) leads nowhere safe:
+  // creating through it would make its target, wherever that lies.
+  if (!realpath(hostPath.c_str(), target)) return false;
+  for (const auto& mapping : effectiveDrives()) {
+    char root[PATH_MAX];
+    if (!realpath(mapping.hostRoot.empty() ? "/" : mapping.hostRoot.c_str(), root)) continue;
+    std::string rootText = root;
+    if (rootText == "/") return true;
+    if (isUnder(rootText, target)) return true;
+  }
+  return false;
 }
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -236,8 +262,16 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
     std::string directory = joinHost(root, components);
     std::string found;
     bool isLast = i + 1 == last;
-    if (lookUpEntry(directory, part, found)) {
+    bool isLink = false;
+    if (lookUpEntry(directory, part, found, isLink)) {
       components.push_back(found);
+      // A symbolic link is followed only to a place on the mapped drives:
+      // one that leads out of them names nothing, as a DOS path never
+      // reaches past its drives.
+      if (isLink && !linkStaysOnDrives(joinHost(root, components))) {
+        hostPath = joinHost(root, components);
+        return DOS_PATH_NOT_FOUND;
+      }
       if (!isLast && !isDirectory(joinHost(root, components))) {
         hostPath = joinHost(root, components);
         return DOS_PATH_NOT_FOUND;

@@ -31,6 +31,11 @@ bool locateOnDrives(const std::string& hostPath, char& drive, std::string& below
 // regard to case, every other byte as it is.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
+// Whether the symbolic link at hostPath leads, through every link on the
+// way, to an existing place under the root of a mapped drive. A link that
+// leads out of every drive, or to nothing, does not.
+bool linkStaysOnDrives(const std::string& hostPath);
+
 // Host directory of a drive's root, without trailing slash ("" for /).
 std::string driveHostRoot(char drive);
 
@@ -43,6 +48,7 @@ enum class PathUse {
 
 // Resolves a DOS path to a host path. Each component is looked up exactly,
 // then case-blind (first match in byte order). Returns a DOS error: 0, 2 for
-// a missing last component, 3 for a missing directory on the way or an
-// unmapped drive.
+// a missing last component, 3 for a missing directory on the way, an
+// unmapped drive, or a symbolic link that leads out of the mapped drives
+// (linkStaysOnDrives); hostPath then names the link.
 int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath);

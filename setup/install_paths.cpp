@@ -1,7 +1,14 @@
 #include "setup/install_paths.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/drives.h"
 #include "platform/io_check.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -128,12 +135,39 @@ void createInstallDirectories(PathTable& paths) {
   for (const char* sub : {"1\\", "2\\", "3\\"}) makeOrExit(paths[TEMP_PATH] + sub);
 }
 
+namespace {
+
+// Why a directory could not be made, in a sysop's words, for the line on
+// standard error beside the screen's "Error creating directory".
+std::string creationFailureReason(const std::string& dosPath, const DosResult& failed) {
+  if (dosPath.size() >= 2 && dosPath[1] == ':' && !isDriveMapped(dosPath[0])) {
+    return std::string("drive ") + dosPath.substr(0, 2) +
+           " is not mapped; map it in TALVENOR_DRIVES (for example TALVENOR_DRIVES=\"" +
+           dosPath.substr(0, 1) + "=/srv/dos/" + dosPath.substr(0, 1) + "\")";
+  }
+  std::string host = " (on the host " + failed.hostPath + ")";
+  struct stat info;
+  if (failed.hostMessage == std::strerror(EEXIST) && stat(failed.hostPath.c_str(), &info) == 0)
+    return S_ISDIR(info.st_mode) ? "a directory of that name exists already" + host
+                                 : "a file of that name is in the way" + host;
+  if (failed.error == DOS_PATH_NOT_FOUND) return "a directory above it does not exist" + host;
+  return failed.hostMessage + host;
+}
+
+}  // namespace
+
 bool makeDirectory(std::string_view path) {
   std::string directory(path);
   removeTrailingBackslashes(directory);
   std::string expanded = expandPath(directory);
-  if (dosMakeDirectory(expanded).ok()) return true;
+  DosResult made = dosMakeDirectory(expanded);
+  if (made.ok()) return true;
 
+  std::string detail = programName() + ": Error creating directory \"" + expanded +
+                       "\": " + creationFailureReason(expanded, made) + "\n";
+  flushScreen();
+  std::fputs(detail.c_str(), stderr);
+  std::fflush(stderr);
   writeLine();
   writeBullet("Error creating directory \"" + expanded + "\"");
   bool goOn = askYesNo("Continue anyway? [No] ");

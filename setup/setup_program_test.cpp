@@ -401,6 +401,28 @@ TEST_F(SetupRun, RefusingToContinueAfterAFailedDirectoryEndsWithExitCode1) {
   EXPECT_FALSE(fileExists(at("TALVENOR.DAT")));
 }
 
+// The screen keeps the DOS program's words; standard error says why.
+TEST_F(SetupRun, AFailedDirectoryGetsItsReasonOnStandardError) {
+  struct Case {
+    bool file;  // a file in the way, else a directory there already
+    const char* reason;
+  } cases[] = {{false, "a directory of that name exists already"},
+               {true, "a file of that name is in the way"}};
+  for (const Case& c : cases) {
+    fs::remove_all(at("DATA"));
+    if (c.file) {
+      writeFileText(at("DATA"), "x");
+    } else {
+      makeDirectories(at("DATA"));
+    }
+    BinaryResult result = run(INSTALL_WITH_DEFAULT_PATHS + "\r");
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_EQ("setup: Error creating directory \"C:\\BBS\\DATA\": " + std::string(c.reason) +
+                  " (on the host " + at("DATA") + ")\n",
+              result.err);
+  }
+}
+
 TEST_F(SetupRun, SecondInstallationAnsweredYesThroughoutRewritesTheDefaults) {
   shipPackage();
   ASSERT_EQ(run(INSTALL_WITH_DEFAULT_PATHS).exitCode, 0);
