@@ -19,13 +19,16 @@ std::vector<std::string> expectedLines(const uint8_t* data, size_t size) {
   size_t at = 0;
   do {
     std::string line;
-    while (at < size && data[at] != '\r' && data[at] != 0x1A) {
+    while (at < size && data[at] != '\r' && data[at] != '\n' && data[at] != 0x1A) {
       if (line.size() < STRING_TABLE_TEXT_CAPACITY) line.push_back(static_cast<char>(data[at]));
       ++at;
     }
+    // CR LF, a lone CR or a lone LF ends a line.
     if (at < size && data[at] == '\r') {
       ++at;
       if (at < size && data[at] == '\n') ++at;
+    } else if (at < size && data[at] == '\n') {
+      ++at;
     }
     lines.push_back(line);
   } while (at < size && data[at] != 0x1A);
