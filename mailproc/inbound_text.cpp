@@ -43,14 +43,21 @@ size_t cleanInboundText(const InboundTextRules& rules, const uint8_t* raw, size_
     std::memcpy(clean + length, from, count);
     length += count;
   };
-  // The bytes that end a run copied as it stands.
-  bool special[256] = {};
-  special[LF] = special[SOFT_LINE_END] = true;
-  special[CONTROL_START] = rules.hideKludges;
+  // Where the next byte that needs a decision stands, for each kind of
+  // them (rawLength: none left); the text between is copied as it stands.
+  auto nextOf = [&](uint8_t c, size_t from) {
+    const void* found = std::memchr(raw + from, c, rawLength - from);
+    return found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - raw) : rawLength;
+  };
+  size_t nextLf = nextOf(LF, 0);
+  size_t nextSoft = nextOf(SOFT_LINE_END, 0);
+  size_t nextControl = rules.hideKludges ? nextOf(CONTROL_START, 0) : rawLength;
   size_t i = 0;
   while (i < rawLength) {
-    size_t run = i;
-    while (run < rawLength && !special[raw[run]]) ++run;
+    if (nextLf < i) nextLf = nextOf(LF, i);
+    if (nextSoft < i) nextSoft = nextOf(SOFT_LINE_END, i);
+    if (nextControl < i) nextControl = nextOf(CONTROL_START, i);
+    size_t run = std::min({nextLf, nextSoft, nextControl});
     putRun(raw + i, run - i);
     i = run;
     if (i >= rawLength) break;
