@@ -105,7 +105,7 @@ std::string boxRule(char left, char tee, char right, std::initializer_list<int> 
 
 namespace {
 
-constexpr size_t BULLETIN_BUFFER_BYTES = 32768;
+constexpr size_t BULLETIN_BUFFER_BYTES = 262144;
 
 }  // namespace
 

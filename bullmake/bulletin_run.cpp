@@ -15,17 +15,17 @@
 
 namespace {
 
-void writeBulletin(const BulletinPaths& paths, const BulletinEntry& entry) {
+void writeBulletin(const BulletinPaths& paths, BulletinInputs& inputs, const BulletinEntry& entry) {
   const std::string& type = entry.sortType;
   if (type == "DK" || type == "UK" || type == "RF" || type == "DN" || type == "UN" ||
       type == "RM" || type == "MP" || type == "MC") {
-    writeUserRanking(paths, entry.fileName, type, entry.header, entry.userCount);
+    writeUserRanking(paths, inputs, entry.fileName, type, entry.header, entry.userCount);
   } else if (type == "CN") {
-    writeUserList(paths, entry.fileName, entry.header);
+    writeUserList(paths, inputs, entry.fileName, entry.header);
   } else if (type == "FL") {
-    writeFileList(paths, entry.fileName, entry.header);
+    writeFileList(paths, inputs, entry.fileName, entry.header);
   } else if (type == "TD") {
-    writeTopDownloads(paths, entry.fileName, entry.header, entry.userCount);
+    writeTopDownloads(paths, inputs, entry.fileName, entry.header, entry.userCount);
   } else if (type == "YS") {
     writeYesterdayStats(paths, entry.fileName, entry.header);
   }
@@ -63,13 +63,14 @@ void createBulletins() {
   writeText(".");
 
   uint8_t record[BULLETIN_RECORD_SIZE];
+  BulletinInputs inputs;
   while (!atEndOfRecords(list)) {
     checkIo(readRecord(list, record));
     BulletinEntry entry = decodeBulletinRecord(record);
     if (entry.userCount > MAX_BULLETIN_ROWS || entry.userCount < 1) {
       entry.userCount = MAX_BULLETIN_ROWS;
     }
-    writeBulletin(paths, entry);
+    writeBulletin(paths, inputs, entry);
   }
 
   setForegroundColour(LIGHT_CYAN);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bullmake/bulletin_file.h"
+#include "bullmake/bulletin_row.h"
 #include "bullmake/record_scan.h"
 #include "datafiles/bytes.h"
 #include "datafiles/file_areas.h"
@@ -46,16 +47,18 @@ int kilobytesOf(int16_t sizeBlocks) {
   return blocks < 0 ? -magnitude : magnitude;
 }
 
-// Calls visit(file) for each file of the area's list, record 0 skipped.
+// Calls visit(record) for each file record of the area's list, record 0
+// skipped.
 template <typename Visit>
 void forEachListedFile(const BulletinPaths& paths, const uint8_t* area, Visit visit) {
   RecordFile list;
-  checkIo(openRecordFile(list, listFilePath(paths, area), DIR_FILE_RECORD_SIZE, OpenAccess::ReadOnly));
+  checkIo(
+      openRecordFile(list, listFilePath(paths, area), DIR_FILE_RECORD_SIZE, OpenAccess::ReadOnly));
   std::array<uint8_t, DIR_FILE_RECORD_SIZE> first;
   checkIo(readRecord(list, first.data()));  // record 0, a placeholder
   RecordScan scan;
   startRecordScan(scan, list);
-  while (const uint8_t* record = nextScannedRecord(scan)) visit(listedFileOf(record));
+  while (const uint8_t* record = nextScannedRecord(scan)) visit(record);
   checkIo(closeRecordFile(list));
 }
 
@@ -77,20 +80,57 @@ std::string topFileLine(const ListedFile& file) {
   return line;
 }
 
-void rankTopFile(const ListedFile& file) {
+void clearTopFiles() {
+  for (TopFileSlot& slot : topFiles) slot = TopFileSlot{};
+}
+
+void rankTopFile(const uint8_t* record) {
+  int32_t downloadCount = getInteger(record, DIR_DOWNLOAD_COUNT);
+  // The slots hold their counts in descending order: a file that does not
+  // beat the last one beats none.
+  if (downloadCount <= topFiles[MAX_TOP_FILES].downloadCount) return;
   for (int i = 1; i <= MAX_TOP_FILES; ++i) {
-    if (file.downloadCount > topFiles[i].downloadCount) {
+    if (downloadCount > topFiles[i].downloadCount) {
       for (int j = MAX_TOP_FILES; j > i; --j) topFiles[j] = std::move(topFiles[j - 1]);
-      topFiles[i] = {file.downloadCount, topFileLine(file)};
+      topFiles[i] = {downloadCount, topFileLine(listedFileOf(record))};
       return;
     }
   }
 }
 
+// The FL row of a file record, into row.
+void buildFileRow(std::string& row, const uint8_t* record) {
+  auto text = [&](Field field) {
+    size_t length = std::min<size_t>(record[field.offset], field.capacity);
+    return std::string_view(reinterpret_cast<const char*>(record + field.offset + 1), length);
+  };
+  row.clear();
+  appendColour(row, 4);
+  row += BOX_VERTICAL;
+  appendColour(row, 5);
+  row += text(DIR_FILE_NAME);
+  appendColour(row, 4);
+  row += BOX_VERTICAL;
+  appendColour(row, 2);
+  appendNumber(row, kilobytesOf(getInteger(record, DIR_SIZE_BLOCKS)), 4);
+  appendColour(row, 4);
+  row += BOX_VERTICAL;
+  appendColour(row, 3);
+  size_t description = row.size();
+  row += text(DIR_DESCRIPTION);
+  row += ' ';
+  fillFrom(row, description, 55);
+  appendColour(row, 4);
+  row += BOX_VERTICAL;
+}
+
 }  // namespace
 
-void writeFileList(const BulletinPaths& paths, const std::string& fileName,
+void writeFileList(const BulletinPaths& paths, BulletinInputs& inputs, const std::string& fileName,
                    const std::string& header) {
+  // The top downloads are ranked on the way, for a TD bulletin after this.
+  clearTopFiles();
+  inputs.topFilesRanked = false;
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   RecordFile areas;
@@ -99,6 +139,7 @@ void writeFileList(const BulletinPaths& paths, const std::string& fileName,
   createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + header);
   std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
+  std::string row;
   while (!atEndOfRecords(areas)) {
     checkIo(readRecord(areas, area.data()));
     writeBulletinLine(bulletin);
@@ -107,23 +148,22 @@ void writeFileList(const BulletinPaths& paths, const std::string& fileName,
         bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 4, 55}));
     // A missing list file stops the run; what was written until then stays.
     flushBulletinFile(bulletin);
-    forEachListedFile(paths, area.data(), [&](const ListedFile& file) {
-      writeBulletinLine(
-          bulletin, colourCode(4) + BOX_VERTICAL + colourCode(5) + file.fileName + colourCode(4) +
-                        BOX_VERTICAL + colourCode(2) + numberText(kilobytesOf(file.sizeBlocks), 4) +
-                        colourCode(4) + BOX_VERTICAL + colourCode(3) +
-                        filledTo(file.description + " ", 55) + colourCode(4) + BOX_VERTICAL);
+    forEachListedFile(paths, area.data(), [&](const uint8_t* record) {
+      buildFileRow(row, record);
+      writeBulletinLine(bulletin, row);
+      rankTopFile(record);
     });
     writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,
                                                         BOX_BOTTOM_RIGHT, {12, 4, 55}));
   }
   closeBulletinFile(bulletin);
   checkIo(closeRecordFile(areas));
+  inputs.topFilesRanked = true;
 }
 
-void writeTopDownloads(const BulletinPaths& paths, const std::string& fileName,
-                       const std::string& header, int userCount) {
-  for (TopFileSlot& slot : topFiles) slot = TopFileSlot{};
+void writeTopDownloads(const BulletinPaths& paths, BulletinInputs& inputs,
+                       const std::string& fileName, const std::string& header, int userCount) {
+  if (!inputs.topFilesRanked) clearTopFiles();
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   RecordFile areas;
@@ -133,10 +173,11 @@ void writeTopDownloads(const BulletinPaths& paths, const std::string& fileName,
   writeBulletinLine(bulletin, colourCode(3) + header);
   flushBulletinFile(bulletin);
   std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
-  while (!atEndOfRecords(areas)) {
+  while (!inputs.topFilesRanked && !atEndOfRecords(areas)) {
     checkIo(readRecord(areas, area.data()));
     forEachListedFile(paths, area.data(), rankTopFile);
   }
+  inputs.topFilesRanked = true;
   writeBulletinLine(bulletin, colourCode(4) + " File Name    D-L's   Description");
   writeBulletinLine(
       bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 5, 58}));

@@ -1,10 +1,12 @@
 #include "bullmake/user_ranking.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
 #include "bullmake/bulletin_file.h"
+#include "bullmake/bulletin_row.h"
 #include "bullmake/record_scan.h"
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
@@ -15,23 +17,11 @@
 
 namespace {
 
-// What the bulletins show of a user.
-struct UserFigures {
-  std::string name;
-  int32_t uploadKb = 0;
-  int32_t downloadKb = 0;
-  int16_t uploadCount = 0;
-  int16_t downloadCount = 0;
-  int16_t callCount = 0;
-  int16_t postCount = 0;
-  bool excluded = false;
-};
+// The user of an empty slot: no name, every counter 0.
+const KnownUser NO_USER{};
 
-// The ranking reads the counters of every user and the name only of those
-// it lists.
-UserFigures figuresOf(const uint8_t* record, bool withName = true) {
-  UserFigures user;
-  if (withName) user.name = getPString(record, USER_NAME);
+KnownUser knownUserOf(const uint8_t* record, BulletinInputs& inputs) {
+  KnownUser user;
   user.excluded = getByte(record, USER_EXCLUDED) != 0;
   user.uploadKb = getLong(record, USER_UPLOAD_KB);
   user.downloadKb = getLong(record, USER_DOWNLOAD_KB);
@@ -39,6 +29,10 @@ UserFigures figuresOf(const uint8_t* record, bool withName = true) {
   user.downloadCount = getInteger(record, USER_DOWNLOAD_COUNT);
   user.callCount = getInteger(record, USER_CALL_COUNT);
   user.postCount = getInteger(record, USER_POST_COUNT);
+  size_t length = std::min<size_t>(record[USER_NAME.offset], USER_NAME.capacity);
+  user.nameLength = static_cast<uint8_t>(length);
+  user.nameAt = static_cast<uint32_t>(inputs.userNames.size());
+  inputs.userNames.append(reinterpret_cast<const char*>(record + USER_NAME.offset + 1), length);
   return user;
 }
 
@@ -78,7 +72,7 @@ double ratioOf(double numerator, double denominator) {
   return divisor == 0.0 ? 0.0 : numerator / divisor;
 }
 
-double measureOf(Measure measure, const UserFigures& user) {
+double measureOf(Measure measure, const KnownUser& user) {
   switch (measure) {
     case Measure::DownloadKb:
       return user.downloadKb;
@@ -111,7 +105,7 @@ int32_t keptValueOf(double measure) {
   return static_cast<int32_t>(truncated);
 }
 
-bool placedBefore(Measure measure, const UserFigures& user, double value, int32_t slotValue) {
+bool placedBefore(Measure measure, const KnownUser& user, double value, int32_t slotValue) {
   if (measure == Measure::UploadRatio) return user.downloadKb == 0 || slotValue < value;
   if (measure == Measure::PostRatio) return user.callCount == 0 || slotValue < value;
   return value > slotValue;
@@ -131,32 +125,61 @@ void insertAt(int slot, int userCount, uint32_t userNumber, int32_t value) {
   rankTable[slot] = {userNumber, value};
 }
 
-void rankUsers(RecordFile& users, Measure measure, int userCount) {
+// A user with no downloads (RF) or no calls (RM) goes to slot 1 whatever
+// the slots hold.
+bool alwaysFirst(Measure measure, const KnownUser& user) {
+  return (measure == Measure::UploadRatio && user.downloadKb == 0) ||
+         (measure == Measure::PostRatio && user.callCount == 0);
+}
+
+void rankUsers(const BulletinInputs& inputs, Measure measure, int userCount) {
   for (int i = 1; i <= userCount; ++i) rankTable[i] = RankSlot{};
-  std::array<uint8_t, USER_RECORD_SIZE> first;
-  checkIo(readRecord(users, first.data()));  // record 0, a placeholder
-  RecordScan scan;
-  startRecordScan(scan, users);
+  // Every other test is value > slot value, so a user passes some slot
+  // exactly when the value exceeds the lowest one; most users of a large
+  // file do not, and are dismissed without going through the slots.
+  int32_t lowest = RANK_EMPTY_VALUE;
   uint32_t userNumber = 0;
-  while (const uint8_t* record = nextScannedRecord(scan)) {
+  for (const KnownUser& user : inputs.users) {
     ++userNumber;
-    if (getByte(record, USER_EXCLUDED) != 0) continue;
-    UserFigures user = figuresOf(record, false);
+    if (user.excluded) continue;
     double value = measureOf(measure, user);
+    if (!alwaysFirst(measure, user) && !(value > lowest)) continue;
     for (int i = 1; i <= userCount; ++i) {
       if (placedBefore(measure, user, value, rankTable[i].value)) {
         insertAt(i, userCount, userNumber, keptValueOf(value));
         break;
       }
     }
+    lowest = rankTable[1].value;
+    for (int i = 2; i <= userCount; ++i) lowest = std::min(lowest, rankTable[i].value);
   }
+}
+
+std::string userFilePath(const BulletinPaths& paths) {
+  return paths.dataPath + "USER.LST";
+}
+
+// Reads USER.LST into the run's table unless an earlier bulletin did.
+void readUsers(const BulletinPaths& paths, BulletinInputs& inputs) {
+  if (inputs.usersRead) return;
+  RecordFile users;
+  checkIo(openRecordFile(users, userFilePath(paths), USER_RECORD_SIZE, OpenAccess::ReadOnly));
+  std::array<uint8_t, USER_RECORD_SIZE> first;
+  checkIo(readRecord(users, first.data()));  // record 0, a placeholder
+  RecordScan scan;
+  startRecordScan(scan, users);
+  while (const uint8_t* record = nextScannedRecord(scan))
+    inputs.users.push_back(knownUserOf(record, inputs));
+  checkIo(closeRecordFile(users));
+  inputs.usersRead = true;
 }
 
 // Row start: slot number, name and " #" + user number; then spaces until
 // the row is fillTo bytes long, the colour codes counted.
-std::string rowStart(int slot, const UserFigures& user, uint32_t userNumber, size_t fillTo) {
+std::string rowStart(int slot, std::string_view name, uint32_t userNumber, size_t fillTo) {
   std::string row = colourCode(4) + BOX_VERTICAL + " " + colourCode(5) + numberText(slot, 2) +
-                    colourCode(4) + " " + BOX_VERTICAL + " " + colourCode(7) + user.name;
+                    colourCode(4) + " " + BOX_VERTICAL + " " + colourCode(7);
+  row += name;
   if (userNumber != 0) row += " #" + std::to_string(userNumber);
   return filledTo(std::move(row), fillTo);
 }
@@ -171,7 +194,7 @@ std::string nextCell(int colour, const std::string& text) {
   return colourCode(4) + " " + BOX_VERTICAL + " " + colourCode(colour) + text;
 }
 
-std::string transferRatio(const UserFigures& user) {
+std::string transferRatio(const KnownUser& user) {
   if (user.downloadKb == 0) {
     return std::string("   ") + INFINITY_SIGN + colourCode(4) + "    " + BOX_VERTICAL;
   }
@@ -180,7 +203,7 @@ std::string transferRatio(const UserFigures& user) {
   return lead + realText(std::fabs(r), 3, 2) + colourCode(4) + " " + BOX_VERTICAL;
 }
 
-std::string postCallRatio(const UserFigures& user) {
+std::string postCallRatio(const KnownUser& user) {
   double r = user.postCount / (user.callCount + 0.0001);
   std::string lead = r > 0 && r < 10 ? " " : "";
   return lead + realText(r, 2, 10);
@@ -231,62 +254,53 @@ void writeBottom(BulletinFile& bulletin, TableForm form) {
   }
 }
 
-std::string rankingRow(TableForm form, int slot, const UserFigures& user, uint32_t userNumber) {
+std::string rankingRow(TableForm form, int slot, const KnownUser& user, std::string_view name,
+                       uint32_t userNumber) {
   switch (form) {
     case TableForm::Transfers:
-      return rowStart(slot, user, userNumber, 39) +
+      return rowStart(slot, name, userNumber, 39) +
              firstCell(2, numberText(user.downloadCount, 3)) +
              nextCell(2, numberText(user.downloadKb, 6)) +
              nextCell(1, numberText(user.uploadCount, 3)) +
              nextCell(1, numberText(user.uploadKb, 6)) + nextCell(3, transferRatio(user));
     case TableForm::Posts:
-      return rowStart(slot, user, userNumber, 47) + firstCell(2, numberText(user.postCount, 5)) +
+      return rowStart(slot, name, userNumber, 47) + firstCell(2, numberText(user.postCount, 5)) +
              colourCode(4) + " " + BOX_VERTICAL + " ";
     case TableForm::PostsAndCalls:
-      return rowStart(slot, user, userNumber, 47) + firstCell(2, numberText(user.postCount, 5)) +
+      return rowStart(slot, name, userNumber, 47) + firstCell(2, numberText(user.postCount, 5)) +
              nextCell(2, numberText(user.callCount, 5)) + nextCell(5, postCallRatio(user)) +
              colourCode(4) + "  " + BOX_VERTICAL;
   }
   return {};
 }
 
-std::string userFilePath(const BulletinPaths& paths) {
-  return paths.dataPath + "USER.LST";
-}
-
 }  // namespace
 
-void writeUserRanking(const BulletinPaths& paths, const std::string& fileName,
-                      const std::string& sortType, const std::string& header, int userCount) {
+void writeUserRanking(const BulletinPaths& paths, BulletinInputs& inputs,
+                      const std::string& fileName, const std::string& sortType,
+                      const std::string& header, int userCount) {
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
   RankingKind kind = rankingKindOf(sortType);
-  RecordFile users;
-  checkIo(openRecordFile(users, userFilePath(paths), USER_RECORD_SIZE, OpenAccess::ReadOnly));
-  rankUsers(users, kind.measure, userCount);
+  readUsers(paths, inputs);
+  rankUsers(inputs, kind.measure, userCount);
 
   writeText("..");
   BulletinFile bulletin;
   createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + centredHeader(header));
   writeHeadings(bulletin, kind.form);
-  std::array<uint8_t, USER_RECORD_SIZE> record;
   for (int i = 1; i <= userCount; ++i) {
-    UserFigures user;
     uint32_t userNumber = rankTable[i].userNumber;
-    if (userNumber != 0) {
-      checkIo(seekRecord(users, userNumber));
-      checkIo(readRecord(users, record.data()));
-      user = figuresOf(record.data());
-    }
-    writeBulletinLine(bulletin, rankingRow(kind.form, i, user, userNumber));
+    const KnownUser& user = userNumber != 0 ? inputs.users[userNumber - 1] : NO_USER;
+    std::string_view name = userNumber != 0 ? userName(inputs, user) : std::string_view();
+    writeBulletinLine(bulletin, rankingRow(kind.form, i, user, name, userNumber));
   }
   writeBottom(bulletin, kind.form);
   closeBulletinFile(bulletin);
-  checkIo(closeRecordFile(users));
 }
 
-void writeUserList(const BulletinPaths& paths, const std::string& fileName,
+void writeUserList(const BulletinPaths& paths, BulletinInputs& inputs, const std::string& fileName,
                    const std::string& header) {
   setForegroundColour(LIGHT_BLUE);
   writeText("...");
@@ -298,24 +312,34 @@ void writeUserList(const BulletinPaths& paths, const std::string& fileName,
                     colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {6, 31, 5}));
   flushBulletinFile(bulletin);
 
-  RecordFile users;
-  checkIo(openRecordFile(users, userFilePath(paths), USER_RECORD_SIZE, OpenAccess::ReadOnly));
-  std::array<uint8_t, USER_RECORD_SIZE> first;
-  checkIo(readRecord(users, first.data()));  // record 0, a placeholder
-  RecordScan scan;
-  startRecordScan(scan, users);
+  readUsers(paths, inputs);
+  std::string row;
   uint32_t userNumber = 0;
-  while (const uint8_t* record = nextScannedRecord(scan)) {
+  for (const KnownUser& user : inputs.users) {
     ++userNumber;
-    UserFigures user = figuresOf(record);
-    std::string row = colourCode(4) + BOX_VERTICAL + " " + colourCode(5) +
-                      numberText(userNumber, 4) + colourCode(4) + " " + BOX_VERTICAL + " " +
-                      colourCode(7) + user.name;
-    row = filledTo(std::move(row), 47) + firstCell(2, numberText(user.callCount, 3)) +
-          colourCode(4) + " " + BOX_VERTICAL;
+    row.clear();
+    appendColour(row, 4);
+    row += BOX_VERTICAL;
+    row += ' ';
+    appendColour(row, 5);
+    appendNumber(row, userNumber, 4);
+    appendColour(row, 4);
+    row += ' ';
+    row += BOX_VERTICAL;
+    row += ' ';
+    appendColour(row, 7);
+    row += userName(inputs, user);
+    fillFrom(row, 0, 47);
+    appendColour(row, 4);
+    row += BOX_VERTICAL;
+    row += ' ';
+    appendColour(row, 2);
+    appendNumber(row, user.callCount, 3);
+    appendColour(row, 4);
+    row += ' ';
+    row += BOX_VERTICAL;
     writeBulletinLine(bulletin, row);
   }
-  checkIo(closeRecordFile(users));
   writeBulletinLine(
       bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {6, 31, 5}));
   closeBulletinFile(bulletin);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bullmake/bulletin_inputs.h"
 #include "bullmake/bulletin_paths.h"
 
 constexpr int MAX_RANKED = 20;
@@ -13,9 +14,11 @@ constexpr int MAX_RANKED = 20;
 constexpr int32_t RANK_EMPTY_VALUE = -2147483647;
 
 // Writes ansiPath + fileName. userCount is 1 to 20 (the run clamps it).
-void writeUserRanking(const BulletinPaths& paths, const std::string& fileName,
-                      const std::string& sortType, const std::string& header, int userCount);
+// Both read USER.LST into inputs unless an earlier bulletin of the run did.
+void writeUserRanking(const BulletinPaths& paths, BulletinInputs& inputs,
+                      const std::string& fileName, const std::string& sortType,
+                      const std::string& header, int userCount);
 // Writes ansiPath + fileName: every user after record 0, excluded ones too,
 // with the user number and calls.
-void writeUserList(const BulletinPaths& paths, const std::string& fileName,
+void writeUserList(const BulletinPaths& paths, BulletinInputs& inputs, const std::string& fileName,
                    const std::string& header);

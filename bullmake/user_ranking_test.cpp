@@ -119,6 +119,22 @@ TEST(UserRankingBulletin, UploadRatioKeepsTruncatedValuesSoALater25PassesAnEarli
   EXPECT_EQ(runOne(home, "Best Ratio", "RF", 5), expected);
 }
 
+TEST(UserRankingBulletin, ASmallValueInSlotOneStillLetsALaterRatioInAboveIt) {
+  BullmakeHome home;
+  home.users({{.name = "A", .uploadKb = 300, .downloadKb = 9},
+              {.name = "B", .uploadKb = 200, .downloadKb = 9},
+              {.name = "C", .uploadKb = 1, .downloadKb = 0},
+              {.name = "D", .uploadKb = 50, .downloadKb = 9}});
+  // C takes slot 1 with a kept 1 above A's 30, so the slots are no longer
+  // in order: D (5.00) passes C although it passes neither A nor B.
+  std::string expected =
+      C(3) + sp(35) + "Best Ratio" + CRLF + TRANSFER_HEADINGS +
+      transferRow(" 1", "D #4" + sp(20), "  0", "     9", "  0", "    50", ratio("   5.00")) +
+      transferRow(" 2", "C #3" + sp(20), "  0", "     0", "  0", "     1", INFINITE) +
+      TRANSFER_BOTTOM;
+  EXPECT_EQ(runOne(home, "Best Ratio", "RF", 2), expected);
+}
+
 TEST(UserRankingBulletin, CountersOfUploadsAndDownloadsRankByTheirOwnField) {
   BullmakeHome home;
   home.users(

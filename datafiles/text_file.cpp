@@ -1,5 +1,6 @@
 #include "datafiles/text_file.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -35,10 +36,15 @@ DosResult openTextReader(TextReader& reader, std::string_view dosPath) {
 
 std::string readTextLine(TextReader& reader, size_t capacity) {
   std::string line;
-  while (haveByte(reader) && reader.buffer[reader.position] != '\r' &&
-         reader.buffer[reader.position] != '\n') {
-    if (line.size() < capacity) line.push_back(reader.buffer[reader.position]);
-    ++reader.position;
+  // A piece at a time up to the line end; what lies beyond the capacity
+  // is skipped.
+  while (haveByte(reader)) {
+    size_t end = reader.buffer.find_first_of("\r\n", reader.position);
+    size_t stop = end == std::string::npos ? reader.buffer.size() : end;
+    size_t kept = std::min(stop - reader.position, capacity - std::min(capacity, line.size()));
+    line.append(reader.buffer, reader.position, kept);
+    reader.position = stop;
+    if (end != std::string::npos) break;
   }
   if (haveByte(reader)) {
     // A file from a Linux editor ends its lines with LF alone; it must read

@@ -1,5 +1,9 @@
 #include "mailproc/inbound_text.h"
 
+#include <string.h>
+
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "datafiles/message_base.h"
@@ -29,23 +33,47 @@ bool beginsMarkerLine(std::string_view rest) {
 size_t cleanInboundText(const InboundTextRules& rules, const uint8_t* raw, size_t rawLength,
                         uint8_t* clean, size_t cleanCapacity) {
   if (cleanCapacity == 0) return 0;
+  if (const void* zero = std::memchr(raw, 0, rawLength))
+    rawLength = static_cast<size_t>(static_cast<const uint8_t*>(zero) - raw);
+  // One byte is kept back for the closing CR; what does not fit is dropped.
+  const size_t room = cleanCapacity - 1;
   size_t length = 0;
-  // One byte is kept back for the closing CR.
-  auto put = [&](uint8_t c) {
-    if (length + 1 < cleanCapacity) clean[length++] = c;
+  auto putRun = [&](const uint8_t* from, size_t count) {
+    count = std::min(count, room - length);
+    std::memcpy(clean + length, from, count);
+    length += count;
   };
-  for (size_t i = 0; i < rawLength && raw[i] != 0; ++i) {
+  // Where the next byte that needs a decision stands, for each kind of
+  // them (rawLength: none left); the text between is copied as it stands.
+  auto nextOf = [&](uint8_t c, size_t from) {
+    const void* found = std::memchr(raw + from, c, rawLength - from);
+    return found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - raw) : rawLength;
+  };
+  size_t nextLf = nextOf(LF, 0);
+  size_t nextSoft = nextOf(SOFT_LINE_END, 0);
+  size_t nextControl = rules.hideKludges ? nextOf(CONTROL_START, 0) : rawLength;
+  size_t i = 0;
+  while (i < rawLength) {
+    if (nextLf < i) nextLf = nextOf(LF, i);
+    if (nextSoft < i) nextSoft = nextOf(SOFT_LINE_END, i);
+    if (nextControl < i) nextControl = nextOf(CONTROL_START, i);
+    size_t run = std::min({nextLf, nextSoft, nextControl});
+    putRun(raw + i, run - i);
+    i = run;
+    if (i >= rawLength) break;
     uint8_t c = raw[i];
-    if (c == CONTROL_START && rules.hideKludges) {
-      while (i < rawLength && raw[i] != 0 && raw[i] != CR) ++i;
-      if (i >= rawLength || raw[i] == 0) break;
-      continue;  // the CR itself goes too
+    if (c == CONTROL_START) {
+      // A hidden control line goes up to and with its CR.
+      const void* cr = std::memchr(raw + i, CR, rawLength - i);
+      if (!cr) break;
+      i = static_cast<size_t>(static_cast<const uint8_t*>(cr) - raw) + 1;
+      continue;
     }
-    if (c == SOFT_LINE_END) {
-      if (i == 0 || raw[i - 1] != ' ') put(' ');
-    } else if (c != LF) {
-      put(c);
+    if (c == SOFT_LINE_END && (i == 0 || raw[i - 1] != ' ')) {
+      const uint8_t blank = ' ';
+      putRun(&blank, 1);
     }
+    ++i;  // LF, or the soft line end itself
   }
   while (length > 0 && (clean[length - 1] == CR || clean[length - 1] == END_OF_TRANSMISSION))
     --length;
@@ -57,38 +85,28 @@ size_t convertCleanText(const InboundTextRules& rules, const uint8_t* clean, siz
                         uint8_t* converted, size_t capacity) {
   size_t textLength = 0;
   size_t at = 0;
-  uint8_t line[MARKER_LINE_LIMIT];
   while (at < cleanLength) {
-    std::string_view rest = view(clean + at, cleanLength - at);
-    size_t limit = beginsMarkerLine(rest) ? MARKER_LINE_LIMIT : LINE_LIMIT;
-    size_t length = 0;
-    while (at + length < cleanLength && clean[at + length] != CR && length < limit) ++length;
-    size_t next = at + length;
-    bool cut = next < cleanLength && clean[next] != CR;
-    if (cut) {
-      size_t lastBlank = length;
-      for (size_t i = length; i-- > 0;) {
-        if (clean[at + i] == ' ') {
-          lastBlank = i;
-          break;
-        }
-      }
-      if (lastBlank < length) {
-        // The words after the last blank begin the next line.
-        length = lastBlank + 1;
-        next = at + length;
-      }
+    const uint8_t* start = clean + at;
+    size_t left = cleanLength - at;
+    size_t limit = beginsMarkerLine(view(start, left)) ? MARKER_LINE_LIMIT : LINE_LIMIT;
+    size_t window = std::min(left, limit);
+    const void* cr = std::memchr(start, CR, window);
+    size_t length = cr ? static_cast<size_t>(static_cast<const uint8_t*>(cr) - start) : window;
+    if (!cr && length < left && start[length] != CR) {
+      // Cut: the words after the last blank begin the next line.
+      if (const void* blank = memrchr(start, ' ', length))
+        length = static_cast<size_t>(static_cast<const uint8_t*>(blank) - start) + 1;
     }
-    std::copy_n(clean + at, length, line);
-    while (length > 0 && line[length - 1] == ' ') --length;
-    at = next;
+    at += length;
     if (at < cleanLength && clean[at] == CR) ++at;
+    while (length > 0 && start[length - 1] == ' ') --length;
 
-    std::string_view text = view(line, length);
+    std::string_view text = view(start, length);
     uint8_t colour;
+    bool control = false;
     if (isControlLine(text)) {
       if (rules.hideKludges) continue;
-      line[0] = '>';
+      control = true;
       colour = rules.kludgeColour;
     } else if (isSeenBy(text)) {
       if (rules.hideSeenBy) continue;
@@ -103,7 +121,6 @@ size_t convertCleanText(const InboundTextRules& rules, const uint8_t* clean, siz
       colour =
           quote != std::string_view::npos && quote <= 5 ? rules.quoteColour : rules.normalColour;
     }
-    filterTextInPlace(rules.filter, line, length);
 
     bool coloured = colour != rules.normalColour;
     size_t contentLength = length + (coloured ? 4 : 0);
@@ -115,7 +132,10 @@ size_t convertCleanText(const InboundTextRules& rules, const uint8_t* clean, siz
       *out++ = COLOUR_CODE;
       *out++ = colour;
     }
-    out = std::copy_n(line, length, out);
+    std::memcpy(out, start, length);
+    if (control) out[0] = '>';
+    filterTextInPlace(rules.filter, out, length);
+    out += length;
     if (coloured) {
       *out++ = COLOUR_CODE;
       *out++ = rules.normalColour;

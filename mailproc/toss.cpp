@@ -103,10 +103,9 @@ void reportWriteError(MailRun& run, const AreaContext& area, const char* extensi
 TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint32_t& indexCount,
                         const std::string& fileName) {
   WorkBuffers& buffers = run.workBuffers;
+  // No buffer is cleared: the body read is ended by a zero byte, and each
+  // pass reads only what the one before it wrote.
   uint8_t* raw = buffers.raw.get();
-  std::fill_n(raw, WORK_BUFFER_SIZE, 0);
-  std::fill_n(buffers.cleaned.get(), WORK_BUFFER_SIZE, 0);
-  std::fill_n(buffers.converted.get(), WORK_BUFFER_SIZE, 0);
 
   DosFile file;
   if (!dosOpen(file, area.holding + fileName, OpenAccess::ReadOnly).ok()) {

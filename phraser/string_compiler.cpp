@@ -14,7 +14,8 @@ namespace {
 // Exit code when STRINGS.TXT holds more strings than the table can number.
 constexpr int EXIT_TOO_MANY_STRINGS = 1;
 
-[[noreturn]] void stopAtTableLimit() {
+[[noreturn]] void stopAtTableLimit(StringTableWriter& table) {
+  flushStringTable(table);
   std::string message = "Too many strings: STRINGS.DAT holds at most " +
                         std::to_string(MAX_STRING_NUMBER + 1) + ", lines from " +
                         std::to_string(MAX_STRING_NUMBER + 2) + " on were not compiled.";
@@ -40,18 +41,23 @@ int runStringCompiler(const std::vector<std::string>&) {
   // One record buffer for the whole run: a short string leaves the tail of
   // a longer one behind it, as the table has always been written.
   uint8_t record[STRING_TABLE_RECORD_SIZE] = {};
+  StringTableWriter table;
   int stringNumber = 0;
   do {
-    if (stringNumber > MAX_STRING_NUMBER) stopAtTableLimit();
+    if (stringNumber > MAX_STRING_NUMBER) stopAtTableLimit(table);
     std::string line = readTextLine(input, STRING_TABLE_TEXT_CAPACITY);
+    // A read error stops the run with the strings before it in the table.
+    if (!input.readError.ok()) flushStringTable(table);
     checkIo(input.readError);
     writeLine(line);
     putStringTableText(record, line);
-    writeStringRecord(stringNumber, record);
+    writeStringRecord(table, stringNumber, record);
     ++stringNumber;
   } while (!endOfText(input));
   // The look at the next byte may have met a read error too.
+  if (!input.readError.ok()) flushStringTable(table);
   checkIo(input.readError);
+  closeStringTable(table);
   checkIo(closeTextReader(input));
   return 0;
 }
