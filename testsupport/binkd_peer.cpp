@@ -19,7 +19,9 @@ namespace {
 std::string withDomain(const FidoAddress& address) {
   std::string text = std::to_string(address.zone) + ":" + std::to_string(address.net) + "/" +
                      std::to_string(address.node);
-  if (address.point != 0) text += "." + std::to_string(address.point);
+  // Appended piece by piece: GCC 12 at -O3 takes "." + a number for an
+  // overlapping copy (-Wrestrict).
+  if (address.point != 0) text.append(1, '.').append(std::to_string(address.point));
   return text + "@fidonet";
 }
 
