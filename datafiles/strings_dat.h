@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "datafiles/record_file.h"
+
 constexpr size_t STRING_TABLE_RECORD_SIZE = 256;
 constexpr size_t STRING_TABLE_TEXT_CAPACITY = 255;
 constexpr int MAX_STRING_NUMBER = 32767;
@@ -21,8 +23,19 @@ constexpr int MAX_STRING_NUMBER = 32767;
 // byte and the characters; the bytes behind them stay.
 void putStringTableText(uint8_t* record, std::string_view text);
 
-// Opens "STRINGS.DAT" in the current directory for reading and writing
-// (creating it when it cannot be opened), writes record as record
-// stringNumber and closes the file; I/O checking on for all but the first
-// open, so a failure stops the program with the run-time error.
-void writeStringRecord(int stringNumber, const uint8_t* record);
+// The new "STRINGS.DAT" of the current directory while it is compiled. It
+// replaces the old table whole when finished (platform/dos_replace.h), so
+// the BBS never reads a table cut short; a run that stops before leaves
+// the old one as it was.
+struct StringTableWriter {
+  RecordFile table;
+  bool begun = false;
+};
+
+// Writes record as record stringNumber of the new table; the first record
+// begins it (a read-only table is refused there with error 5). I/O
+// checking on: a failure stops the program with the run-time error.
+void writeStringRecord(StringTableWriter& writer, int stringNumber, const uint8_t* record);
+// Puts the new table in place of the old one. A table written over an
+// older, longer one keeps the older records behind its new last string.
+void finishStringTable(StringTableWriter& writer);

@@ -14,7 +14,9 @@ namespace {
 // Exit code when STRINGS.TXT holds more strings than the table can number.
 constexpr int EXIT_TOO_MANY_STRINGS = 1;
 
-[[noreturn]] void stopAtTableLimit() {
+// The strings up to the last number are compiled: the table takes them.
+[[noreturn]] void stopAtTableLimit(StringTableWriter& table) {
+  finishStringTable(table);
   std::string message = "Too many strings: STRINGS.DAT holds at most " +
                         std::to_string(MAX_STRING_NUMBER + 1) + ", lines from " +
                         std::to_string(MAX_STRING_NUMBER + 2) + " on were not compiled.";
@@ -41,17 +43,19 @@ int runStringCompiler(const std::vector<std::string>&) {
   // a longer one behind it, as the table has always been written.
   uint8_t record[STRING_TABLE_RECORD_SIZE] = {};
   int stringNumber = 0;
+  StringTableWriter table;
   do {
-    if (stringNumber > MAX_STRING_NUMBER) stopAtTableLimit();
+    if (stringNumber > MAX_STRING_NUMBER) stopAtTableLimit(table);
     std::string line = readTextLine(input, STRING_TABLE_TEXT_CAPACITY);
     checkIo(input.readError);
     writeLine(line);
     putStringTableText(record, line);
-    writeStringRecord(stringNumber, record);
+    writeStringRecord(table, stringNumber, record);
     ++stringNumber;
   } while (!endOfText(input));
   // The look at the next byte may have met a read error too.
   checkIo(input.readError);
   checkIo(closeTextReader(input));
+  finishStringTable(table);
   return 0;
 }

@@ -35,6 +35,9 @@ struct DosFile {
   // Read-ahead of text mode line reads (dosReadTextLine); a seek drops it.
   std::string textBuffer;
   size_t textPosition = 0;
+  // The temporary file while this is a replacement of hostPath
+  // (dos_replace.h); empty for an ordinary file.
+  std::string replacementPath;
   bool isOpen() const { return fd >= 0; }
 };
 

@@ -1,8 +1,5 @@
 // SETUP on a disk that fills up while it writes TALVENOR.DAT: run-time
 // error 101, the old configuration byte for byte, no temporary file left.
-//
-// DISABLED_: today menu 2 writes TALVENOR.DAT in place and a full disk
-// leaves it short. Enable it with the fix.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +19,7 @@ std::set<std::string> names(const std::string& directory) {
   return all;
 }
 
-TEST(SetupFullDiskTest, DISABLED_AFullDiskKeepsTheOldConfigurationAndLeavesNoTemporaryFile) {
+TEST(SetupFullDiskTest, AFullDiskKeepsTheOldConfigurationAndLeavesNoTemporaryFile) {
   for (int64_t room : {0, 1, 79, 80, 2000, 5720}) {
     ScratchDir dir;
     makeDirectories(dir.file("BBS"));
