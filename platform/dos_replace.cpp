@@ -185,18 +185,19 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath, OldTail t
   }
   struct stat made;
   if (existed) {
+    // The owner as far as the host lets it: a sysop running a program as
+    // root must not leave the BBS a file it cannot write. Before the mode,
+    // which a change of owner may clear in part.
+    if (fstat(fd, &made) == 0 && (made.st_uid != info.st_uid || made.st_gid != info.st_gid)) {
+      if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+        // Not allowed here; the file keeps this user as its owner.
+      }
+    }
     if (::fchmod(fd, info.st_mode & 07777) != 0) {
       int saved = errno;
       ::close(fd);
       ::unlink(temporary.c_str());
       return failHost("create", hostPath, saved);
-    }
-    // The owner as far as the host lets it: a sysop running a program as
-    // root must not leave the BBS a file it cannot write.
-    if (fstat(fd, &made) == 0 && (made.st_uid != info.st_uid || made.st_gid != info.st_gid)) {
-      if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
-        // Not allowed here; the file keeps this user as its owner.
-      }
     }
   }
   if (fstat(fd, &made) != 0) made = {};

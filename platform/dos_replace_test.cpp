@@ -119,12 +119,21 @@ TEST_F(DosReplaceTest, ARunStoppedByARuntimeErrorKeepsTheOldFileAndRemovesTheTem
 TEST_F(DosReplaceTest, TheNewFileKeepsTheEntrysSpellingItsPermissionsAndALink) {
   writeFileText(scratch.file("BBS/user.lst"), "old");
   ASSERT_EQ(0, chmod(scratch.file("BBS/user.lst").c_str(), 0640));
+  // Run as root (a sysop's cron job), the BBS's user keeps its file.
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(0, chown(scratch.file("BBS/user.lst").c_str(), 4321, 4322));
+  }
   ASSERT_TRUE(replace("USER.LST", "new").ok());
   EXPECT_EQ(std::set<std::string>{"user.lst"}, names());
   EXPECT_EQ("new", readFileText(scratch.file("BBS/user.lst")));
   struct stat info;
   ASSERT_EQ(0, stat(scratch.file("BBS/user.lst").c_str(), &info));
   EXPECT_EQ(0640u, info.st_mode & 07777);
+  if (root) {
+    EXPECT_EQ(4321u, info.st_uid);
+    EXPECT_EQ(4322u, info.st_gid);
+  }
 
   // A table kept elsewhere and linked in: the link stays, its file changes.
   makeDirectories(scratch.file("KEPT"));
