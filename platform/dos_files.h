@@ -48,7 +48,9 @@ struct DosFileTime {
 };
 
 DosResult dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access);
-// Creates or truncates, opened for reading and writing.
+// Creates or truncates, opened for reading and writing. A file that
+// readers open whole is written with dosBeginReplace (dos_replace.h)
+// instead, so that it is never seen cut short.
 DosResult dosCreate(DosFile& file, std::string_view dosPath);
 // dosCreate for a name that a listing of its directory has just shown to
 // be absent in every spelling (a new message number above all listed):
