@@ -2,12 +2,12 @@
 // (FIDONET.DAT, BOARDS.DAT), on host paths.
 //
 // Design note. The BBS, DOVRECAL or a DOS emulator may read these files at
-// any moment, so a change is never written into the file in place: the new
-// bytes go into a temporary file in the same directory, which is flushed to
-// the disk and then renamed over the old name. A reader sees the old file
-// or the new one, never half of each, and a failure (full disk, no right to
-// write) leaves the old file as it was and no temporary file behind. The
-// DOS rule that a read-only file cannot be written holds here too.
+// any moment, so a change is never written into the file in place: it is a
+// replacement of the whole file (platform/dos_replace.h). A reader sees the
+// old file or the new one, never half of each, and a failure (full disk, no
+// right to write) leaves the old file as it was and no temporary file
+// behind. The DOS rule that a read-only file cannot be written holds here
+// too.
 #pragma once
 
 #include <string>

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "platform/dos_files.h"
+#include "platform/host.h"
 #include "testsupport/scratch.h"
 
 namespace {
@@ -40,6 +44,22 @@ TEST(ReplaceHostFile, RefusesAReadOnlyOrMissingFileAndLeavesEverythingAsItWas) {
   EXPECT_EQ(readFileText(path), "old");
   EXPECT_FALSE(replaceHostFile(dir.file("missing"), bytesOf("new"), error));
   EXPECT_FALSE(fileExists(dir.file("missing")));
+  EXPECT_EQ(entryCount(dir.path()), 1u);
+}
+
+TEST(ReplaceHostFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
+  ScratchDir dir;
+  std::string path = dir.file("BOARDS.DAT");
+  writeFileBytes(path, bytesOf("old bytes"));
+  HostSetup setup;
+  setup.testHooks.diskFullAfterBytes = 2;
+  configureHost(setup);
+  resetDiskFullCounter();
+  std::string error;
+  EXPECT_FALSE(replaceHostFile(path, bytesOf("new bytes"), error));
+  configureHost(HostSetup{});
+  EXPECT_EQ(error, std::strerror(ENOSPC));
+  EXPECT_EQ(readFileText(path), "old bytes");
   EXPECT_EQ(entryCount(dir.path()), 1u);
 }
 

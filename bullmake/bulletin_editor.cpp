@@ -292,7 +292,8 @@ void deleteBulletin() {
   RecordFile list;
   RecordFile copy;
   checkIo(openRecordFile(list, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE, OpenAccess::ReadOnly));
-  checkIo(createRecordFile(copy, BULLETIN_LIST_TEMP_FILE, BULLETIN_RECORD_SIZE));
+  // The list is saved whole: until its close the BBS finds the old one.
+  checkIo(createRecordFile(copy, BULLETIN_LIST_FILE, BULLETIN_RECORD_SIZE));
   std::array<uint8_t, BULLETIN_RECORD_SIZE> record;
   for (int64_t k = 0; !atEndOfRecords(list); ++k) {
     checkIo(readRecord(list, record.data()));
@@ -300,8 +301,6 @@ void deleteBulletin() {
   }
   checkIo(closeRecordFile(copy));
   checkIo(closeRecordFile(list));
-  checkIo(dosDelete(BULLETIN_LIST_FILE));
-  checkIo(dosRename(BULLETIN_LIST_TEMP_FILE, BULLETIN_LIST_FILE));
 }
 
 void runConfigEditor() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/dos_replace.h"
 #include "platform/io_check.h"
 
 std::string colourCode(int colour) {
@@ -111,7 +112,7 @@ constexpr size_t BULLETIN_BUFFER_BYTES = 262144;
 
 void createBulletinFile(BulletinFile& bulletin, std::string_view dosPath) {
   bulletin.buffer.clear();
-  checkIo(dosCreate(bulletin.file, dosPath));
+  checkIo(dosBeginReplace(bulletin.file, dosPath));
 }
 
 void flushBulletinFile(BulletinFile& bulletin) {
@@ -129,5 +130,5 @@ void writeBulletinLine(BulletinFile& bulletin, std::string_view text) {
 
 void closeBulletinFile(BulletinFile& bulletin) {
   flushBulletinFile(bulletin);
-  checkIo(dosClose(bulletin.file));
+  checkIo(dosCommitReplace(bulletin.file));
 }

@@ -53,17 +53,19 @@ std::string filledTo(std::string text, size_t length);
 std::string boxRule(char left, char tee, char right, std::initializer_list<int> runs);
 
 // The open bulletin file. Lines collect in a buffer that goes to the disk
-// when it is full, on flushBulletinFile and on close; a generator flushes
-// before it opens another input file, so that a run stopped by a missing
-// input leaves what was written of the bulletin until then.
+// when it is full, on flushBulletinFile and on close. The bulletin is a
+// replacement (platform/dos_replace.h): callers find last night's bulletin
+// whole until the close puts the new one in its place, and a run stopped
+// on the way (a missing input, a full disk) leaves last night's.
 struct BulletinFile {
   DosFile file;
   std::string buffer;
 };
 
-// Creates (replaces) the file under I/O checking.
+// Begins the new bulletin under I/O checking.
 void createBulletinFile(BulletinFile& bulletin, std::string_view dosPath);
 // text, then CR LF.
 void writeBulletinLine(BulletinFile& bulletin, std::string_view text = {});
 void flushBulletinFile(BulletinFile& bulletin);
+// Writes the rest and puts the new bulletin in place.
 void closeBulletinFile(BulletinFile& bulletin);

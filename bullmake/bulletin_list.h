@@ -25,7 +25,6 @@
 #include "datafiles/bytes.h"
 
 constexpr char BULLETIN_LIST_FILE[] = "config.DAT";
-constexpr char BULLETIN_LIST_TEMP_FILE[] = "config.tmp";
 
 constexpr size_t BULLETIN_RECORD_SIZE = 166;
 constexpr size_t BULLETIN_HEADER_CAPACITY = 80;

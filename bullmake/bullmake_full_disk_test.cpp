@@ -1,9 +1,6 @@
 // BULLMAKE on a disk that fills up while it writes a bulletin or saves the
 // bulletin list: run-time error 101, last night's file byte for byte, and
 // no temporary file left beside it.
-//
-// DISABLED_: today the bulletin is cut short in place, and the editor
-// leaves config.tmp behind. Enable them with the fix.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,7 +47,7 @@ FullDiskResult runFull(const ScratchDir& dir, const std::vector<std::string>& ar
   return runOnFullDisk(runBulletinCreator, run);
 }
 
-TEST(BullmakeFullDiskTest, DISABLED_AFullDiskKeepsLastNightsBulletinWhole) {
+TEST(BullmakeFullDiskTest, AFullDiskKeepsLastNightsBulletinWhole) {
   for (int64_t room : {0, 1, 80, 500, 1500}) {
     ScratchDir dir;
     writeHome(dir);
@@ -64,7 +61,7 @@ TEST(BullmakeFullDiskTest, DISABLED_AFullDiskKeepsLastNightsBulletinWhole) {
   }
 }
 
-TEST(BullmakeFullDiskTest, DISABLED_AFullDiskWhileSavingKeepsTheListAndLeavesNoTemporaryFile) {
+TEST(BullmakeFullDiskTest, AFullDiskWhileSavingKeepsTheListAndLeavesNoTemporaryFile) {
   // Deleting entry 1 saves the list anew: 2 records, 332 bytes.
   for (int64_t room : {0, 1, 165, 166, 200, 331}) {
     ScratchDir dir;

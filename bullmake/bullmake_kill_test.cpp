@@ -2,8 +2,6 @@
 // bulletins, `bullmake C` while it saves config.DAT. Each time the BBS
 // must find every bulletin and the bulletin list either as they were or
 // whole and new.
-//
-// The cases marked DISABLED_ fail today and are the measure of the fix.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,7 +48,7 @@ BinaryRun bullmake(const ScratchDir& dir, const std::string& function, const std
   return run;
 }
 
-TEST(BullmakeKillTest, DISABLED_AKilledBulletinRunLeavesEachBulletinOldOrNew) {
+TEST(BullmakeKillTest, AKilledBulletinRunLeavesEachBulletinOldOrNew) {
   WholeFileKill writer;
   writer.prepare = writeHome;
   writer.run = [](const ScratchDir& dir) { return bullmake(dir, "B", ""); };
@@ -59,7 +57,7 @@ TEST(BullmakeKillTest, DISABLED_AKilledBulletinRunLeavesEachBulletinOldOrNew) {
   EXPECT_EQ(0, report.broken) << report.faults;
 }
 
-TEST(BullmakeKillTest, DISABLED_AKilledSaveOfTheEditorLeavesTheListOldOrNew) {
+TEST(BullmakeKillTest, AKilledSaveOfTheEditorLeavesTheListOldOrNew) {
   WholeFileKill writer;
   writer.prepare = [](const ScratchDir& dir) {
     writeHome(dir);

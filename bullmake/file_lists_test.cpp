@@ -2,6 +2,8 @@
 // built byte by byte, `bullmake B` run in the BBS home.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testsupport/bullmake_home.h"
 
 using namespace bullmake_test;
@@ -120,16 +122,29 @@ TEST(TopDownloadsBulletin, EmptyAreaFileGivesTheBoxWithEmptyLines) {
             C(3) + "Top" + CRLF + TD_HEADINGS + CRLF + CRLF + TD_BOTTOM);
 }
 
-TEST(FileListBulletin, MissingListFileStopsTheRunAndLeavesWhatWasWritten) {
-  BullmakeHome home;
-  home.data("uploads.dat",
-            joined({fileAreaRecordBytes("Here", "HERE"), fileAreaRecordBytes("Gone", "GONE")}));
-  home.data("HERE.DIR", dirList({dirRecordBytes("A.ZIP", "a", 1, 8)}));
-  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Files", "FL", "F.MSG", 0)});
-  BinaryResult result = home.run({"B"});
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_NE(result.out.find("Runtime error 002 at "), std::string::npos) << result.out;
-  EXPECT_EQ(home.bulletinText("F.MSG"), C(3) + "Files" + CRLF + CRLF + C(5) + "Here" + CRLF +
-                                            FL_TOP + flRow("A.ZIP", "   1", "a " + sp(53)) +
-                                            FL_BOTTOM + CRLF + C(5) + "Gone" + CRLF + FL_TOP);
+// The bulletin is replaced only when it is whole: a run stopped half-way
+// leaves last night's, or none where there was none.
+TEST(FileListBulletin, MissingListFileStopsTheRunAndKeepsLastNightsBulletin) {
+  for (bool hadOne : {true, false}) {
+    BullmakeHome home;
+    home.data("uploads.dat",
+              joined({fileAreaRecordBytes("Here", "HERE"), fileAreaRecordBytes("Gone", "GONE")}));
+    home.data("HERE.DIR", dirList({dirRecordBytes("A.ZIP", "a", 1, 8)}));
+    home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Files", "FL", "F.MSG", 0)});
+    if (hadOne) writeFileText(home.dir.file("ANSI/F.MSG"), "Last night's list\r\n");
+    BinaryResult result = home.run({"B"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.out.find("Runtime error 002 at "), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("GONE.DIR"), std::string::npos) << result.err;
+    if (hadOne) {
+      EXPECT_EQ(home.bulletinText("F.MSG"), "Last night's list\r\n");
+    } else {
+      EXPECT_FALSE(home.hasBulletin("F.MSG"));
+    }
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(home.dir.file("ANSI")))
+      ++entries;
+    EXPECT_EQ(hadOne ? 1u : 0u, entries) << "no temporary file is left";
+  }
 }

@@ -3,9 +3,10 @@
 #include "platform/dos_errors.h"
 #include "platform/io_check.h"
 
-DosResult createRecordFile(RecordFile& records, std::string_view dosPath, size_t recordSize) {
+DosResult createRecordFile(RecordFile& records, std::string_view dosPath, size_t recordSize,
+                           OldTail tail) {
   records.recordSize = recordSize;
-  return dosCreate(records.file, dosPath);
+  return dosBeginReplace(records.file, dosPath, tail);
 }
 
 DosResult openRecordFile(RecordFile& records, std::string_view dosPath, size_t recordSize,
@@ -52,6 +53,7 @@ bool atEndOfRecords(RecordFile& records) {
 }
 
 DosResult closeRecordFile(RecordFile& records) {
+  if (isPendingReplacement(records.file)) return dosCommitReplace(records.file);
   return dosClose(records.file);
 }
 

@@ -24,24 +24,23 @@ constexpr int MAX_STRING_NUMBER = 32767;
 // byte and the characters; the bytes behind them stay.
 void putStringTableText(uint8_t* record, std::string_view text);
 
-// STRINGS.DAT being written by the compiler: opened at the first record,
-// records collected in a block and written a block at a time, closed at the
-// end of the run. The records must come in order of their numbers.
+// The new "STRINGS.DAT" of the current directory while it is compiled. It
+// replaces the old table whole when finished (platform/dos_replace.h), so
+// the BBS never reads a table cut short; a run that stops before leaves
+// the old one as it was. Records come in order of their numbers and are
+// written a block at a time.
 struct StringTableWriter {
   RecordFile table;
-  bool open = false;
+  bool begun = false;
   int firstHeld = 0;          // string number of the first record in held
   std::vector<uint8_t> held;  // whole records not yet written
 };
 
-// Puts record in as record stringNumber. The first call opens "STRINGS.DAT"
-// in the current directory for reading and writing (an existing table is
-// updated in place, never cut), creating it when it cannot be opened; I/O
-// checking on for all but that first open, so a failure stops the program
-// with the run-time error.
+// Writes record as record stringNumber of the new table; the first record
+// begins it (a read-only table is refused there with error 5). I/O
+// checking on: a failure stops the program with the run-time error.
 void writeStringRecord(StringTableWriter& writer, int stringNumber, const uint8_t* record);
-// Writes the held records; the program calls it before it stops, so the
-// strings compiled until then are in the file.
-void flushStringTable(StringTableWriter& writer);
-// Writes the held records and closes the file (nothing when none was put).
-void closeStringTable(StringTableWriter& writer);
+// Writes what is held and puts the new table in place of the old one. A
+// table written over an older, longer one keeps the older records behind
+// its new last string.
+void finishStringTable(StringTableWriter& writer);

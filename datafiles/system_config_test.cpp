@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "datafiles/string_dat.h"
 #include "platform/program.h"
 #include "testsupport/data_file_test_support.h"
@@ -264,7 +266,8 @@ int writeStringsThenConfig(const std::vector<std::string>&) {
   return 0;
 }
 
-TEST_F(SystemConfig, AFullDiskStopsTheWriterAndWhatWasWrittenStays) {
+TEST_F(SystemConfig, AFullDiskStopsTheWriterAndKeepsTheOldFile) {
+  writeFileBytes(scratch.file("TALVENOR.DAT"), Bytes(SYSTEM_CONFIG_SIZE, 'o'));
   std::string transcript;
   HostSetup setup;
   setup.testHooks.transcriptCapture = &transcript;
@@ -272,8 +275,11 @@ TEST_F(SystemConfig, AFullDiskStopsTheWriterAndWhatWasWrittenStays) {
   EXPECT_EQ(101, runProgramWith(setup, {}, writeStringsThenConfig));
   EXPECT_EQ(0u, transcript.find("Runtime error 101 at ")) << transcript;
   EXPECT_EQ(236u, fileBytes("string.dat").size());
-  EXPECT_EQ(recordBytes(buildDefaultSystemConfig(installPaths(), fixedClock())).substr(0, 1000),
-            fileBytes("TALVENOR.DAT"));
+  EXPECT_EQ(Bytes(SYSTEM_CONFIG_SIZE, 'o'), fileBytes("TALVENOR.DAT"));
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+    ++entries;
+  EXPECT_EQ(2u, entries) << "string.dat and TALVENOR.DAT, no temporary file";
 }
 
 TEST_F(SystemConfig, AReadOnlyFileStopsTheWriterWithError5) {

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/io_check.h"
 #include "platform/program.h"
 
@@ -31,10 +32,10 @@ namespace {
 
 void writeWhole(const std::string& dosPath, const Bytes& bytes) {
   DosFile file;
-  checkIo(dosCreate(file, dosPath));
+  checkIo(dosBeginReplace(file, dosPath));
   size_t written = 0;
   checkIo(dosWrite(file, bytes.data(), bytes.size(), written));
-  checkIo(dosClose(file));
+  checkIo(dosCommitReplace(file));
 }
 
 Bytes readWhole(const std::string& dosPath) {

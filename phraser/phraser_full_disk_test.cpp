@@ -1,9 +1,6 @@
 // PHRASER on a disk that fills up while STRINGS.DAT is written: the run
 // stops with run-time error 101, the old table stays byte for byte, and
 // nothing else is left in the directory.
-//
-// DISABLED_: today the old table is already cut and partly overwritten
-// when the disk fills. Enable it with the fix.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +20,7 @@ std::set<std::string> names(const std::string& directory) {
   return all;
 }
 
-TEST(PhraserFullDiskTest, DISABLED_AFullDiskKeepsTheOldTableAndLeavesNoTemporaryFile) {
+TEST(PhraserFullDiskTest, AFullDiskKeepsTheOldTableAndLeavesNoTemporaryFile) {
   constexpr int64_t RECORD = 256;
   const Bytes old(300 * RECORD, 'o');
   for (int64_t room : {int64_t{0}, int64_t{1}, RECORD - 1, RECORD, 2 * RECORD + 10, 9 * RECORD}) {

@@ -1,8 +1,5 @@
 // PHRASER killed while it writes STRINGS.DAT: the BBS must find the old
 // table whole or the new one whole, never a mix or a stub.
-//
-// DISABLED_: today the table is written in place from its start, so a
-// kill leaves it cut short. Enable it with the fix.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +8,7 @@
 
 namespace {
 
-TEST(PhraserKillTest, DISABLED_AKilledCompileLeavesTheOldTableOrTheNewOne) {
+TEST(PhraserKillTest, AKilledCompileLeavesTheOldTableOrTheNewOne) {
   WholeFileKill writer;
   writer.prepare = [](const ScratchDir& dir) {
     std::string text;

@@ -14,8 +14,9 @@ namespace {
 // Exit code when STRINGS.TXT holds more strings than the table can number.
 constexpr int EXIT_TOO_MANY_STRINGS = 1;
 
+// The strings up to the last number are compiled: the table takes them.
 [[noreturn]] void stopAtTableLimit(StringTableWriter& table) {
-  flushStringTable(table);
+  finishStringTable(table);
   std::string message = "Too many strings: STRINGS.DAT holds at most " +
                         std::to_string(MAX_STRING_NUMBER + 1) + ", lines from " +
                         std::to_string(MAX_STRING_NUMBER + 2) + " on were not compiled.";
@@ -46,8 +47,7 @@ int runStringCompiler(const std::vector<std::string>&) {
   do {
     if (stringNumber > MAX_STRING_NUMBER) stopAtTableLimit(table);
     std::string line = readTextLine(input, STRING_TABLE_TEXT_CAPACITY);
-    // A read error stops the run with the strings before it in the table.
-    if (!input.readError.ok()) flushStringTable(table);
+    // A read error stops the run; the old table stays as it was.
     checkIo(input.readError);
     writeLine(line);
     putStringTableText(record, line);
@@ -55,9 +55,8 @@ int runStringCompiler(const std::vector<std::string>&) {
     ++stringNumber;
   } while (!endOfText(input));
   // The look at the next byte may have met a read error too.
-  if (!input.readError.ok()) flushStringTable(table);
   checkIo(input.readError);
-  closeStringTable(table);
   checkIo(closeTextReader(input));
+  finishStringTable(table);
   return 0;
 }

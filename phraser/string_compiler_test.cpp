@@ -149,19 +149,27 @@ TEST_F(PhraserTest, AReadOnlyTableStopsWithRuntimeError5) {
   EXPECT_NE(std::string::npos, run.err.find(scratch.file("STRINGS.DAT"))) << run.err;
 }
 
-TEST_F(PhraserTest, AFullDiskStopsWithRuntimeError101AndKeepsTheRecordsBefore) {
+// The records are written as each line is shown, so the error follows the
+// line that did not fit; the old table stays as it was.
+TEST_F(PhraserTest, AFullDiskStopsWithRuntimeError101AndKeepsTheOldTable) {
   writeFileText(scratch.file("STRINGS.TXT"), "one\r\ntwo\r\nthree\r\n");
-  WorkingDirectory cwd(scratch.path());
-  std::string transcript;
-  HostSetup setup;
-  setup.drives = {{'C', scratch.path()}};
-  setup.testHooks.transcriptCapture = &transcript;
-  setup.testHooks.diskFullAfterBytes = 2 * RECORD + 10;
-  EXPECT_EQ(101, runProgramWith(setup, {}, runStringCompiler));
-  EXPECT_NE(std::string::npos, transcript.find("three\nRuntime error 101 at ")) << transcript;
-  Bytes file = table();
-  ASSERT_EQ(2 * RECORD + 10, file.size());
-  EXPECT_EQ("two", text(file, 1));
+  const Bytes old(RECORD, 'o');
+  for (bool hadOne : {true, false}) {
+    if (hadOne) writeFileBytes(scratch.file("STRINGS.DAT"), old);
+    WorkingDirectory cwd(scratch.path());
+    std::string transcript;
+    HostSetup setup;
+    setup.drives = {{'C', scratch.path()}};
+    setup.testHooks.transcriptCapture = &transcript;
+    setup.testHooks.diskFullAfterBytes = 2 * RECORD + 10;
+    EXPECT_EQ(101, runProgramWith(setup, {}, runStringCompiler));
+    EXPECT_NE(std::string::npos, transcript.find("three\nRuntime error 101 at ")) << transcript;
+    EXPECT_EQ(hadOne, fileExists(scratch.file("STRINGS.DAT")));
+    if (hadOne) {
+      EXPECT_EQ(old, table());
+    }
+    std::remove(scratch.file("STRINGS.DAT").c_str());
+  }
 }
 
 TEST_F(PhraserTest, PastTheLastStringNumberItStopsWithoutWritingFurther) {

@@ -35,6 +35,9 @@ struct DosFile {
   // Read-ahead of text mode line reads (dosReadTextLine); a seek drops it.
   std::string textBuffer;
   size_t textPosition = 0;
+  // The temporary file while this is a replacement of hostPath
+  // (dos_replace.h); empty for an ordinary file.
+  std::string replacementPath;
   bool isOpen() const { return fd >= 0; }
 };
 
@@ -45,7 +48,9 @@ struct DosFileTime {
 };
 
 DosResult dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access);
-// Creates or truncates, opened for reading and writing.
+// Creates or truncates, opened for reading and writing. A file that
+// readers open whole is written with dosBeginReplace (dos_replace.h)
+// instead, so that it is never seen cut short.
 DosResult dosCreate(DosFile& file, std::string_view dosPath);
 // dosCreate for a name that a listing of its directory has just shown to
 // be absent in every spelling (a new message number above all listed):

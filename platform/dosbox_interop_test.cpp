@@ -14,6 +14,8 @@
 
 #include "datafiles/bytes.h"
 #include "datafiles/message_base.h"
+#include "platform/dos_replace.h"
+#include "platform/host.h"
 #include "testsupport/dosbox_peer.h"
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/run_binary.h"
@@ -277,6 +279,36 @@ TEST_P(SharedDrive, ANameThatIsNotEightThreeIsSeenByDosOnlyAsItsAlias) {
   EXPECT_TRUE(contains(shown.output, readFileText(written))) << shown.output;
   EXPECT_TRUE(contains(shown.output, "File C:\\BBS\\ANSI\\UserList.text not found."))
       << shown.output;
+}
+
+// While a file is being replaced, DOS lists the old one under the patterns
+// the BBS reads, and the temporary file only under an alias whose
+// extension matches none of them.
+TEST_P(SharedDrive, AFileBeingReplacedIsListedByDosOnlyAsTheOldOne) {
+  writeFileText(at("STRINGS.DAT"), "old table");
+  HostSetup setup;
+  setup.drives = {{'C', drive_.path()}};
+  setup.lowerCaseNames = std::string(GetParam()) == "lower";
+  configureHost(setup);
+  WorkingDirectory cwd(home());
+  DosFile table, bulletin;
+  ASSERT_TRUE(dosBeginReplace(table, "STRINGS.DAT").ok());
+  ASSERT_TRUE(dosBeginReplace(bulletin, "BULLET1.MSG").ok());
+  DosboxResult shown =
+      dos({"dir C:\\BBS\\*.DAT", "dir C:\\BBS\\*.MSG", "dir C:\\BBS\\STRINGS.*", "dir C:\\BBS"});
+  dosAbandonReplace(table);
+  dosAbandonReplace(bulletin);
+  configureHost(HostSetup{});
+  std::vector<DirEntry> entries = dirEntries(shown.output);
+  ASSERT_EQ(5u, entries.size()) << shown.output;
+  EXPECT_EQ(file("STRINGS.DAT", 9), entries[0]) << "*.DAT";
+  EXPECT_EQ(file("STRINGS.DAT", 9), entries[1]) << "STRINGS.*; *.MSG lists nothing";
+  std::vector<DirEntry> all(entries.begin() + 2, entries.end());
+  EXPECT_EQ(1, std::count(all.begin(), all.end(), file("STRINGS.DAT", 9))) << describe(all);
+  for (const DirEntry& entry : all) {
+    if (entry.name == "STRINGS.DAT") continue;
+    EXPECT_EQ('~', entry.name[entry.name.find('.') + 1]) << describe(all);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 //   screen                         the text screen; it tells the renderer in
 //                                  use of each change (screen_model.h)
 //   screen_terminal  screen_transcript  vga_terminal    the renderers
+//   dos_replace                    whole files replaced in one step
 //   dos_files                      the file services
 //   drives  clock                  DOS paths on host paths, the DOS clock
 //   host                           this seam

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/screen_terminal.h"
@@ -33,6 +34,7 @@ int runProgramWith(const HostSetup& setup, const std::vector<std::string>& args,
   resetKeyboard();
   selectScreenRenderer(setup.outputIsTerminal ? terminalRenderer() : transcriptRenderer());
   auto finish = [] {
+    abandonPendingReplacements();
     finishScreen();
     writeScreenDump(hostSetup().screenDumpPath);
     restoreKeyboard();

@@ -8,6 +8,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 #include "setup/console_units.h"
@@ -83,22 +84,23 @@ MoveResult copyFile(std::string_view source, std::string_view destination) {
     return result;
   }
 
+  // The copy replaces a file of that name whole, at its close.
   DosFile to;
-  if (!dosCreate(to, destination).ok()) {
+  if (!dosBeginReplace(to, destination).ok()) {
     checkIo(dosClose(from));
     result.ok = false;
     return result;
   }
 
   // From here on every DOS error ends the program: the source is still in
-  // place, the copy possibly incomplete.
+  // place, and so is the old file at the destination.
   size_t bytesRead;
   do {
     size_t bytesWritten;
     checkIo(dosRead(from, copyBuffer.data(), copyBuffer.size(), bytesRead));
     checkIo(dosWrite(to, copyBuffer.data(), bytesRead, bytesWritten));
   } while (bytesRead == copyBuffer.size());
-  checkIo(dosClose(to));
+  checkIo(dosCommitReplace(to));
   checkIo(dosClose(from));
 
   copyFileTime(source, destination);

@@ -1,9 +1,6 @@
 // SETUP killed while it writes TALVENOR.DAT and the data files: every file
 // the BBS opens afterwards is the old one whole (or still missing) or the
 // new one whole.
-//
-// DISABLED_: today each file is written in place, so a kill leaves a
-// 0-byte or short one. Enable them with the fix.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +32,7 @@ BinaryRun setupRun(const ScratchDir& dir, const std::string& keys) {
   return run;
 }
 
-TEST(SetupKillTest, DISABLED_AKilledNewConfigurationLeavesTheOldOrTheNewOne) {
+TEST(SetupKillTest, AKilledNewConfigurationLeavesTheOldOrTheNewOne) {
   WholeFileKill writer;
   writer.prepare = writeOldInstallation;
   // Menu 2, Yes to the warning, Yes to the default paths.
@@ -45,7 +42,7 @@ TEST(SetupKillTest, DISABLED_AKilledNewConfigurationLeavesTheOldOrTheNewOne) {
   EXPECT_EQ(0, report.broken) << report.faults;
 }
 
-TEST(SetupKillTest, DISABLED_AKilledInstallationLeavesEachDataFileOldOrNew) {
+TEST(SetupKillTest, AKilledInstallationLeavesEachDataFileOldOrNew) {
   WholeFileKill writer;
   writer.prepare = writeOldInstallation;
   // Menu 1, Yes to the warning, the default paths, and Yes to going on
