@@ -32,10 +32,10 @@ std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context) {
   DosFindState state;
   DosDirEntry entry;
   // Ordinary files only: read-only and archive ones are admitted, hidden
-  // and system files and directories are not.
-  for (bool found =
-           dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state, entry)
-               .ok();
+  // and system files and directories are not. Only the names are wanted.
+  for (bool found = dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state,
+                                 entry, FindDetails::Names)
+                        .ok();
        found; found = dosFindNext(state, entry).ok()) {
     // 1.MSG is the high-water message of an EchoMail area (and of any
     // other type but XMail), not a message.

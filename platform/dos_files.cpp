@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -138,14 +140,35 @@ bool wildcardPart(std::string_view pattern, std::string_view name) {
   return n == name.size();
 }
 
+// The attributes of a listed entry from its name and the kind the listing
+// gave, when they do not depend on its mode: a plain file or a directory.
+// A link (its target decides) or an unknown kind needs the stat.
+bool attributesFromListing(const std::string& name, unsigned char kind, uint8_t& attributes) {
+  if (kind != DT_REG && kind != DT_DIR) return false;
+  attributes = kind == DT_DIR ? ATTR_DIRECTORY : ATTR_ARCHIVE;
+  if (!name.empty() && name[0] == '.') attributes |= ATTR_HIDDEN;
+  return true;
+}
+
 DosResult nextMatch(DosFindState& state, DosDirEntry& entry) {
   while (state.next < state.names.size()) {
-    const std::string& name = state.names[state.next++];
+    size_t at = state.next++;
+    const std::string& name = state.names[at];
     if (!dosWildcardMatch(state.pattern, name)) continue;
+    uint8_t attributes = 0;
+    if (state.details == FindDetails::Names &&
+        attributesFromListing(name, state.kinds[at], attributes)) {
+      uint8_t special = attributes & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
+      if ((special & ~state.attributeMask) != 0) continue;
+      entry = DosDirEntry{};
+      entry.name = name;
+      entry.attributes = attributes;
+      return {};
+    }
     std::string hostPath = state.hostDirectory + "/" + name;
     struct stat info;
     if (stat(hostPath.c_str(), &info) != 0) continue;
-    uint8_t attributes = attributesOf(name, info);
+    attributes = attributesOf(name, info);
     uint8_t special = attributes & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
     if ((special & ~state.attributeMask) != 0) continue;
     entry.name = name;
@@ -219,7 +242,16 @@ DosResult dosCreateNew(DosFile& file, std::string_view dosPath) {
   std::string hostPath = hostDirectory;
   if (hostPath.empty() || hostPath.back() != '/') hostPath += '/';
   hostPath += name;
-  return createResolved(file, hostPath);
+  // Nearly always the name is new: one exclusive create makes it. An entry
+  // of that name (or any other failure) takes the checked way, which
+  // replaces or refuses it and reports as dosCreate does.
+  int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return createResolved(file, hostPath);
+  file = DosFile{};
+  file.fd = fd;
+  file.hostPath = hostPath;
+  file.access = OpenAccess::ReadWrite;
+  return {};
 }
 
 DosResult dosOpenAppend(DosFile& file, std::string_view dosPath) {
@@ -291,6 +323,92 @@ DosResult dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytes
   }
   if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
   if (bytesWritten < size) return fail(DOS_DISK_FULL, "write", file.hostPath, ENOSPC);
+  return {};
+}
+
+namespace {
+
+// The spans' bytes from `from` up to `until`, as the host's vector.
+std::vector<iovec> spanVector(std::initializer_list<DosSpan> spans, size_t from, size_t until) {
+  std::vector<iovec> vector;
+  size_t at = 0;
+  for (const DosSpan& span : spans) {
+    size_t begin = std::max(at, from), end = std::min(at + span.size, until);
+    if (begin < end) {
+      vector.push_back(
+          iovec{const_cast<uint8_t*>(static_cast<const uint8_t*>(span.data)) + (begin - at),
+                end - begin});
+    }
+    at += span.size;
+  }
+  return vector;
+}
+
+// dosWriteAll and dosWriteAt: at the file's position when offset is
+// negative. The full-disk hook counts these bytes as dosWrite counts its.
+DosResult writeSpans(DosFile& file, int64_t offset, std::initializer_list<DosSpan> spans,
+                     size_t& bytesWritten) {
+  bytesWritten = 0;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "write", file.hostPath, 0);
+  if (file.access == OpenAccess::ReadOnly)
+    return fail(DOS_ACCESS_DENIED, "write", file.hostPath, EBADF);
+  dropReadAhead(file);
+  size_t size = 0;
+  for (const DosSpan& span : spans) size += span.size;
+  bool counted = countsTowardFullDisk(file.hostPath);
+  size_t allowed = counted ? bytesThatFit(size) : size;
+  int hostError = 0;
+  while (bytesWritten < allowed) {
+    std::vector<iovec> vector = spanVector(spans, bytesWritten, allowed);
+    int count = static_cast<int>(std::min<size_t>(vector.size(), IOV_MAX));
+    ssize_t n = offset < 0 ? ::writev(file.fd, vector.data(), count)
+                           : ::pwritev(file.fd, vector.data(), count,
+                                       offset + static_cast<int64_t>(bytesWritten));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      hostError = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    bytesWritten += static_cast<size_t>(n);
+  }
+  if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+  if (hostError) return failHost("write", file.hostPath, hostError);
+  if (bytesWritten < size) return fail(DOS_DISK_FULL, "write", file.hostPath, ENOSPC);
+  return {};
+}
+
+}  // namespace
+
+DosResult dosWriteAll(DosFile& file, std::initializer_list<DosSpan> spans, size_t& bytesWritten) {
+  return writeSpans(file, -1, spans, bytesWritten);
+}
+
+DosResult dosWriteAt(DosFile& file, int64_t offset, std::initializer_list<DosSpan> spans,
+                     size_t& bytesWritten) {
+  if (offset < 0) {
+    bytesWritten = 0;
+    return failHost("seek", file.hostPath, EINVAL);
+  }
+  return writeSpans(file, offset, spans, bytesWritten);
+}
+
+DosResult dosReadAt(DosFile& file, int64_t offset, void* buffer, size_t size, size_t& bytesRead) {
+  bytesRead = 0;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "read", file.hostPath, 0);
+  if (file.access == OpenAccess::WriteOnly)
+    return fail(DOS_ACCESS_DENIED, "read", file.hostPath, EBADF);
+  if (offset < 0) return failHost("seek", file.hostPath, EINVAL);
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (bytesRead < size) {
+    ssize_t n = ::pread(file.fd, out + bytesRead, size - bytesRead,
+                        offset + static_cast<int64_t>(bytesRead));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failHost("read", file.hostPath, errno);
+    }
+    if (n == 0) break;
+    bytesRead += static_cast<size_t>(n);
+  }
   return {};
 }
 
@@ -463,8 +581,9 @@ bool dosWildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 DosResult dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindState& state,
-                       DosDirEntry& entry) {
+                       DosDirEntry& entry, FindDetails details) {
   state = DosFindState{};
+  state.details = details;
   size_t cut = dosPattern.find_last_of("\\/:");
   std::string_view directoryPart =
       cut == std::string_view::npos ? "" : dosPattern.substr(0, cut + 1);
@@ -483,12 +602,19 @@ DosResult dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFi
         savedErrno == EMFILE || savedErrno == ENFILE ? DOS_TOO_MANY_OPEN_FILES : DOS_PATH_NOT_FOUND;
     return fail(error, "find first", state.hostDirectory, savedErrno);
   }
+  std::vector<std::pair<std::string, unsigned char>> listed;
   while (dirent* found = readdir(dir)) {
     std::string name = found->d_name;
-    if (name != "." && name != "..") state.names.push_back(name);
+    if (name != "." && name != "..") listed.emplace_back(std::move(name), found->d_type);
   }
   closedir(dir);
-  std::sort(state.names.begin(), state.names.end());
+  std::sort(listed.begin(), listed.end());
+  state.names.reserve(listed.size());
+  state.kinds.reserve(listed.size());
+  for (auto& [name, kind] : listed) {
+    state.names.push_back(std::move(name));
+    state.kinds.push_back(kind);
+  }
   if (state.hostDirectory == "/") state.hostDirectory.clear();
   return nextMatch(state, entry);
 }
