@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/directory_lookups.h"
 #include "platform/screen.h"
 
 int runHostCommand(const std::string& command) {
@@ -24,9 +25,12 @@ int runHostCommand(const std::string& command) {
     _exit(127);
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  int waited;
+  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
+  // The command may have changed any directory: each is looked at afresh.
+  forgetDirectoryLookups();
+  if (waited < 0) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
   return -1;
 }

@@ -182,7 +182,37 @@ DosResult nextMatch(DosFindState& state, DosDirEntry& entry) {
 
 }  // namespace
 
+namespace {
+
+// The open of a name that earlier lookups know the way to: one open and a
+// look at what it opened. Anything out of the ordinary (no such entry, a
+// link, a directory, a read-only file for writing, a host refusal) is left
+// to the full way, which looks up and reports.
+bool openByCachedPath(DosFile& file, std::string_view dosPath, int flags, OpenAccess access) {
+  std::string hostPath;
+  if (!cachedHostPath(dosPath, hostPath)) return false;
+  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (access != OpenAccess::ReadOnly && ownerMayNotWrite(info))) {
+    ::close(fd);
+    return false;
+  }
+  file = DosFile{};
+  file.fd = fd;
+  file.hostPath = hostPath;
+  file.access = access;
+  return true;
+}
+
+}  // namespace
+
 DosResult dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
+  int flags = access == OpenAccess::ReadOnly    ? O_RDONLY
+              : access == OpenAccess::WriteOnly ? O_WRONLY
+                                                : O_RDWR;
+  if (openByCachedPath(file, dosPath, flags, access)) return {};
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
   if (error) return fail(error, "open", hostPath, unresolvedErrno(hostPath));
@@ -191,9 +221,6 @@ DosResult dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "open", hostPath, EISDIR);
   if (access != OpenAccess::ReadOnly && ownerMayNotWrite(info))
     return fail(DOS_ACCESS_DENIED, "open for writing (read-only file)", hostPath, EACCES);
-  int flags = access == OpenAccess::ReadOnly    ? O_RDONLY
-              : access == OpenAccess::WriteOnly ? O_WRONLY
-                                                : O_RDWR;
   return openResolved(file, hostPath, flags, access, "open");
 }
 
@@ -231,20 +258,35 @@ DosResult dosCreateNew(DosFile& file, std::string_view dosPath) {
     return dosCreate(file, dosPath);
   std::string directory(dosPath.substr(0, split + 1));
   std::string name(dosPath.substr(split + 1));
+  if (hostSetup().lowerCaseNames) {
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  auto inDirectory = [&name](std::string hostDirectory) {
+    if (hostDirectory.empty() || hostDirectory.back() != '/') hostDirectory += '/';
+    return hostDirectory + name;
+  };
+  // Nearly always the name is new and the way to its directory known: one
+  // exclusive create makes it.
   std::string hostDirectory;
+  std::string hostPath;
+  if (cachedHostPath(directory, hostDirectory)) {
+    hostPath = inDirectory(hostDirectory);
+    int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      file = DosFile{};
+      file.fd = fd;
+      file.hostPath = hostPath;
+      file.access = OpenAccess::ReadWrite;
+      return {};
+    }
+  }
   int error = resolveDosPath(directory, PathUse::Existing, hostDirectory);
   if (error)
     return fail(error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error, "create", hostDirectory,
                 ENOENT);
-  if (hostSetup().lowerCaseNames) {
-    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  std::string hostPath = hostDirectory;
-  if (hostPath.empty() || hostPath.back() != '/') hostPath += '/';
-  hostPath += name;
-  // Nearly always the name is new: one exclusive create makes it. An entry
-  // of that name (or any other failure) takes the checked way, which
-  // replaces or refuses it and reports as dosCreate does.
+  hostPath = inDirectory(hostDirectory);
+  // An entry of that name (or any other failure) takes the checked way,
+  // which replaces or refuses it and reports as dosCreate does.
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return createResolved(file, hostPath);
   file = DosFile{};
@@ -494,10 +536,16 @@ DosResult dosWriteText(DosFile& file, std::string_view text) {
 
 DosResult dosDelete(std::string_view dosPath) {
   std::string hostPath;
-  int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
-  if (error) return fail(error, "delete", hostPath, unresolvedErrno(hostPath));
   struct stat info;
-  if (lstat(hostPath.c_str(), &info) != 0) return failHost("delete", hostPath, errno);
+  // The way known, the look at the entry that DOS's rules need shows it is
+  // there; else the full way looks it up.
+  bool known = cachedHostPath(dosPath, hostPath) && lstat(hostPath.c_str(), &info) == 0 &&
+               S_ISREG(info.st_mode);
+  if (!known) {
+    int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
+    if (error) return fail(error, "delete", hostPath, unresolvedErrno(hostPath));
+    if (lstat(hostPath.c_str(), &info) != 0) return failHost("delete", hostPath, errno);
+  }
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "delete", hostPath, EISDIR);
   if (ownerMayNotWrite(info))
     return fail(DOS_ACCESS_DENIED, "delete (read-only file)", hostPath, EACCES);

@@ -46,3 +46,12 @@ enum class PathUse {
 // a missing last component, 3 for a missing directory on the way or an
 // unmapped drive.
 int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath);
+
+// The host path of a DOS path as the lookups made so far know it, for a
+// file service that checks it by using it: each directory on the way as an
+// earlier lookup found it (false when one was never looked up), the last
+// component as it was found or, when it never was, as spelled. Nothing is
+// asked of the host beyond what the cache needs. When the use fails (the
+// entry is not there by that name, or a directory on the way went away),
+// resolveDosPath gives the answer.
+bool cachedHostPath(std::string_view dosPath, std::string& hostPath);

@@ -15,6 +15,7 @@
 //   screen_terminal  screen_transcript  vga_terminal    the renderers
 //   dos_files                      the file services
 //   drives  clock                  DOS paths on host paths, the DOS clock
+//   directory_lookups              what the lookups in host directories found
 //   host                           this seam
 //   dos_date_time  dos_result  dos_errors  program_exit  screen_model
 //   cp437  colours                 leaves
