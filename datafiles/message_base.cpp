@@ -171,6 +171,7 @@ std::vector<std::string> readLineRecords(const uint8_t* text, size_t length) {
 }
 
 bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName) {
+  base.known = AppendKnowledge{};
   std::string stem = std::string(msgsPath) + upperCased(fileName);
   if (!openOrCreate(base.brd, stem + ".BRD")) return false;
   if (!openOrCreate(base.mix, stem + ".MIX")) {
@@ -181,6 +182,7 @@ bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_v
 }
 
 void closeMessageBase(MessageBase& base) {
+  base.known = AppendKnowledge{};
   dosCloseQuietly(base.brd);
   dosCloseQuietly(base.mix);
 }
