@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,86 @@ TEST(TimeZoneTest, AnUnsetTzStaysUnsetForTheProgramsOwnClock) {
   ScopedTimeZone tz(nullptr);
   msgidSerial(at(1996, 2, 5, 13, 45, 30));
   EXPECT_EQ(nullptr, std::getenv("TZ"));
+}
+
+// The C library's own answer for a local time under the TZ in force, or
+// nothing where that answer is not one instant: a time that the change of
+// the clock skips, or one that it makes occur twice.
+std::optional<uint32_t> libraryInstant(const DosDateTime& when) {
+  auto instant = [&when](int isDst, time_t& result) {
+    std::tm fields{};
+    fields.tm_year = when.year - 1900;
+    fields.tm_mon = when.month - 1;
+    fields.tm_mday = when.day;
+    fields.tm_hour = when.hour;
+    fields.tm_min = when.minute;
+    fields.tm_sec = when.second;
+    fields.tm_isdst = isDst;
+    result = std::mktime(&fields);
+    std::tm shown{};
+    localtime_r(&result, &shown);
+    return shown.tm_hour == when.hour && shown.tm_min == when.minute &&
+           shown.tm_sec == when.second && shown.tm_mday == when.day;
+  };
+  time_t standard = 0, daylight = 0;
+  bool asStandard = instant(0, standard), asDaylight = instant(1, daylight);
+  if (asStandard && asDaylight && standard != daylight) return std::nullopt;
+  if (asStandard) return static_cast<uint32_t>(static_cast<int64_t>(standard));
+  if (asDaylight) return static_cast<uint32_t>(static_cast<int64_t>(daylight));
+  return std::nullopt;
+}
+
+// Over a whole year, in steps that visit every hour at odd minutes, the
+// serial is the C library's instant, also in the hours around each change
+// of the clock (by an hour, by half an hour, at odd offsets, with leap
+// seconds), whichever hour was asked first.
+TEST(TimeZoneTest, EveryTimeOfAYearGivesTheLibrarysInstantAroundEachClockChange) {
+  struct Case {
+    const char* zone;      // nullptr: TZ unset, the serial follows EST5EDT
+    const char* ruleZone;  // the TZ that gives the library's answer
+    int year;
+  } cases[] = {
+      {nullptr, "EST5EDT", 1996},
+      {"Europe/Berlin", "Europe/Berlin", 2024},
+      {"Australia/Lord_Howe", "Australia/Lord_Howe", 2024},
+      {"America/St_Johns", "America/St_Johns", 1996},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "CET-1CEST,M3.5.0,M10.5.0/3", 2024},
+      {"right/UTC", "right/UTC", 2016},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<DosDateTime, uint32_t>> expected;
+    {
+      ScopedTimeZone rule(c.ruleZone);
+      tzset();
+      for (int64_t second = 0; second < 366 * 86400; second += 17 * 60 + 13) {
+        std::tm fields{};
+        fields.tm_year = c.year - 1900;
+        fields.tm_mday = 1;
+        fields.tm_sec = static_cast<int>(second % 60);
+        fields.tm_min = static_cast<int>(second / 60 % 60);
+        fields.tm_hour = static_cast<int>(second / 3600 % 24);
+        fields.tm_mday = 1 + static_cast<int>(second / 86400);
+        fields.tm_isdst = 0;
+        timegm(&fields);  // normalises the day of the year into month and day
+        if (fields.tm_year != c.year - 1900) break;
+        DosDateTime when = at(c.year, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+                              fields.tm_min, fields.tm_sec);
+        if (std::optional<uint32_t> instant = libraryInstant(when))
+          expected.emplace_back(when, *instant);
+      }
+    }
+    ScopedTimeZone tz(c.zone);
+    tzset();
+    size_t wrong = 0;
+    for (const auto& [when, instant] : expected) {
+      if (msgidSerial(when) != instant && ++wrong <= 3) {
+        ADD_FAILURE() << (c.zone ? c.zone : "unset") << " " << when.year << "-" << when.month << "-"
+                      << when.day << " " << when.hour << ":" << when.minute << ":" << when.second;
+      }
+    }
+    EXPECT_EQ(0u, wrong) << (c.zone ? c.zone : "unset");
+    EXPECT_GT(expected.size(), 29000u);
+  }
 }
 
 }  // namespace
