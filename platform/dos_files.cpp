@@ -269,7 +269,7 @@ DosResult dosCreateNew(DosFile& file, std::string_view dosPath) {
   // exclusive create makes it.
   std::string hostDirectory;
   std::string hostPath;
-  if (cachedHostPath(directory, hostDirectory)) {
+  if (cachedHostPath(directory, hostDirectory, false)) {
     hostPath = inDirectory(hostDirectory);
     int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {

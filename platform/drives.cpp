@@ -292,7 +292,7 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
   return resolveParts(split, use, hostPath, false);
 }
 
-bool cachedHostPath(std::string_view dosPath, std::string& hostPath) {
+bool cachedHostPath(std::string_view dosPath, std::string& hostPath, bool lastMayBeUnknown) {
   DosPathParts split;
   if (splitDosPath(dosPath, split, hostPath) != DOS_OK || split.last == 0) return false;
   std::vector<std::string>& components = split.components;
@@ -305,7 +305,7 @@ bool cachedHostPath(std::string_view dosPath, std::string& hostPath) {
     bool exact = false;
     if (cachedLookup(directory, part, found, exact)) {
       components.push_back(found);
-    } else if (i + 1 == split.last) {
+    } else if (i + 1 == split.last && lastMayBeUnknown) {
       components.push_back(part);
     } else {
       return false;
