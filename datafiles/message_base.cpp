@@ -171,6 +171,7 @@ std::vector<std::string> readLineRecords(const uint8_t* text, size_t length) {
 }
 
 bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName) {
+  base.known = AppendKnowledge{};
   std::string stem = std::string(msgsPath) + upperCased(fileName);
   if (!openOrCreate(base.brd, stem + ".BRD")) return false;
   if (!openOrCreate(base.mix, stem + ".MIX")) {
@@ -181,6 +182,7 @@ bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_v
 }
 
 void closeMessageBase(MessageBase& base) {
+  base.known = AppendKnowledge{};
   dosCloseQuietly(base.brd);
   dosCloseQuietly(base.mix);
 }
@@ -219,6 +221,9 @@ bool fitsInBase(int64_t brdSize, size_t textLength) {
 
 namespace {
 
+// Index records a block read of the .MIX takes (53 KB).
+constexpr size_t INDEX_BLOCK_RECORDS = 2048;
+
 // What a message's writing may have to take back: the .BRD's old end, and
 // the index slot's old bytes when the slot lay inside the .MIX.
 struct BaseBefore {
@@ -228,6 +233,8 @@ struct BaseBefore {
 };
 
 void takeBack(MessageBase& base, uint32_t position, const BaseBefore& before) {
+  // What is known may no longer hold: the next message looks again.
+  base.known = AppendKnowledge{};
   if (dosSeek(base.brd, before.brdSize).ok()) ignoreFailure(dosTruncate(base.brd));
   if (!dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE).ok()) return;
   if (before.slotWasInside) {
@@ -238,36 +245,89 @@ void takeBack(MessageBase& base, uint32_t position, const BaseBefore& before) {
   }
 }
 
+// The free slots of the .MIX behind position, read once in blocks: a toss
+// that fills the slots the BBS freed finds each next one without reading.
+bool learnFreeSlotsBehind(MessageBase& base, uint32_t position) {
+  AppendKnowledge& known = base.known;
+  known.freeSlotsAhead.clear();
+  known.nextFreeSlot = 0;
+  Bytes block(INDEX_BLOCK_RECORDS * INDEX_RECORD_SIZE, 0);
+  uint32_t at = position + 1;
+  for (;;) {
+    size_t got = 0;
+    if (!dosReadAt(base.mix, static_cast<int64_t>(at) * INDEX_RECORD_SIZE, block.data(),
+                   block.size(), got)
+             .ok())
+      return false;
+    size_t records = got / INDEX_RECORD_SIZE;
+    for (size_t k = 0; k < records; ++k, ++at) {
+      if (getUnsignedLong(block.data() + k * INDEX_RECORD_SIZE, INDEX_HEADER_OFFSET) == FREE_SLOT)
+        known.freeSlotsAhead.push_back(at);
+    }
+    if (got < block.size()) break;
+  }
+  known.freeSlotsKnown = true;
+  return true;
+}
+
+// Where the message after the one just written at position goes.
+uint32_t positionAfter(MessageBase& base, uint32_t position, bool slotWasInside) {
+  AppendKnowledge& known = base.known;
+  if (!slotWasInside) return position + 1;  // the end of the .MIX
+  if (!known.freeSlotsKnown && !learnFreeSlotsBehind(base, position))
+    return nextFreeIndexPosition(base, position + 1);
+  while (known.nextFreeSlot < known.freeSlotsAhead.size() &&
+         known.freeSlotsAhead[known.nextFreeSlot] <= position)
+    ++known.nextFreeSlot;
+  if (known.nextFreeSlot < known.freeSlotsAhead.size())
+    return known.freeSlotsAhead[known.nextFreeSlot];
+  return static_cast<uint32_t>(known.mixSize / static_cast<int64_t>(INDEX_RECORD_SIZE));
+}
+
 }  // namespace
 
 AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
                            const uint8_t* text, size_t textLength, IndexRecord& index) {
-  BaseBefore before;
-  int64_t mixSize = 0;
-  if (!dosFileSize(base.brd, before.brdSize).ok() || !fitsInBase(before.brdSize, textLength))
+  AppendKnowledge& known = base.known;
+  if (known.brdEnd < 0 && !dosFileSize(base.brd, known.brdEnd).ok()) {
+    known.brdEnd = -1;
     return AppendResult::MessageNotWritten;
-  if (!dosFileSize(base.mix, mixSize).ok()) return AppendResult::IndexNotWritten;
-  int64_t slot = static_cast<int64_t>(indexCount) * INDEX_RECORD_SIZE;
-  before.slotWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= mixSize;
-  if (before.slotWasInside && !readIndexRecord(base, indexCount, before.slot))
+  }
+  BaseBefore before;
+  before.brdSize = known.brdEnd;
+  if (!fitsInBase(before.brdSize, textLength)) return AppendResult::MessageNotWritten;
+  if (known.mixSize < 0 && !dosFileSize(base.mix, known.mixSize).ok()) {
+    known.mixSize = -1;
     return AppendResult::IndexNotWritten;
+  }
+  int64_t slot = static_cast<int64_t>(indexCount) * INDEX_RECORD_SIZE;
+  before.slotWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= known.mixSize;
+  if (before.slotWasInside) {
+    size_t got = 0;
+    if (!dosReadAt(base.mix, slot, before.slot.bytes.data(), INDEX_RECORD_SIZE, got).ok() ||
+        got != INDEX_RECORD_SIZE)
+      return AppendResult::IndexNotWritten;
+  }
 
   uint32_t headerOffset = static_cast<uint32_t>(before.brdSize);
   putUnsignedLong(header.bytes.data(), MSG_TEXT_OFFSET, headerOffset + MESSAGE_HEADER_SIZE);
   putUnsignedLong(header.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(textLength));
   putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
 
-  if (!dosSeek(base.brd, before.brdSize).ok() ||
-      !writeExactly(base.brd, header.bytes.data(), header.bytes.size()) ||
-      !writeExactly(base.brd, text, textLength)) {
+  size_t written = 0;
+  if (!dosWriteAt(base.brd, before.brdSize,
+                  {{header.bytes.data(), header.bytes.size()}, {text, textLength}}, written)
+           .ok()) {
     takeBack(base, indexCount, before);
     return AppendResult::MessageNotWritten;
   }
-  if (!rewriteIndexRecord(base, indexCount, index)) {
+  if (!dosWriteAt(base.mix, slot, {{index.bytes.data(), INDEX_RECORD_SIZE}}, written).ok()) {
     takeBack(base, indexCount, before);
     return AppendResult::IndexNotWritten;
   }
-  indexCount = nextFreeIndexPosition(base, indexCount + 1);
+  known.brdEnd = before.brdSize + static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength);
+  known.mixSize = std::max(known.mixSize, slot + static_cast<int64_t>(INDEX_RECORD_SIZE));
+  indexCount = positionAfter(base, indexCount, before.slotWasInside);
   return AppendResult::Appended;
 }
 
@@ -305,4 +365,52 @@ Bytes readMessageText(MessageBase& base, uint32_t offset, uint32_t length) {
 bool rewriteIndexRecord(MessageBase& base, uint32_t position, const IndexRecord& index) {
   return dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE).ok() &&
          writeExactly(base.mix, index.bytes.data(), INDEX_RECORD_SIZE);
+}
+
+bool walkIndex(MessageBase& base, IndexWalk& walk, IndexRecord& index, uint32_t& position) {
+  if (walk.at + INDEX_RECORD_SIZE > walk.block.size()) {
+    if (walk.ended) return false;
+    // A short record at the end of a block is read again at the start of
+    // the next.
+    int64_t offset = static_cast<int64_t>(walk.next) * INDEX_RECORD_SIZE;
+    walk.block.resize(INDEX_BLOCK_RECORDS * INDEX_RECORD_SIZE);
+    size_t got = 0;
+    if (!dosReadAt(base.mix, offset, walk.block.data(), walk.block.size(), got).ok()) got = 0;
+    walk.ended = got < walk.block.size();
+    walk.block.resize(got);
+    walk.at = 0;
+    if (got < INDEX_RECORD_SIZE) return false;
+  }
+  std::copy_n(walk.block.data() + walk.at, INDEX_RECORD_SIZE, index.bytes.data());
+  walk.at += INDEX_RECORD_SIZE;
+  position = walk.next++;
+  return true;
+}
+
+bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,
+                          uint32_t slack, MessageHeaderRecord& header, Bytes& text) {
+  header = MessageHeaderRecord{};
+  text.clear();
+  // Most messages are a few KB: one read takes the header and a text of
+  // this size behind it; a longer one reads the rest where it lies.
+  constexpr size_t FIRST_READ = 8192;
+  Bytes piece(FIRST_READ, 0);
+  size_t got = 0;
+  if (!dosReadAt(base.brd, headerOffset, piece.data(), piece.size(), got).ok() || got == 0)
+    return false;
+  std::copy_n(piece.data(), std::min(got, MESSAGE_HEADER_SIZE), header.bytes.data());
+  uint32_t textOffset = headerTextOffset(header);
+  uint64_t wanted = static_cast<uint64_t>(std::min(headerTextLength(header), textLimit)) + slack;
+  uint64_t pieceEnd = static_cast<uint64_t>(headerOffset) + got;
+  bool endOfFile = got < piece.size();
+  if (textOffset >= headerOffset && textOffset + wanted <= pieceEnd) {
+    size_t from = textOffset - headerOffset;
+    text.assign(piece.data() + from, static_cast<size_t>(wanted));
+  } else if (endOfFile && textOffset >= headerOffset && textOffset <= pieceEnd) {
+    size_t from = textOffset - headerOffset;
+    text.assign(piece.data() + from, got - from);
+  } else {
+    text = readMessageText(base, textOffset, static_cast<uint32_t>(wanted));
+  }
+  return true;
 }

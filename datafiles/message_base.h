@@ -123,9 +123,24 @@ void appendColouredLine(Bytes& text, std::string_view characters, uint8_t colour
 // does not begin with 0xFF or runs past the end.
 std::vector<std::string> readLineRecords(const uint8_t* text, size_t length);
 
+// What appendMessage knows of the files between two messages, so that a
+// message costs its two writes and no look at the files: the .BRD's end,
+// the .MIX's size and, once a message has gone into a free slot inside the
+// .MIX, the free slots behind it. Read from the files at the first append
+// and again after a failed one. While the base is open the files are
+// written only through the functions here.
+struct AppendKnowledge {
+  int64_t brdEnd = -1;  // -1: not known
+  int64_t mixSize = -1;
+  bool freeSlotsKnown = false;
+  std::vector<uint32_t> freeSlotsAhead;  // ascending
+  size_t nextFreeSlot = 0;               // the first entry not yet used
+};
+
 struct MessageBase {
   DosFile brd;
   DosFile mix;
+  AppendKnowledge known;
 };
 
 // Opens msgsPath + upper-cased fileName + ".BRD" and ".MIX" for reading and
@@ -161,9 +176,10 @@ enum class AppendResult {
 
 // Appends one message: the header goes at the end of the .BRD (its
 // position becomes headerOffset, position + 333 textOffset, textLength),
-// then the text, then the index record at indexCount x 26, over the first
-// free slot or at the end; indexCount then moves on to the next free slot
-// or the end.
+// with the text behind it in the same write, then the index record at
+// indexCount x 26, over the first free slot or at the end; indexCount then
+// moves on to the next free slot or the end. The files' own positions are
+// left alone.
 // A message is on disk whole or not at all: when a write fails, the .BRD
 // is cut back to its old end and the index slot gets its old bytes again
 // (or the .MIX its old length), as far as the files let it.
@@ -185,6 +201,29 @@ bool readNextIndexRecord(MessageBase& base, IndexRecord& index);
 bool readMessageHeader(MessageBase& base, uint32_t headerOffset, MessageHeaderRecord& header);
 // Reads up to length bytes at offset; fewer at the end of the file.
 Bytes readMessageText(MessageBase& base, uint32_t offset, uint32_t length);
+
+// The walk over the .MIX from its start, a block of records per read, so
+// that a base of many old messages costs a read per block, not per record.
+// It reads by position and leaves the .MIX's own position alone; a record
+// rewritten behind the walk (rewriteIndexRecord) does not disturb it.
+struct IndexWalk {
+  uint32_t next = 0;  // the position of the record the next call gives
+  Bytes block;
+  size_t at = 0;  // the next record's offset in block
+  bool ended = false;
+};
+// The next whole record of the walk and its position; false at the end of
+// the file, on a short record or when a read fails.
+bool walkIndex(MessageBase& base, IndexWalk& walk, IndexRecord& index, uint32_t& position);
+
+// A message for export: the header at headerOffset and its text, the first
+// min(textLength, textLimit) bytes at textOffset and up to slack bytes
+// behind them (fewer at the end of the file). Read in one piece where the
+// text follows its header, as the mail processor and the BBS write them.
+// False when not a byte of the header can be read; a header cut short by
+// the end of the file reads as zero behind the bytes there.
+bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,
+                          uint32_t slack, MessageHeaderRecord& header, Bytes& text);
 
 // Rewrites the index record at position k in place (after export) and
 // leaves the .MIX position behind it.

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "testsupport/data_file_test_support.h"
 
 namespace {
@@ -351,6 +353,147 @@ TEST_F(MessageBaseFiles, AReadOnlyBaseIsNotUsedAndNotEmptied) {
   EXPECT_FALSE(base.brd.isOpen());
   EXPECT_EQ(Bytes(400, 0x11), brd());
   EXPECT_EQ(indexBytes(0, 1, 0x81), mix());
+}
+
+TEST_F(MessageBaseFiles, TossedMessagesFillTheFreeSlotsInOrderThenGoToTheEnd) {
+  // U: a kept message, F: a free slot, p: a trailing partial record.
+  struct Case {
+    const char* layout;
+    std::vector<uint32_t> slots;  // where each of four appended messages goes
+  } cases[] = {
+      {"", {0, 1, 2, 3}},      {"UU", {2, 3, 4, 5}},      {"FUFFU", {0, 2, 3, 5}},
+      {"UFUUF", {1, 4, 5, 6}}, {"FFFFFFF", {0, 1, 2, 3}}, {"UFp", {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    makeMsgs();
+    Bytes old;
+    for (const char* k = c.layout; *k; ++k) {
+      if (*k == 'U') old += indexBytes(7, 100, 0x81);
+      if (*k == 'F') old += indexBytes(0xFFFFFFFF, 200, 0x42);
+      if (*k == 'p') old += Bytes(10, 0xEE);
+    }
+    writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), {});
+    writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), old);
+    ASSERT_TRUE(open());
+    count = countIndexRecords(base);
+    std::vector<uint32_t> slots;
+    for (uint32_t serial = 1; serial <= 4; ++serial) {
+      slots.push_back(count);
+      ASSERT_TRUE(append("x", serial)) << c.layout;
+    }
+    closeMessageBase(base);
+    EXPECT_EQ(c.slots, slots) << c.layout;
+    Bytes m = mix();
+    for (size_t k = 0; k < 4; ++k) {
+      size_t at = c.slots[k] * 26;
+      ASSERT_LE(at + 26, m.size()) << c.layout;
+      EXPECT_EQ(le32(static_cast<uint32_t>(k * (333 + 3))), m.substr(at + 2, 4)) << c.layout;
+      EXPECT_EQ(le32(static_cast<uint32_t>(k + 1)), m.substr(at + 6, 4)) << c.layout;
+    }
+    // Every record that took no message is as the BBS left it.
+    for (size_t k = 0; k * 26 + 26 <= old.size(); ++k) {
+      bool taken = std::find(c.slots.begin(), c.slots.end(), k) != c.slots.end();
+      if (!taken) {
+        EXPECT_EQ(old.substr(k * 26, 26), m.substr(k * 26, 26)) << c.layout << " " << k;
+      }
+    }
+  }
+}
+
+TEST_F(MessageBaseFiles, AppendingAfterATakenBackMessageLooksAtTheFilesAgain) {
+  makeMsgs();
+  writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), indexBytes(0xFFFFFFFF, 0, 0));
+  ASSERT_TRUE(open());
+  count = countIndexRecords(base);
+  ASSERT_TRUE(append("one", 1));
+  HostSetup full;
+  full.testHooks.diskFullAfterBytes = 0;
+  full.testHooks.diskFullPathPart = "GENERAL.BRD";
+  configureHost(full);
+  resetDiskFullCounter();
+  EXPECT_FALSE(append("two", 2));
+  configureHost(HostSetup{});
+  ASSERT_TRUE(append("three", 3));
+  closeMessageBase(base);
+  Bytes b = brd();
+  ASSERT_EQ(2u * 333 + 5 + 7, b.size());
+  EXPECT_EQ(le32(333 + 5 + 333), b.substr(333 + 5 + 4, 4));  // right behind the first
+  Bytes m = mix();
+  ASSERT_EQ(52u, m.size());
+  EXPECT_EQ(le32(333 + 5), m.substr(26 + 2, 4));
+  EXPECT_EQ(le32(3), m.substr(26 + 6, 4));
+}
+
+TEST_F(MessageBaseFiles, TheIndexWalkGivesEveryWholeRecordAcrossBlocks) {
+  makeMsgs();
+  const uint32_t records = 2048 * 2 + 3;
+  Bytes many;
+  for (uint32_t k = 0; k < records; ++k) many += indexBytes(k, k + 1, 0x01);
+  many += Bytes(25, 0);  // a record cut short ends the walk
+  writeFileBytes(scratch.file("MSGS/GENERAL.MIX"), many);
+  ASSERT_TRUE(open());
+  IndexWalk walk;
+  IndexRecord index;
+  uint32_t position = 0, seen = 0;
+  while (walkIndex(base, walk, index, position)) {
+    ASSERT_EQ(seen, position);
+    ASSERT_EQ(seen + 1, indexSerial(index));
+    // Marking the record behind the walk, as SCAN does, does not disturb it.
+    setIndexStatus(index, 0x81);
+    ASSERT_TRUE(rewriteIndexRecord(base, position, index));
+    ++seen;
+  }
+  EXPECT_EQ(records, seen);
+  closeMessageBase(base);
+  Bytes m = mix();
+  for (uint32_t k = 0; k < records; k += 1000) EXPECT_EQ(0x81, m[k * 26 + 21]) << k;
+}
+
+TEST_F(MessageBaseFiles, AMessageIsReadForExportWhereverItsTextLies) {
+  struct Case {
+    const char* name;
+    uint32_t textGap;      // bytes between header and text
+    uint32_t textLength;   // as the header says
+    uint32_t textWritten;  // as the file holds
+    uint32_t expected;     // bytes of text read
+  } cases[] = {
+      {"a short text behind its header", 0, 100, 100 + 300, 100 + 256},
+      {"a text longer than one read", 0, 12000, 12000 + 300, 12000 + 256},
+      {"a text over the limit", 0, 20000, 20000, 16383 + 256},
+      {"a text elsewhere", 5000, 100, 100 + 300, 100 + 256},
+      {"a text cut by the end of the file", 0, 500, 200, 200},
+      {"a text that begins behind the end", 70000, 10, 0, 0},
+  };
+  for (const Case& c : cases) {
+    makeMsgs();
+    Bytes header(333, 0);
+    place(header, 4, le32(1000 + 333 + c.textGap));
+    place(header, 8, le32(c.textLength));
+    place(header, 252, {7, 'S', 'u', 'b', 'j', 'e', 'c', 't'});
+    Bytes text;
+    for (uint32_t k = 0; k < c.textWritten; ++k) text.push_back(static_cast<uint8_t>(k * 7));
+    Bytes file = Bytes(1000, 0x55) + header;
+    if (c.textWritten > 0) file += Bytes(c.textGap, 0x66) + text;
+    writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), file);
+    ASSERT_TRUE(open());
+    MessageHeaderRecord read;
+    Bytes readText;
+    ASSERT_TRUE(readMessageForExport(base, 1000, 16383, 256, read, readText)) << c.name;
+    closeMessageBase(base);
+    EXPECT_EQ(header, fileOf(read)) << c.name;
+    EXPECT_EQ(text.substr(0, c.expected), readText) << c.name;
+  }
+}
+
+TEST_F(MessageBaseFiles, AHeaderCutShortReadsAsZeroBehindTheEndOfTheFile) {
+  makeMsgs();
+  writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), Bytes(1000, 0) + Bytes(20, 0x44));
+  ASSERT_TRUE(open());
+  MessageHeaderRecord header;
+  Bytes text;
+  ASSERT_TRUE(readMessageForExport(base, 1000, 16383, 256, header, text));
+  EXPECT_EQ(Bytes(20, 0x44) + Bytes(313, 0), fileOf(header));
+  EXPECT_FALSE(readMessageForExport(base, 1020, 16383, 256, header, text));
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context, Dos
   DosFindState state;
   DosDirEntry entry;
   // Ordinary files only: read-only and archive ones are admitted, hidden
-  // and system files and directories are not.
+  // and system files and directories are not. Only the names are wanted.
   DosResult first =
-      dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state, entry);
+      dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state, entry,
+                   FindDetails::Names);
   if (fault) *fault = first.error == DOS_NO_MORE_FILES ? DosResult{} : first;
   for (bool found = first.ok(); found; found = dosFindNext(state, entry).ok()) {
     // 1.MSG is the high-water message of an EchoMail area (and of any

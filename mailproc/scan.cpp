@@ -118,10 +118,10 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
   }
   if (opened) {
     bool numbersLeft = true;
-    uint32_t position = 0;
+    IndexWalk walk;
     IndexRecord index;
-    while (readNextIndexRecord(base, index)) {
-      uint32_t current = position++;
+    uint32_t current = 0;
+    while (walkIndex(base, walk, index, current)) {
       if (isFreeSlot(index)) continue;
       uint8_t status = indexStatus(index);
       bool sendable = (status & MIX_LIVE) && !(status & (MIX_DONE | MIX_HELD));
@@ -148,8 +148,6 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
                             formatMessage("Error occurred while writing %s.MIX", area.name.c_str()),
                             lastDosFailure());
             // The walk goes on behind this record all the same.
-            IndexRecord ignored;
-            readIndexRecord(base, current, ignored);
           }
         }
       }
@@ -182,8 +180,11 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     return false;
   }
   MessageHeaderRecord header;
+  Bytes text;
   forgetDosFailure();
-  if (!readMessageHeader(base, indexHeaderOffset(index), header)) {
+  // A line record that begins before the limit is read whole.
+  if (!readMessageForExport(base, indexHeaderOffset(index), MAX_EXPORTED_TEXT, 1 + MAX_LINE_CONTENT,
+                            header, text)) {
     // An empty *.MSG would hand the mailer nothing and mark the message as
     // sent: the file goes again, and the record stays for the sysop to
     // look at and for the next SCAN.
@@ -195,16 +196,13 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     return false;
   }
   uint32_t limit = std::min(headerTextLength(header), MAX_EXPORTED_TEXT);
-  // A line record that begins before the limit is read whole.
-  Bytes text = readMessageText(base, headerTextOffset(header), limit + 1 + MAX_LINE_CONTENT);
   uint8_t* body = buffers.converted.get();
   size_t bodyLength = buildOutboundBody(outboundRules(area, index), text.data(), text.size(), limit,
                                         body, WORK_BUFFER_SIZE);
   std::array<uint8_t, FIDO_HEADER_SIZE> fido;
   fillFidoHeader(area, header, index, fido.data());
   size_t written = 0;
-  DosResult wrote = dosWrite(file, fido.data(), fido.size(), written);
-  if (wrote.ok()) wrote = dosWrite(file, body, bodyLength + 1, written);
+  DosResult wrote = dosWriteAll(file, {{fido.data(), fido.size()}, {body, bodyLength + 1}}, written);
   DosResult closed = dosClose(file);
   if (!wrote.ok() || !closed.ok()) {
     ignoreFailure(dosDelete(path));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/directory_lookups.h"
 #include "platform/screen.h"
 
 HostCommandEnd runHostCommandFully(const std::string& command) {
@@ -52,11 +53,14 @@ HostCommandEnd runHostCommandFully(const std::string& command) {
   } while (got < 0 && errno == EINTR);
   close(report[0]);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      end.reason = std::strerror(errno);
-      return end;
-    }
+  int waited;
+  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  // The command may have changed any directory: each is looked at afresh.
+  forgetDirectoryLookups();
+  if (waited < 0) {
+    end.reason = std::strerror(errno);
+    return end;
   }
   if (got == static_cast<ssize_t>(sizeof failure)) {
     end.reason = std::string(interpreter) + ": " + std::strerror(failure);

@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -143,10 +145,31 @@ bool wildcardPart(std::string_view pattern, std::string_view name) {
   return n == name.size();
 }
 
+// The attributes of a listed entry from its name and the kind the listing
+// gave, when they do not depend on its mode: a plain file or a directory.
+// A link (its target decides) or an unknown kind needs the stat.
+bool attributesFromListing(const std::string& name, unsigned char kind, uint8_t& attributes) {
+  if (kind != DT_REG && kind != DT_DIR) return false;
+  attributes = kind == DT_DIR ? ATTR_DIRECTORY : ATTR_ARCHIVE;
+  if (!name.empty() && name[0] == '.') attributes |= ATTR_HIDDEN;
+  return true;
+}
+
 DosResult nextMatch(DosFindState& state, DosDirEntry& entry) {
   while (state.next < state.names.size()) {
-    const std::string& name = state.names[state.next++];
+    size_t at = state.next++;
+    const std::string& name = state.names[at];
     if (!dosWildcardMatch(state.pattern, name)) continue;
+    uint8_t attributes = 0;
+    if (state.details == FindDetails::Names &&
+        attributesFromListing(name, state.kinds[at], attributes)) {
+      uint8_t special = attributes & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
+      if ((special & ~state.attributeMask) != 0) continue;
+      entry = DosDirEntry{};
+      entry.name = name;
+      entry.attributes = attributes;
+      return {};
+    }
     std::string hostPath = state.hostDirectory + "/" + name;
     struct stat info;
     if (lstat(hostPath.c_str(), &info) != 0) continue;
@@ -155,7 +178,7 @@ DosResult nextMatch(DosFindState& state, DosDirEntry& entry) {
     if (S_ISLNK(info.st_mode) &&
         (!linkStaysOnDrives(hostPath) || stat(hostPath.c_str(), &info) != 0))
       continue;
-    uint8_t attributes = attributesOf(name, info);
+    attributes = attributesOf(name, info);
     uint8_t special = attributes & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
     if ((special & ~state.attributeMask) != 0) continue;
     entry.name = name;
@@ -169,7 +192,37 @@ DosResult nextMatch(DosFindState& state, DosDirEntry& entry) {
 
 }  // namespace
 
+namespace {
+
+// The open of a name that earlier lookups know the way to: one open and a
+// look at what it opened. Anything out of the ordinary (no such entry, a
+// link, a directory, a read-only file for writing, a host refusal) is left
+// to the full way, which looks up and reports.
+bool openByCachedPath(DosFile& file, std::string_view dosPath, int flags, OpenAccess access) {
+  std::string hostPath;
+  if (!cachedHostPath(dosPath, hostPath)) return false;
+  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (access != OpenAccess::ReadOnly && ownerMayNotWrite(info))) {
+    ::close(fd);
+    return false;
+  }
+  file = DosFile{};
+  file.fd = fd;
+  file.hostPath = hostPath;
+  file.access = access;
+  return true;
+}
+
+}  // namespace
+
 DosResult dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
+  int flags = access == OpenAccess::ReadOnly    ? O_RDONLY
+              : access == OpenAccess::WriteOnly ? O_WRONLY
+                                                : O_RDWR;
+  if (openByCachedPath(file, dosPath, flags, access)) return {};
   std::string hostPath;
   int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
   if (error) return fail(error, "open", hostPath, unresolvedErrno(hostPath));
@@ -178,9 +231,6 @@ DosResult dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "open", hostPath, EISDIR);
   if (access != OpenAccess::ReadOnly && ownerMayNotWrite(info))
     return fail(DOS_ACCESS_DENIED, "open for writing (read-only file)", hostPath, EACCES);
-  int flags = access == OpenAccess::ReadOnly    ? O_RDONLY
-              : access == OpenAccess::WriteOnly ? O_WRONLY
-                                                : O_RDWR;
   return openResolved(file, hostPath, flags, access, "open");
 }
 
@@ -218,18 +268,42 @@ DosResult dosCreateNew(DosFile& file, std::string_view dosPath) {
     return dosCreate(file, dosPath);
   std::string directory(dosPath.substr(0, split + 1));
   std::string name(dosPath.substr(split + 1));
+  if (hostSetup().lowerCaseNames) {
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  auto inDirectory = [&name](std::string hostDirectory) {
+    if (hostDirectory.empty() || hostDirectory.back() != '/') hostDirectory += '/';
+    return hostDirectory + name;
+  };
+  // Nearly always the name is new and the way to its directory known: one
+  // exclusive create makes it.
   std::string hostDirectory;
+  std::string hostPath;
+  if (cachedHostPath(directory, hostDirectory, false)) {
+    hostPath = inDirectory(hostDirectory);
+    int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      file = DosFile{};
+      file.fd = fd;
+      file.hostPath = hostPath;
+      file.access = OpenAccess::ReadWrite;
+      return {};
+    }
+  }
   int error = resolveDosPath(directory, PathUse::Existing, hostDirectory);
   if (error)
     return fail(error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error, "create", hostDirectory,
                 ENOENT);
-  if (hostSetup().lowerCaseNames) {
-    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  std::string hostPath = hostDirectory;
-  if (hostPath.empty() || hostPath.back() != '/') hostPath += '/';
-  hostPath += name;
-  return createResolved(file, hostPath);
+  hostPath = inDirectory(hostDirectory);
+  // An entry of that name (or any other failure) takes the checked way,
+  // which replaces or refuses it and reports as dosCreate does.
+  int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return createResolved(file, hostPath);
+  file = DosFile{};
+  file.fd = fd;
+  file.hostPath = hostPath;
+  file.access = OpenAccess::ReadWrite;
+  return {};
 }
 
 DosResult dosOpenAppend(DosFile& file, std::string_view dosPath) {
@@ -301,6 +375,92 @@ DosResult dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytes
   }
   if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
   if (bytesWritten < size) return fail(DOS_DISK_FULL, "write", file.hostPath, ENOSPC);
+  return {};
+}
+
+namespace {
+
+// The spans' bytes from `from` up to `until`, as the host's vector.
+std::vector<iovec> spanVector(std::initializer_list<DosSpan> spans, size_t from, size_t until) {
+  std::vector<iovec> vector;
+  size_t at = 0;
+  for (const DosSpan& span : spans) {
+    size_t begin = std::max(at, from), end = std::min(at + span.size, until);
+    if (begin < end) {
+      vector.push_back(
+          iovec{const_cast<uint8_t*>(static_cast<const uint8_t*>(span.data)) + (begin - at),
+                end - begin});
+    }
+    at += span.size;
+  }
+  return vector;
+}
+
+// dosWriteAll and dosWriteAt: at the file's position when offset is
+// negative. The full-disk hook counts these bytes as dosWrite counts its.
+DosResult writeSpans(DosFile& file, int64_t offset, std::initializer_list<DosSpan> spans,
+                     size_t& bytesWritten) {
+  bytesWritten = 0;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "write", file.hostPath, 0);
+  if (file.access == OpenAccess::ReadOnly)
+    return fail(DOS_ACCESS_DENIED, "write", file.hostPath, EBADF);
+  dropReadAhead(file);
+  size_t size = 0;
+  for (const DosSpan& span : spans) size += span.size;
+  bool counted = countsTowardFullDisk(file.hostPath);
+  size_t allowed = counted ? bytesThatFit(size) : size;
+  int hostError = 0;
+  while (bytesWritten < allowed) {
+    std::vector<iovec> vector = spanVector(spans, bytesWritten, allowed);
+    int count = static_cast<int>(std::min<size_t>(vector.size(), IOV_MAX));
+    ssize_t n = offset < 0 ? ::writev(file.fd, vector.data(), count)
+                           : ::pwritev(file.fd, vector.data(), count,
+                                       offset + static_cast<int64_t>(bytesWritten));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      hostError = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    bytesWritten += static_cast<size_t>(n);
+  }
+  if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+  if (hostError) return failHost("write", file.hostPath, hostError);
+  if (bytesWritten < size) return fail(DOS_DISK_FULL, "write", file.hostPath, ENOSPC);
+  return {};
+}
+
+}  // namespace
+
+DosResult dosWriteAll(DosFile& file, std::initializer_list<DosSpan> spans, size_t& bytesWritten) {
+  return writeSpans(file, -1, spans, bytesWritten);
+}
+
+DosResult dosWriteAt(DosFile& file, int64_t offset, std::initializer_list<DosSpan> spans,
+                     size_t& bytesWritten) {
+  if (offset < 0) {
+    bytesWritten = 0;
+    return failHost("seek", file.hostPath, EINVAL);
+  }
+  return writeSpans(file, offset, spans, bytesWritten);
+}
+
+DosResult dosReadAt(DosFile& file, int64_t offset, void* buffer, size_t size, size_t& bytesRead) {
+  bytesRead = 0;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "read", file.hostPath, 0);
+  if (file.access == OpenAccess::WriteOnly)
+    return fail(DOS_ACCESS_DENIED, "read", file.hostPath, EBADF);
+  if (offset < 0) return failHost("seek", file.hostPath, EINVAL);
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (bytesRead < size) {
+    ssize_t n = ::pread(file.fd, out + bytesRead, size - bytesRead,
+                        offset + static_cast<int64_t>(bytesRead));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failHost("read", file.hostPath, errno);
+    }
+    if (n == 0) break;
+    bytesRead += static_cast<size_t>(n);
+  }
   return {};
 }
 
@@ -386,10 +546,16 @@ DosResult dosWriteText(DosFile& file, std::string_view text) {
 
 DosResult dosDelete(std::string_view dosPath) {
   std::string hostPath;
-  int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
-  if (error) return fail(error, "delete", hostPath, unresolvedErrno(hostPath));
   struct stat info;
-  if (lstat(hostPath.c_str(), &info) != 0) return failHost("delete", hostPath, errno);
+  // The way known, the look at the entry that DOS's rules need shows it is
+  // there; else the full way looks it up.
+  bool known = cachedHostPath(dosPath, hostPath) && lstat(hostPath.c_str(), &info) == 0 &&
+               S_ISREG(info.st_mode);
+  if (!known) {
+    int error = resolveDosPath(dosPath, PathUse::Existing, hostPath);
+    if (error) return fail(error, "delete", hostPath, unresolvedErrno(hostPath));
+    if (lstat(hostPath.c_str(), &info) != 0) return failHost("delete", hostPath, errno);
+  }
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "delete", hostPath, EISDIR);
   if (ownerMayNotWrite(info))
     return fail(DOS_ACCESS_DENIED, "delete (read-only file)", hostPath, EACCES);
@@ -473,8 +639,9 @@ bool dosWildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 DosResult dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindState& state,
-                       DosDirEntry& entry) {
+                       DosDirEntry& entry, FindDetails details) {
   state = DosFindState{};
+  state.details = details;
   size_t cut = dosPattern.find_last_of("\\/:");
   std::string_view directoryPart =
       cut == std::string_view::npos ? "" : dosPattern.substr(0, cut + 1);
@@ -493,12 +660,19 @@ DosResult dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFi
         savedErrno == EMFILE || savedErrno == ENFILE ? DOS_TOO_MANY_OPEN_FILES : DOS_PATH_NOT_FOUND;
     return fail(error, "find first", state.hostDirectory, savedErrno);
   }
+  std::vector<std::pair<std::string, unsigned char>> listed;
   while (dirent* found = readdir(dir)) {
     std::string name = found->d_name;
-    if (name != "." && name != "..") state.names.push_back(name);
+    if (name != "." && name != "..") listed.emplace_back(std::move(name), found->d_type);
   }
   closedir(dir);
-  std::sort(state.names.begin(), state.names.end());
+  std::sort(listed.begin(), listed.end());
+  state.names.reserve(listed.size());
+  state.kinds.reserve(listed.size());
+  for (auto& [name, kind] : listed) {
+    state.names.push_back(std::move(name));
+    state.kinds.push_back(kind);
+  }
   if (state.hostDirectory == "/") state.hostDirectory.clear();
   return nextMatch(state, entry);
 }

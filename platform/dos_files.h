@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,8 +56,9 @@ DosResult dosCreate(DosFile& file, std::string_view dosPath);
 // dosCreate for a name that a listing of its directory has just shown to
 // be absent in every spelling (a new message number above all listed):
 // the case-blind search of the directory is left out, so writing many new
-// files into a large directory stays linear. An entry of exactly that name
-// is still replaced, and refused as dosCreate refuses it.
+// files into a large directory stays linear, and the file is made with one
+// exclusive create. An entry of exactly that name is still replaced, and
+// refused as dosCreate refuses it.
 DosResult dosCreateNew(DosFile& file, std::string_view dosPath);
 // Opens for appending, creating the file when missing.
 DosResult dosOpenAppend(DosFile& file, std::string_view dosPath);
@@ -71,6 +73,22 @@ DosResult dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead);
 // Writes all bytes; a full disk gives 101 with bytesWritten telling how far
 // it got.
 DosResult dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritten);
+
+// Bytes to be written one run after another.
+struct DosSpan {
+  const void* data;
+  size_t size;
+};
+// dosWrite of the spans in turn, handed to the host in one call: a record
+// built in two buffers (a header and its body) reaches the file as one
+// write.
+DosResult dosWriteAll(DosFile& file, std::initializer_list<DosSpan> spans, size_t& bytesWritten);
+// Reading and writing at a position, leaving the file's own position where
+// it was: a block of index records or a message read where it lies, a record
+// put in its place, each in one call.
+DosResult dosReadAt(DosFile& file, int64_t offset, void* buffer, size_t size, size_t& bytesRead);
+DosResult dosWriteAt(DosFile& file, int64_t offset, std::initializer_list<DosSpan> spans,
+                     size_t& bytesWritten);
 DosResult dosSeek(DosFile& file, int64_t offset);
 DosResult dosTell(DosFile& file, int64_t& offset);
 DosResult dosFileSize(DosFile& file, int64_t& size);
@@ -101,11 +119,21 @@ struct DosDirEntry {
   DosFileTime stamp;
 };
 
+// What a find reports of each entry. Names lists the names of the entries
+// the mask admits and only the directory and hidden attributes: a caller
+// that wants no more spares the host a stat of every entry, where the
+// directory listing tells a file from a directory.
+enum class FindDetails { All, Names };
+
 struct DosFindState {
   std::string hostDirectory;
   std::string pattern;  // the name part, DOS wildcards
   uint8_t attributeMask = 0;
+  FindDetails details = FindDetails::All;
   std::vector<std::string> names;  // directory listing, byte order
+  // The kind of each entry as the listing gave it (DT_REG, DT_DIR, ...,
+  // DT_UNKNOWN where the file system does not tell).
+  std::vector<unsigned char> kinds;
   size_t next = 0;
 };
 
@@ -118,7 +146,7 @@ bool dosWildcardMatch(std::string_view pattern, std::string_view name);
 // file or when each of its hidden, system and directory attributes is
 // admitted by the mask. Returns 18 when no (further) entry matches.
 DosResult dosFindFirst(std::string_view dosPattern, uint8_t attributeMask, DosFindState& state,
-                       DosDirEntry& entry);
+                       DosDirEntry& entry, FindDetails details = FindDetails::All);
 DosResult dosFindNext(DosFindState& state, DosDirEntry& entry);
 
 // Free bytes on a drive (0 current, 1 A:, 2 B:, ...); -1 for a drive that

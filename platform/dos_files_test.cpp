@@ -300,6 +300,65 @@ TEST_F(DosFilesTest, CreateNewSkipsTheCaseBlindSearchButKeepsTheDosRules) {
   EXPECT_TRUE(fileExists(scratch.file("BBS/MAIL/19.msg")));
 }
 
+TEST_F(DosFilesTest, CreateNewReplacesOrRefusesAnEntryOfExactlyItsName) {
+  writeFileText(scratch.file("BBS/20.MSG"), "old text");
+  writeFileText(scratch.file("BBS/21.MSG"), "kept");
+  chmod(scratch.file("BBS/21.MSG").c_str(), 0444);
+  DosFile file;
+  ASSERT_EQ(0, dosCreateNew(file, "C:\\BBS\\20.MSG").error);
+  EXPECT_TRUE(dosClose(file).ok());
+  EXPECT_EQ("", readFileText(scratch.file("BBS/20.MSG")));
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosCreateNew(file, "C:\\BBS\\21.MSG").error);
+  EXPECT_EQ("kept", readFileText(scratch.file("BBS/21.MSG")));
+}
+
+TEST_F(DosFilesTest, SpansAreWrittenInTurnAndCountTowardAFullDisk) {
+  struct Case {
+    int64_t room;
+    int error;
+    const char* file;
+  } cases[] = {
+      {-1, 0, "headbody!"},
+      {6, DOS_DISK_FULL, "headbo"},  // the disk fills inside the second span
+      {3, DOS_DISK_FULL, "hea"},
+  };
+  for (const Case& c : cases) {
+    HostSetup setup = hostSetup();
+    setup.testHooks.diskFullAfterBytes = c.room;
+    configureHost(setup);
+    resetDiskFullCounter();
+    DosFile file;
+    ASSERT_EQ(0, dosCreate(file, "SPANS.DAT").error);
+    size_t written = 0;
+    EXPECT_EQ(c.error, dosWriteAll(file, {{"head", 4}, {"body!", 5}}, written).error) << c.room;
+    EXPECT_EQ(std::string(c.file).size(), written) << c.room;
+    EXPECT_TRUE(dosClose(file).ok());
+    EXPECT_EQ(c.file, readFileText(scratch.file("BBS/SPANS.DAT"))) << c.room;
+  }
+}
+
+TEST_F(DosFilesTest, ReadingAndWritingAtAPositionLeaveTheFilePositionAlone) {
+  ASSERT_EQ(0, writeFile("AT.DAT", "0123456789"));
+  DosFile file;
+  ASSERT_EQ(0, dosOpen(file, "AT.DAT", OpenAccess::ReadWrite).error);
+  ASSERT_TRUE(dosSeek(file, 2).ok());
+  size_t done = 0;
+  ASSERT_TRUE(dosWriteAt(file, 6, {{"ab", 2}, {"c", 1}}, done).ok());
+  char buffer[8] = {};
+  ASSERT_TRUE(dosReadAt(file, 5, buffer, sizeof buffer, done).ok());
+  EXPECT_EQ("5abc9", std::string(buffer, done));  // fewer at the end of the file
+  int64_t position = 0;
+  ASSERT_TRUE(dosTell(file, position).ok());
+  EXPECT_EQ(2, position);
+  ASSERT_TRUE(dosRead(file, buffer, 2, done).ok());
+  EXPECT_EQ("23", std::string(buffer, done));
+  EXPECT_TRUE(dosClose(file).ok());
+  DosFile readOnly;
+  ASSERT_EQ(0, dosOpen(readOnly, "AT.DAT", OpenAccess::ReadOnly).error);
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosWriteAt(readOnly, 0, {{"x", 1}}, done).error);
+  EXPECT_TRUE(dosClose(readOnly).ok());
+}
+
 TEST_F(DosFilesTest, MakeDirectoryFailsOnAnExistingNameAndAMissingParent) {
   EXPECT_EQ(0, dosMakeDirectory("DATA").error);
   EXPECT_EQ(DOS_ACCESS_DENIED, dosMakeDirectory("data").error);
@@ -359,6 +418,29 @@ TEST_F(DosFilesTest, FindFirstAdmitsHiddenAndDirectoriesOnlyThroughTheMask) {
   };
   EXPECT_EQ("B.MSG a.msg ", names(0));
   EXPECT_EQ(".hidden.msg B.MSG X.MSG a.msg ", names(0x3F));
+}
+
+TEST_F(DosFilesTest, AFindForNamesOnlyAdmitsWhatAFullFindAdmits) {
+  writeFileText(scratch.file("BBS/B.MSG"), "");
+  writeFileText(scratch.file("BBS/a.msg"), "");
+  writeFileText(scratch.file("BBS/.hidden.msg"), "");
+  makeDirectories(scratch.file("BBS/X.MSG"));
+  // A link is what it leads to; one that leads nowhere is not listed.
+  ASSERT_EQ(0, symlink("B.MSG", scratch.file("BBS/LINKED.MSG").c_str()));
+  ASSERT_EQ(0, symlink("X.MSG", scratch.file("BBS/LINKDIR.MSG").c_str()));
+  ASSERT_EQ(0, symlink("NOWHERE", scratch.file("BBS/DANGLING.MSG").c_str()));
+  for (uint8_t mask : {uint8_t{0}, uint8_t{ATTR_READ_ONLY | ATTR_ARCHIVE}, uint8_t{0x3F}}) {
+    auto names = [mask](FindDetails details) {
+      std::string all;
+      DosFindState state;
+      DosDirEntry entry;
+      for (bool found = dosFindFirst("*.MSG", mask, state, entry, details).ok(); found;
+           found = dosFindNext(state, entry).ok())
+        all += entry.name + ":" + std::to_string(entry.attributes & ATTR_DIRECTORY) + " ";
+      return all;
+    };
+    EXPECT_EQ(names(FindDetails::All), names(FindDetails::Names)) << int(mask);
+  }
 }
 
 TEST_F(DosFilesTest, TextModeLinesTurnCrLfIntoLfAndStopAtCtrlZ) {

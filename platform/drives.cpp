@@ -10,15 +10,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/directory_lookups.h"
 #include "platform/dos_errors.h"
 #include "platform/host.h"
 #include "platform/program_exit.h"
 
 namespace {
 
-std::vector<DriveMapping> effectiveDrives() {
-  if (hostSetup().drives.empty()) return {DriveMapping{'C', ""}};
-  return hostSetup().drives;
+const std::vector<DriveMapping>& effectiveDrives() {
+  static const std::vector<DriveMapping> hostRootAsC{DriveMapping{'C', ""}};
+  return hostSetup().drives.empty() ? hostRootAsC : hostSetup().drives;
 }
 
 // The working directory as the kernel spells it; empty when it has none any
@@ -63,37 +64,34 @@ std::string joinHost(const std::string& root, const std::vector<std::string>& co
 
 // Finds a directory entry by name: exactly first, then case-blind, the
 // first match in byte order. isLink tells whether the entry found is a
-// symbolic link (known from the lookup itself, at no extra cost).
+// symbolic link. With trustCache, what an earlier lookup found is taken (see
+// directory_lookups.h); either way the result is kept, except for a link,
+// which is looked at afresh each time so that its target is checked.
 bool lookUpEntry(const std::string& directory, const std::string& name, std::string& found,
-                 bool& isLink) {
+                 bool& isLink, bool trustCache) {
+  isLink = false;
+  bool exact = false;
+  if (trustCache && cachedLookup(directory, name, found, exact)) return true;
   struct stat info;
-  std::string exact = directory == "/" ? "/" + name : directory + "/" + name;
-  if (lstat(exact.c_str(), &info) == 0) {
+  std::string exactPath = directory == "/" ? "/" + name : directory + "/" + name;
+  if (lstat(exactPath.c_str(), &info) == 0) {
     found = name;
     isLink = S_ISLNK(info.st_mode);
+    if (isLink) {
+      forgetLookup(directory, name);
+    } else {
+      rememberExactLookup(directory, name);
+    }
     return true;
   }
-  DIR* dir = opendir(directory.c_str());
-  if (!dir) return false;
-  bool any = false;
-  unsigned char type = DT_UNKNOWN;
-  while (dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (candidate == "." || candidate == "..") continue;
-    if (sameNameIgnoringCase(candidate, name) && (!any || candidate < found)) {
-      found = candidate;
-      type = entry->d_type;
-      any = true;
-    }
-  }
-  closedir(dir);
-  if (!any) return false;
-  isLink = type == DT_LNK;
-  if (type == DT_UNKNOWN) {
+  if (findCaseBlind(directory, name, found)) {
     std::string path = directory == "/" ? "/" + found : directory + "/" + found;
     isLink = lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    if (isLink) forgetLookup(directory, name);
+    return true;
   }
-  return true;
+  forgetLookup(directory, name);
+  return false;
 }
 
 bool isDirectory(const std::string& hostPath) {
@@ -188,7 +186,20 @@ std::string currentDosDirectory() {
   return std::string(1, drive) + ":" + currentDirectoryOfDrive(drive);
 }
 
-int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath) {
+namespace {
+
+// A DOS path taken apart: the host directory it starts from, the host
+// components of the working directory it starts in (for a relative path),
+// and its own parts.
+struct DosPathParts {
+  std::string root;
+  std::vector<std::string> components;
+  std::vector<std::string> parts;
+  size_t last = 0;  // parts[last - 1] is the last part that names something
+};
+
+// 0, or the error of a path that names nothing (hostPath then set).
+int splitDosPath(std::string_view dosPath, DosPathParts& split, std::string& hostPath) {
   // DOS takes no control characters in a name. A damaged record can hand
   // one over ("ECHO" and four zero bytes as an area's file name); cut at
   // the zero, GENERAL.BRD and GENERAL.MIX would become one host file, so
@@ -200,8 +211,8 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
     }
   }
   std::string_view rest = dosPath;
-  std::string root;
-  std::vector<std::string> components;
+  std::string& root = split.root;
+  std::vector<std::string>& components = split.components;
   bool hasDrive =
       rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
   bool startsAtRoot;
@@ -240,20 +251,30 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
     }
   }
 
-  std::vector<std::string> parts;
   size_t start = 0;
   while (start <= rest.size()) {
     size_t end = rest.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = rest.size();
-    parts.emplace_back(rest.substr(start, end - start));
+    split.parts.emplace_back(rest.substr(start, end - start));
     start = end + 1;
   }
   // The last non-empty part is the one that may be missing on creation.
-  size_t last = parts.size();
-  while (last > 0 && (parts[last - 1].empty() || parts[last - 1] == ".")) --last;
+  split.last = split.parts.size();
+  while (split.last > 0 &&
+         (split.parts[split.last - 1].empty() || split.parts[split.last - 1] == "."))
+    --split.last;
+  return DOS_OK;
+}
 
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
+// One walk over the parts. With trustCache the directories on the way are
+// taken as earlier lookups found them; the last part is always checked on
+// the host, so that a success holds. A failure with trustCache may come of
+// a cached directory that went away, and is settled by a walk without it.
+int resolveParts(DosPathParts split, PathUse use, std::string& hostPath, bool trustCache) {
+  const std::string& root = split.root;
+  std::vector<std::string>& components = split.components;
+  for (size_t i = 0; i < split.parts.size(); ++i) {
+    const std::string& part = split.parts[i];
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (!components.empty()) components.pop_back();
@@ -261,9 +282,9 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
     }
     std::string directory = joinHost(root, components);
     std::string found;
-    bool isLast = i + 1 == last;
+    bool isLast = i + 1 == split.last;
     bool isLink = false;
-    if (lookUpEntry(directory, part, found, isLink)) {
+    if (lookUpEntry(directory, part, found, isLink, trustCache && !isLast)) {
       components.push_back(found);
       // A symbolic link is followed only to a place on the mapped drives:
       // one that leads out of them names nothing, as a DOS path never
@@ -272,7 +293,7 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
         hostPath = joinHost(root, components);
         return DOS_PATH_NOT_FOUND;
       }
-      if (!isLast && !isDirectory(joinHost(root, components))) {
+      if (!isLast && (!trustCache || isLink) && !isDirectory(joinHost(root, components))) {
         hostPath = joinHost(root, components);
         return DOS_PATH_NOT_FOUND;
       }
@@ -293,4 +314,39 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
   }
   hostPath = joinHost(root, components);
   return DOS_OK;
+}
+
+}  // namespace
+
+int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath) {
+  DosPathParts split;
+  if (int error = splitDosPath(dosPath, split, hostPath)) return error;
+  // ".." is taken back on the names, not on the host: the directories it
+  // passes over are checked each time.
+  bool climbs = std::find(split.parts.begin(), split.parts.end(), "..") != split.parts.end();
+  if (!climbs && resolveParts(split, use, hostPath, true) == DOS_OK) return DOS_OK;
+  return resolveParts(split, use, hostPath, false);
+}
+
+bool cachedHostPath(std::string_view dosPath, std::string& hostPath, bool lastMayBeUnknown) {
+  DosPathParts split;
+  if (splitDosPath(dosPath, split, hostPath) != DOS_OK || split.last == 0) return false;
+  std::vector<std::string>& components = split.components;
+  for (size_t i = 0; i < split.last; ++i) {
+    const std::string& part = split.parts[i];
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return false;
+    std::string directory = joinHost(split.root, components);
+    std::string found;
+    bool exact = false;
+    if (cachedLookup(directory, part, found, exact)) {
+      components.push_back(found);
+    } else if (i + 1 == split.last && lastMayBeUnknown) {
+      components.push_back(part);
+    } else {
+      return false;
+    }
+  }
+  hostPath = joinHost(split.root, components);
+  return true;
 }

@@ -47,8 +47,21 @@ enum class PathUse {
 };
 
 // Resolves a DOS path to a host path. Each component is looked up exactly,
-// then case-blind (first match in byte order). Returns a DOS error: 0, 2 for
-// a missing last component, 3 for a missing directory on the way, an
-// unmapped drive, or a symbolic link that leads out of the mapped drives
-// (linkStaysOnDrives); hostPath then names the link.
+// then case-blind (first match in byte order). What the lookups find is
+// kept for the run (directory_lookups.h); the last component is looked at
+// on the host every time, and a path that does not resolve through what was
+// kept is looked up afresh. Returns a DOS error: 0, 2 for a missing last
+// component, 3 for a missing directory on the way, an unmapped drive, or a
+// symbolic link that leads out of the mapped drives (linkStaysOnDrives);
+// hostPath then names the link.
 int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath);
+
+// The host path of a DOS path as the lookups made so far know it, for a
+// file service that checks it by using it: each directory on the way as an
+// earlier lookup found it (false when one was never looked up), the last
+// component as it was found or, when it never was and lastMayBeUnknown, as
+// spelled. Nothing is
+// asked of the host beyond what the cache needs. When the use fails (the
+// entry is not there by that name, or a directory on the way went away),
+// resolveDosPath gives the answer.
+bool cachedHostPath(std::string_view dosPath, std::string& hostPath, bool lastMayBeUnknown = true);

@@ -17,6 +17,7 @@
 //   dos_replace                    whole files replaced in one step
 //   dos_files                      the file services
 //   drives  clock                  DOS paths on host paths, the DOS clock
+//   directory_lookups              what the lookups in host directories found
 //   host                           this seam
 //   dos_date_time  dos_result  dos_errors  program_exit  screen_model
 //   terminal_restore  cp437  colours  leaves
