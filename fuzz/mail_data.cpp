@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes brd = drive.read(GENERAL_BRD);
   Bytes boards = drive.read(MAIL_BOARDS);
 
-  checkExitCode(drive.run(MAIL_HOME, {"ALL", "-D", "-S"}, runMailProcessor), {0, 1}, "dovrecal");
+  checkExitCode(drive.run(MAIL_HOME, {"ALL", "-D", "-S"}, runMailProcessor), DOVRECAL_EXIT_CODES,
+                "dovrecal");
   Bytes brdAfter = drive.read(GENERAL_BRD);
   fuzzCheck(brdAfter.compare(0, brd.size(), brd) == 0, "the old bytes of the .BRD changed");
   checkBoardsKept(boards, drive.read(MAIL_BOARDS));

@@ -24,7 +24,8 @@ BaseRun runOnBase(const std::optional<Bytes>& brd, const std::optional<Bytes>& m
   BaseRun run{drive.read(GENERAL_BRD), drive.read(GENERAL_MIX), {}, {}};
   Bytes boards = drive.read(MAIL_BOARDS);
   FileTree holding = snapshotTree(drive.file(GENERAL_HOLDING));
-  checkExitCode(drive.run(MAIL_HOME, {function, "-S"}, runMailProcessor), {0, 1}, "dovrecal");
+  checkExitCode(drive.run(MAIL_HOME, {function, "-S"}, runMailProcessor), DOVRECAL_EXIT_CODES,
+                "dovrecal");
   checkBoardsKept(boards, drive.read(MAIL_BOARDS));
   checkExportedMessages(holding, snapshotTree(drive.file(GENERAL_HOLDING)));
   run.brdAfter = drive.read(GENERAL_BRD);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes boards = drive.read(MAIL_BOARDS);
 
   int code = drive.run(MAIL_HOME, {"TOSS", "-D", "-S"}, runMailProcessor);
-  checkExitCode(code, {0, 1}, "dovrecal");
+  checkExitCode(code, DOVRECAL_EXIT_CODES, "dovrecal");
   checkTossedBase(brd, mix, drive.read(GENERAL_BRD), drive.read(GENERAL_MIX));
   checkBoardsKept(boards, drive.read(MAIL_BOARDS));
   return 0;

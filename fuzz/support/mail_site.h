@@ -23,6 +23,9 @@ inline constexpr char MAIL_BOARDS[] = "BBS/DATA/BOARDS.DAT";
 inline constexpr char GENERAL_BRD[] = "BBS/MSGS/GENERAL.BRD";
 inline constexpr char GENERAL_MIX[] = "BBS/MSGS/GENERAL.MIX";
 inline constexpr char GENERAL_HOLDING[] = "BBS/MAIL/GENERAL/";
+// dovrecal's documented exit codes: 0 a complete run, 1 usage or a fatal
+// error, 2 a run that ended with faults, 4 another run held the lock.
+inline constexpr std::initializer_list<int> DOVRECAL_EXIT_CODES = {0, 1, 2, 4};
 
 void writeMailSite(const FuzzDrive& drive);
 
