@@ -219,20 +219,17 @@ bool fitsInBase(int64_t brdSize, size_t textLength) {
 
 namespace {
 
-// What a message's writing may have to take back: the .BRD's old end, and
-// the index slot's old bytes when the slot lay inside the .MIX.
-struct BaseBefore {
+// Takes back a message whose writing failed after brdWritten bytes of it
+// reached the .BRD.
+void takeBack(MessageBase& base, const AppendPlan& plan, int64_t brdWritten) {
   int64_t brdSize = 0;
-  bool slotWasInside = false;
-  IndexRecord slot;
-};
-
-void takeBack(MessageBase& base, uint32_t position, const BaseBefore& before) {
-  if (dosSeek(base.brd, before.brdSize).ok()) ignoreFailure(dosTruncate(base.brd));
-  if (!dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE).ok()) return;
-  if (before.slotWasInside) {
+  if (brdWritten > 0 && dosFileSize(base.brd, brdSize).ok() &&
+      brdSize == plan.brdSize + brdWritten && dosSeek(base.brd, plan.brdSize).ok())
+    ignoreFailure(dosTruncate(base.brd));
+  if (!dosSeek(base.mix, static_cast<int64_t>(plan.slotPosition) * INDEX_RECORD_SIZE).ok()) return;
+  if (plan.slotWasInside) {
     size_t written = 0;
-    ignoreFailure(dosWrite(base.mix, before.slot.bytes.data(), INDEX_RECORD_SIZE, written));
+    ignoreFailure(dosWrite(base.mix, plan.slot.bytes.data(), INDEX_RECORD_SIZE, written));
   } else {
     ignoreFailure(dosTruncate(base.mix));
   }
@@ -240,35 +237,61 @@ void takeBack(MessageBase& base, uint32_t position, const BaseBefore& before) {
 
 }  // namespace
 
-AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
-                           const uint8_t* text, size_t textLength, IndexRecord& index) {
-  BaseBefore before;
+bool planAppend(MessageBase& base, uint32_t indexCount, size_t textLength, AppendPlan& plan,
+                AppendResult& refused) {
+  plan = AppendPlan{};
+  plan.slotPosition = indexCount;
   int64_t mixSize = 0;
-  if (!dosFileSize(base.brd, before.brdSize).ok() || !fitsInBase(before.brdSize, textLength))
-    return AppendResult::MessageNotWritten;
-  if (!dosFileSize(base.mix, mixSize).ok()) return AppendResult::IndexNotWritten;
+  refused = AppendResult::MessageNotWritten;
+  if (!dosFileSize(base.brd, plan.brdSize).ok() || !fitsInBase(plan.brdSize, textLength))
+    return false;
+  refused = AppendResult::IndexNotWritten;
+  if (!dosFileSize(base.mix, mixSize).ok()) return false;
   int64_t slot = static_cast<int64_t>(indexCount) * INDEX_RECORD_SIZE;
-  before.slotWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= mixSize;
-  if (before.slotWasInside && !readIndexRecord(base, indexCount, before.slot))
-    return AppendResult::IndexNotWritten;
+  plan.slotWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= mixSize;
+  if (plan.slotWasInside && !readIndexRecord(base, indexCount, plan.slot)) return false;
+  return true;
+}
 
-  uint32_t headerOffset = static_cast<uint32_t>(before.brdSize);
+AppendResult appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& indexCount,
+                           MessageHeaderRecord& header, const uint8_t* text, size_t textLength,
+                           IndexRecord& index) {
+  uint32_t headerOffset = static_cast<uint32_t>(plan.brdSize);
   putUnsignedLong(header.bytes.data(), MSG_TEXT_OFFSET, headerOffset + MESSAGE_HEADER_SIZE);
   putUnsignedLong(header.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(textLength));
   putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
 
-  if (!dosSeek(base.brd, before.brdSize).ok() ||
-      !writeExactly(base.brd, header.bytes.data(), header.bytes.size()) ||
-      !writeExactly(base.brd, text, textLength)) {
-    takeBack(base, indexCount, before);
+  if (!dosSeek(base.brd, plan.brdSize).ok()) {
+    takeBack(base, plan, 0);
     return AppendResult::MessageNotWritten;
   }
-  if (!rewriteIndexRecord(base, indexCount, index)) {
-    takeBack(base, indexCount, before);
+  size_t headerWritten = 0, textWritten = 0;
+  bool whole = dosWrite(base.brd, header.bytes.data(), header.bytes.size(), headerWritten).ok() &&
+               dosWrite(base.brd, text, textLength, textWritten).ok();
+  if (!whole) {
+    takeBack(base, plan, static_cast<int64_t>(headerWritten + textWritten));
+    return AppendResult::MessageNotWritten;
+  }
+  if (!rewriteIndexRecord(base, plan.slotPosition, index)) {
+    takeBack(base, plan, static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength));
     return AppendResult::IndexNotWritten;
   }
-  indexCount = nextFreeIndexPosition(base, indexCount + 1);
+  indexCount = nextFreeIndexPosition(base, plan.slotPosition + 1);
   return AppendResult::Appended;
+}
+
+AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
+                           const uint8_t* text, size_t textLength, IndexRecord& index) {
+  AppendPlan plan;
+  AppendResult refused;
+  if (!planAppend(base, indexCount, textLength, plan, refused)) return refused;
+  return appendPlanned(base, plan, indexCount, header, text, textLength, index);
+}
+
+bool commitMessageBase(MessageBase& base) {
+  bool brd = dosCommit(base.brd).ok();
+  bool mix = dosCommit(base.mix).ok();
+  return brd && mix;
 }
 
 bool readIndexRecord(MessageBase& base, uint32_t position, IndexRecord& index) {

@@ -159,6 +159,26 @@ enum class AppendResult {
   IndexNotWritten,
 };
 
+// Where appendMessage is about to put a message, worked out before a byte
+// is written, so that a caller can note it first (DOVRECAL's journal): the
+// .BRD's end (re-read for every message, since the BBS may append while
+// DOVRECAL tosses), the index slot, and that slot's old bytes when it lay
+// inside the .MIX.
+struct AppendPlan {
+  int64_t brdSize = 0;
+  uint32_t slotPosition = 0;
+  bool slotWasInside = false;
+  IndexRecord slot;
+};
+// False (with the result appendMessage would give) when the files cannot
+// be measured, the slot cannot be read, or the message would not fit.
+bool planAppend(MessageBase& base, uint32_t indexCount, size_t textLength, AppendPlan& plan,
+                AppendResult& refused);
+// appendMessage at a place planAppend gave for the same indexCount.
+AppendResult appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& indexCount,
+                           MessageHeaderRecord& header, const uint8_t* text, size_t textLength,
+                           IndexRecord& index);
+
 // Appends one message: the header goes at the end of the .BRD (its
 // position becomes headerOffset, position + 333 textOffset, textLength),
 // then the text, then the index record at indexCount x 26, over the first
@@ -166,7 +186,10 @@ enum class AppendResult {
 // or the end.
 // A message is on disk whole or not at all: when a write fails, the .BRD
 // is cut back to its old end and the index slot gets its old bytes again
-// (or the .MIX its old length), as far as the files let it.
+// (or the .MIX its old length), as far as the files let it. The .BRD is
+// cut only while it still ends where our bytes end: when another program
+// appended behind them meanwhile, our partial message stays as unused
+// bytes, for no index record points at it.
 AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
                            const uint8_t* text, size_t textLength, IndexRecord& index);
 inline AppendResult appendMessage(MessageBase& base, uint32_t& indexCount,
@@ -185,6 +208,11 @@ bool readNextIndexRecord(MessageBase& base, IndexRecord& index);
 bool readMessageHeader(MessageBase& base, uint32_t headerOffset, MessageHeaderRecord& header);
 // Reads up to length bytes at offset; fewer at the end of the file.
 Bytes readMessageText(MessageBase& base, uint32_t offset, uint32_t length);
+
+// Both files on the disk itself (dosCommit): done at the end of an area,
+// before the mark says that its messages are stored. False when either
+// commit failed.
+bool commitMessageBase(MessageBase& base);
 
 // Rewrites the index record at position k in place (after export) and
 // leaves the .MIX position behind it.

@@ -64,14 +64,18 @@ void loadMark(AreaContext& context) {
   dosCloseQuietly(file);
 }
 
-void saveMark(const AreaContext& context) {
+bool saveMark(const AreaContext& context) {
   DosFile file;
-  if (!dosOpen(file, markPath(context), OpenAccess::ReadWrite).ok() &&
-      !dosCreate(file, markPath(context)).ok())
-    return;
+  bool created = false;
+  if (!dosOpen(file, markPath(context), OpenAccess::ReadWrite).ok()) {
+    if (!dosCreate(file, markPath(context)).ok()) return false;
+    created = true;
+  }
   uint8_t bytes[2];
   putInteger(bytes, 0, context.mark);
   size_t written = 0;
-  ignoreFailure(dosWrite(file, bytes, sizeof bytes, written));
-  dosCloseQuietly(file);
+  bool whole = dosWrite(file, bytes, sizeof bytes, written).ok() && written == sizeof bytes;
+  bool closed = dosClose(file).ok();
+  if (!whole && created) ignoreFailure(dosDelete(markPath(context)));
+  return whole && closed;
 }

@@ -5,5 +5,6 @@
 
 MailRun::~MailRun() {
   if (areaFile.file.isOpen()) closeBoardFile(areaFile);
+  dosCloseQuietly(journal.file);
   closeLog(log);
 }

@@ -5,10 +5,13 @@
 // EchoMail programs that read it there.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "mailproc/area_walk.h"
+#include "mailproc/console.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
+#include "mailproc/journal.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/io_check.h"
@@ -21,24 +24,96 @@ struct PurgeTotals {
   int found = 0;
 };
 
-void storeMark(AreaContext& area, int mark) {
+bool storeMark(AreaContext& area, int mark) {
   area.mark = static_cast<int16_t>(mark);
-  saveMark(area);
+  if (!saveMark(area)) return false;
   if (area.type == AREA_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
+  return true;
+}
+
+// The inbound files this run's TOSS left untossed in the area.
+const UntossedMessages* untossedIn(const MailRun& run, const AreaContext& area) {
+  for (const UntossedMessages& left : run.untossed)
+    if (left.recordIndex == area.recordIndex && left.through > left.after) return &left;
+  return nullptr;
+}
+
+// The last message of the directory goes last, by a rename out of the
+// *.MSG names before the mark goes back and the file itself: while the
+// others are deleted the mark stands at its number, so a kill at any
+// instant leaves no old message above the mark (tossed again) and the
+// mailer's next files, numbered above the highest left, not below it.
+bool purgeLast(MailRun& run, AreaContext& area, const HoldingMessage& last, int16_t finalMark) {
+  JournalRecord step;
+  step.step = JournalStep::Purge;
+  step.recordIndex = area.recordIndex;
+  step.areaName = area.name;
+  step.number = static_cast<int16_t>(last.number);
+  step.markBefore = finalMark;
+  std::string pending = pendingMessageName(area.holding, last.number);
+  bool recorded = recordStep(run, step);
+  if (!recorded || !dosRename(area.holding + last.fileName, pending).ok()) {
+    bool deleted = dosDelete(area.holding + last.fileName).ok();
+    bool marked = storeMark(area, finalMark);
+    if (recorded) endAreaSteps(run, marked, area.name);
+    return deleted;
+  }
+  // Without the mark back at its start, the renamed file stays for the
+  // next run to finish the step with.
+  if (!storeMark(area, finalMark)) {
+    endAreaSteps(run, false, area.name);
+    return false;
+  }
+  bool deleted = dosDelete(pending).ok();
+  endAreaSteps(run, true, area.name);
+  return deleted;
 }
 
 void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
+  if (run.journal.pinned) return;
   beginAreaLine(run, area, "Purged: ");
   int found = 0, deleted = 0;
-  for (const HoldingMessage& message : listHoldingDirectory(area)) {
+  std::vector<HoldingMessage> messages = listHoldingDirectory(area);
+  const UntossedMessages* left = untossedIn(run, area);
+  int16_t finalMark = startingMark(area);
+  // A message not yet in the base stays, and the mark below it, for the
+  // next TOSS.
+  int kept = 0, keptLow = 0, keptHigh = 0;
+  const HoldingMessage* last = nullptr;
+  for (const HoldingMessage& message : messages) {
+    if (left && message.number > left->after && message.number <= left->through) {
+      if (kept++ == 0 || message.number < keptLow) keptLow = message.number;
+      keptHigh = std::max(keptHigh, message.number);
+    } else if (!left && message.number > 0 && message.number <= MAX_MESSAGE_NUMBER &&
+               (!last || message.number > last->number)) {
+      last = &message;
+    }
+  }
+  if (kept) finalMark = static_cast<int16_t>(left->after);
+  if (last) {
+    area.mark = static_cast<int16_t>(last->number);
+    saveMark(area);
+  }
+  for (const HoldingMessage& message : messages) {
     ++found;
+    if (left && message.number > left->after && message.number <= left->through) continue;
+    if (&message == last) continue;
     showProgress(run, "%s", message.fileName.c_str());
     // By the name as listed: the file is found without a case-blind search.
     if (dosDelete(area.holding + message.fileName).ok()) ++deleted;
   }
+  if (last) {
+    showProgress(run, "%s", last->fileName.c_str());
+    if (purgeLast(run, area, *last, finalMark)) ++deleted;
+  } else {
+    storeMark(area, finalMark);
+  }
+  if (kept) {
+    showAreaFault(run, formatMessage("Kept %d.MSG to %d.MSG in %s: not tossed into the base yet",
+                                     keptLow, keptHigh, area.holding.c_str()));
+  }
   endAreaLine(run, "%d of %d messages\r\n", deleted, found);
   logArea(run, "Purge - %s: %d of %d messages", deleted, area.name.c_str(), deleted, found);
-  storeMark(area, startingMark(area));
   totals.deleted += deleted;
   totals.found += found;
 }

@@ -14,6 +14,7 @@
 #include "mailproc/console.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
+#include "mailproc/journal.h"
 #include "mailproc/outbound_text.h"
 #include "mailproc/pstring_text.h"
 #include "mailproc/run_command.h"
@@ -96,6 +97,7 @@ void fillFidoHeader(const AreaContext& area, const MessageHeaderRecord& base,
 }
 
 void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
+  if (run.journal.pinned) return;
   beginAreaLine(run, area, "Outbound: ");
   int mark = startingMark(area);
   for (const HoldingMessage& message : listHoldingDirectory(area)) {
@@ -104,6 +106,7 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
   }
   int lastWritten = mark;
   int examined = 0, exported = 0;
+  bool statusLost = false;
   MessageBase base;
   if (openMessageBase(base, run.msgsPath, area.name)) {
     bool numbersLeft = true;
@@ -122,17 +125,17 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
         ++mark;
         setActivity(area, scan);
         showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
-        if (exportMessage(run, area, base, index, mark)) {
+        if (exportMessage(run, area, base, index, current, mark)) {
           ++exported;
           lastWritten = mark;
-          status |= MIX_DONE;
-          bool keepLive = area.type != AREA_XMAIL || (boardAreaFlags(area.record) & AF_XBASE) ||
-                          (status & MIX_KEEP);
-          if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
-          setIndexStatus(index, status);
+          setIndexStatus(index, sentStatus(area, status));
           if (!rewriteIndexRecord(base, current, index)) {
             showAreaFault(run,
                           formatMessage("Error occurred while writing %s.MIX", area.name.c_str()));
+            // The file is out but not marked: the journal keeps the step
+            // for the next run to mark, and no more is exported over it.
+            statusLost = true;
+            numbersLeft = false;
             // The walk goes on behind this record all the same.
             IndexRecord ignored;
             readIndexRecord(base, current, ignored);
@@ -142,9 +145,12 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
       ++examined;
     }
   }
+  // The status bytes on the disk before the mark that covers their files.
+  bool committed = !run.journal.holdsStep || commitMessageBase(base);
   area.mark = static_cast<int16_t>(lastWritten);
-  saveMark(area);
+  bool marked = saveMark(area);
   closeMessageBase(base);
+  endAreaSteps(run, committed && marked && !statusLost, area.name);
   endAreaLine(run, "%d of %d messages\r\n", exported, examined);
   logArea(run, "Outbound - %s: %d of %d messages", exported, area.name.c_str(), exported, examined);
   scan.exported += exported;
@@ -153,18 +159,47 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
 
 }  // namespace
 
+uint8_t sentStatus(const AreaContext& area, uint8_t status) {
+  status |= MIX_DONE;
+  bool keepLive =
+      area.type != AREA_XMAIL || (boardAreaFlags(area.record) & AF_XBASE) || (status & MIX_KEEP);
+  if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
+  return status;
+}
+
 bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
-                   const IndexRecord& index, int number) {
+                   const IndexRecord& index, uint32_t position, int number) {
   WorkBuffers& buffers = run.workBuffers;
   std::fill_n(buffers.raw.get(), WORK_BUFFER_SIZE, 0);
   std::fill_n(buffers.cleaned.get(), WORK_BUFFER_SIZE, 0);
   std::fill_n(buffers.converted.get(), WORK_BUFFER_SIZE, 0);
   std::string path = fidoMessageName(area.holding, number);
+  std::string pending = pendingMessageName(area.holding, number);
+  JournalRecord step;
+  step.step = JournalStep::Export;
+  step.recordIndex = area.recordIndex;
+  step.areaName = area.name;
+  step.number = static_cast<int16_t>(number);
+  step.markBefore = static_cast<int16_t>(number - 1);
+  step.slotPosition = position;
+  step.headerOffset = indexHeaderOffset(index);
+  // A failed export is recorded as given up, so that a kill before the
+  // area's end does not count it as sent.
+  auto giveUp = [&run, &step]() {
+    step.abandoned = true;
+    recordStep(run, step);
+  };
   DosFile file;
-  // The number lies above every file listed, so no spelling of the name
-  // exists: the file is made without a search of the directory.
-  if (!dosCreateNew(file, path).ok()) {
+  // The number lies above every file listed, so no spelling of either name
+  // exists: the file is made and renamed without a search of the directory.
+  if (!dosCreateNew(file, pending).ok()) {
     showAreaFault(run, formatMessage("Could not create %s", path.c_str()));
+    return false;
+  }
+  if (!recordStep(run, step)) {
+    dosCloseQuietly(file);
+    ignoreFailure(dosDelete(pending));
+    showAreaFault(run, "Error occurred while writing DOVRECAL.JNL");
     return false;
   }
   MessageHeaderRecord header;
@@ -173,7 +208,8 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     // sent: the file goes again, and the record stays for the sysop to
     // look at and for the next SCAN.
     dosCloseQuietly(file);
-    ignoreFailure(dosDelete(path));
+    ignoreFailure(dosDelete(pending));
+    giveUp();
     showAreaFault(run, formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
     return false;
   }
@@ -190,8 +226,15 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
                dosWrite(file, body, bodyLength + 1, written).ok();
   bool closed = dosClose(file).ok();
   if (!whole || !closed) {
-    ignoreFailure(dosDelete(path));
+    ignoreFailure(dosDelete(pending));
+    giveUp();
     showAreaFault(run, formatMessage("Error occurred while writing %s", path.c_str()));
+    return false;
+  }
+  if (!dosRenameNew(pending, path).ok()) {
+    ignoreFailure(dosDelete(pending));
+    giveUp();
+    showAreaFault(run, formatMessage("Could not create %s", path.c_str()));
     return false;
   }
   return true;

@@ -22,6 +22,7 @@
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
 #include "mailproc/inbound_text.h"
+#include "mailproc/journal.h"
 #include "mailproc/run_command.h"
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
@@ -89,17 +90,27 @@ int highestUsableNumber(const std::vector<HoldingMessage>& messages) {
   return highest;
 }
 
-enum class TossOutcome { Tossed, NotTossed, WriteFailed };
+enum class TossOutcome { Tossed, NotTossed, WriteFailed, NotWhole };
 
 void reportWriteError(MailRun& run, const AreaContext& area, const char* extension) {
   showAreaFault(run,
                 formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension));
 }
 
+// A *.MSG that the mailer may still be writing is not stored: the area
+// stops in front of it, so that the mark stays below it until it is whole.
+TossOutcome notWhole(MailRun& run, const AreaContext& area, const std::string& fileName,
+                     const char* why) {
+  showAreaFault(run,
+                formatMessage("%s%s not tossed: %s", area.holding.c_str(), fileName.c_str(), why));
+  return TossOutcome::NotWhole;
+}
+
 // indexCount is where the message's index record goes, and moves on when
-// it has been written.
+// it has been written. markBefore is the number of the last message of the
+// area stored whole, for the journal.
 TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint32_t& indexCount,
-                        const std::string& fileName) {
+                        int number, int markBefore, const std::string& fileName) {
   WorkBuffers& buffers = run.workBuffers;
   uint8_t* raw = buffers.raw.get();
   std::fill_n(raw, WORK_BUFFER_SIZE, 0);
@@ -112,9 +123,15 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   }
   std::array<uint8_t, FIDO_HEADER_SIZE> header{};
   size_t headerRead = 0;
-  ignoreFailure(dosRead(file, header.data(), header.size(), headerRead));
   int64_t fileSize = 0;
+  DosFileTime stamp;
   ignoreFailure(dosFileSize(file, fileSize));
+  ignoreFailure(dosGetFileTime(file, stamp));
+  ignoreFailure(dosRead(file, header.data(), header.size(), headerRead));
+  if (headerRead > 0 && headerRead < header.size()) {
+    dosCloseQuietly(file);
+    return notWhole(run, area, fileName, "shorter than its header");
+  }
   int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
                                          static_cast<int64_t>(MAX_BODY_LENGTH));
   if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyLength <= 0) {
@@ -130,7 +147,13 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   size_t bodyRead = 0;
   if (!dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead).ok()) bodyRead = 0;
   raw[bodyRead] = 0;
+  int64_t sizeAfter = 0;
+  DosFileTime stampAfter;
+  bool unchanged = dosFileSize(file, sizeAfter).ok() && sizeAfter == fileSize &&
+                   dosGetFileTime(file, stampAfter).ok() && stampAfter.date == stamp.date &&
+                   stampAfter.time == stamp.time;
   dosCloseQuietly(file);
+  if (!unchanged) return notWhole(run, area, fileName, "it changed while it was read");
   size_t textLength =
       convertInboundText(inboundRules(area), raw, bodyRead, buffers.cleaned.get(), WORK_BUFFER_SIZE,
                          buffers.converted.get(), WORK_BUFFER_SIZE);
@@ -140,7 +163,29 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   if (nextSerial == 0) nextSerial = 1;
   IndexRecord index = tossedIndexRecord(serial, dosNow());
   MessageHeaderRecord baseHeader = tossedMessageHeader(sender, recipient, subject, dateText);
-  switch (appendMessage(base, indexCount, baseHeader, buffers.converted.get(), textLength, index)) {
+  AppendPlan plan;
+  AppendResult result;
+  if (planAppend(base, indexCount, textLength, plan, result)) {
+    JournalRecord step;
+    step.step = JournalStep::Toss;
+    step.recordIndex = area.recordIndex;
+    step.areaName = area.name;
+    step.number = static_cast<int16_t>(number);
+    step.markBefore = static_cast<int16_t>(markBefore);
+    step.brdSize = static_cast<uint32_t>(plan.brdSize);
+    step.slotPosition = plan.slotPosition;
+    step.slotWasInside = plan.slotWasInside;
+    step.oldSlot = plan.slot;
+    step.serial = serial;
+    step.textLength = static_cast<uint32_t>(textLength);
+    if (!recordStep(run, step)) {
+      showAreaFault(run, "Error occurred while writing DOVRECAL.JNL");
+      return TossOutcome::WriteFailed;
+    }
+    result = appendPlanned(base, plan, indexCount, baseHeader, buffers.converted.get(), textLength,
+                           index);
+  }
+  switch (result) {
     case AppendResult::Appended:
       break;
     case AppendResult::MessageNotWritten:
@@ -155,37 +200,48 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
 }
 
 void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
+  if (run.journal.pinned) return;
   beginAreaLine(run, area, "Inbound: ");
   std::vector<HoldingMessage> messages = listHoldingDirectory(area);
   int found = static_cast<int>(messages.size());
   int highest = highestUsableNumber(messages);
   int tossed = 0;
+  bool stored = true;
   MessageBase base;
   if (found > 0 && openMessageBase(base, run.msgsPath, area.name)) {
     uint32_t indexCount = countIndexRecords(base);
     loadMark(area);
     std::vector<std::string> names = plainNamesByNumber(messages, highest);
     int lastWritten = area.mark;
-    bool failed = false;
+    bool stopped = false;
     for (int n = area.mark + 1; n <= highest; ++n) {
       showProgress(run, "%d.MSG --> #%d", n, static_cast<int>(indexCount + 1));
       if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
-      TossOutcome outcome = tossMessage(run, area, base, indexCount, names[static_cast<size_t>(n)]);
+      TossOutcome outcome =
+          tossMessage(run, area, base, indexCount, n, lastWritten, names[static_cast<size_t>(n)]);
       if (outcome == TossOutcome::Tossed) {
         ++tossed;
         lastWritten = n;
-      } else if (outcome == TossOutcome::WriteFailed) {
-        failed = true;
+      } else if (outcome == TossOutcome::WriteFailed || outcome == TossOutcome::NotWhole) {
+        stopped = true;
         break;
       }
     }
-    area.mark = static_cast<int16_t>(failed ? lastWritten : highest);
-    saveMark(area);
+    if (stopped) run.untossed.push_back({area.recordIndex, lastWritten, highest});
+    // The messages on the disk itself before the mark that says they are
+    // stored.
+    bool committed = !run.journal.holdsStep || commitMessageBase(base);
+    area.mark = static_cast<int16_t>(stopped ? lastWritten : highest);
+    stored = saveMark(area) && committed;
     closeMessageBase(base);
+  } else if (found > 0) {
+    loadMark(area);
+    run.untossed.push_back({area.recordIndex, area.mark, highest});
   }
   endAreaLine(run, "%d of %d messages\r\n", tossed, found);
   logArea(run, "Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
-  writeAreaBack(run, area);
+  stored = writeAreaBack(run, area) && stored;
+  endAreaSteps(run, stored, area.name);
   totals.tossed += tossed;
   totals.found += found;
 }

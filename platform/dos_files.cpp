@@ -201,24 +201,43 @@ DosResult dosCreate(DosFile& file, std::string_view dosPath) {
   return createResolved(file, hostPath);
 }
 
-DosResult dosCreateNew(DosFile& file, std::string_view dosPath) {
+namespace {
+
+// The host path of a new entry in an existing directory, named as given
+// (lower case under TALVENOR_NAMES=lower) without a case-blind search.
+// direct stays false when dosPath has no directory part: the caller then
+// resolves it the ordinary way.
+DosResult newEntryHostPath(std::string_view dosPath, std::string_view operation,
+                           std::string& hostPath, bool& direct) {
+  direct = false;
   size_t split = dosPath.find_last_of("\\/");
   if (split == std::string_view::npos && dosPath.size() >= 2 && dosPath[1] == ':') split = 1;
-  if (split == std::string_view::npos || split + 1 >= dosPath.size())
-    return dosCreate(file, dosPath);
+  if (split == std::string_view::npos || split + 1 >= dosPath.size()) return {};
   std::string directory(dosPath.substr(0, split + 1));
   std::string name(dosPath.substr(split + 1));
   std::string hostDirectory;
   int error = resolveDosPath(directory, PathUse::Existing, hostDirectory);
   if (error)
-    return fail(error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error, "create", hostDirectory,
+    return fail(error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error, operation, hostDirectory,
                 ENOENT);
   if (hostSetup().lowerCaseNames) {
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  std::string hostPath = hostDirectory;
+  hostPath = hostDirectory;
   if (hostPath.empty() || hostPath.back() != '/') hostPath += '/';
   hostPath += name;
+  direct = true;
+  return {};
+}
+
+}  // namespace
+
+DosResult dosCreateNew(DosFile& file, std::string_view dosPath) {
+  std::string hostPath;
+  bool direct = false;
+  if (DosResult found = newEntryHostPath(dosPath, "create", hostPath, direct); !found.ok())
+    return found;
+  if (!direct) return dosCreate(file, dosPath);
   return createResolved(file, hostPath);
 }
 
@@ -320,6 +339,12 @@ DosResult dosFileSize(DosFile& file, int64_t& size) {
   return {};
 }
 
+DosResult dosCommit(DosFile& file) {
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "commit", file.hostPath, 0);
+  if (::fsync(file.fd) != 0) return failHost("commit", file.hostPath, errno);
+  return {};
+}
+
 DosResult dosTruncate(DosFile& file) {
   int64_t position = 0;
   if (DosResult told = dosTell(file, position); !told.ok()) return told;
@@ -397,6 +422,21 @@ DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
   // DOS refuses to rename onto an existing name (unless it is the same
   // entry spelled in another case).
   if (lstat(toHost.c_str(), &info) == 0 && toHost != fromHost)
+    return fail(DOS_ACCESS_DENIED, "rename to", toHost, EEXIST);
+  if (::rename(fromHost.c_str(), toHost.c_str()) != 0) return failHost("rename", fromHost, errno);
+  return {};
+}
+
+DosResult dosRenameNew(std::string_view fromDosPath, std::string_view toDosPath) {
+  std::string fromHost, toHost;
+  bool fromDirect = false, toDirect = false;
+  if (DosResult found = newEntryHostPath(fromDosPath, "rename", fromHost, fromDirect); !found.ok())
+    return found;
+  if (DosResult found = newEntryHostPath(toDosPath, "rename to", toHost, toDirect); !found.ok())
+    return found;
+  if (!fromDirect || !toDirect) return dosRename(fromDosPath, toDosPath);
+  struct stat info;
+  if (lstat(toHost.c_str(), &info) == 0)
     return fail(DOS_ACCESS_DENIED, "rename to", toHost, EEXIST);
   if (::rename(fromHost.c_str(), toHost.c_str()) != 0) return failHost("rename", fromHost, errno);
   return {};

@@ -71,6 +71,10 @@ DosResult dosTell(DosFile& file, int64_t& offset);
 DosResult dosFileSize(DosFile& file, int64_t& size);
 // Cuts the file at the current position.
 DosResult dosTruncate(DosFile& file);
+// DOS's commit: the file's data on the disk itself, not only handed to
+// the system (fsync), so that what is written after it cannot reach the
+// disk before it.
+DosResult dosCommit(DosFile& file);
 
 // Text mode line read, as the C library's fgets: up to maxChars characters,
 // through the first LF (kept). Returns false at the end of the text with
@@ -81,6 +85,11 @@ DosResult dosWriteText(DosFile& file, std::string_view text);
 
 DosResult dosDelete(std::string_view dosPath);
 DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath);
+// dosRename of a file made by dosCreateNew onto a name of the same
+// directory that is known to be absent, both named as dosCreateNew names
+// them: no case-blind search of the directory. Refused as dosRename
+// refuses when the new name exists after all.
+DosResult dosRenameNew(std::string_view fromDosPath, std::string_view toDosPath);
 DosResult dosMakeDirectory(std::string_view dosPath);
 
 DosResult dosGetFileTime(DosFile& file, DosFileTime& stamp);
