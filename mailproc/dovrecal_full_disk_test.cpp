@@ -6,10 +6,8 @@
 // must say so loudly. Then the files DOVRECAL may not write at all.
 //
 // The cases marked DISABLED_ fail today and are the measure of the fix:
-// an area with no mark yet gets an empty HI-WATER.MRK, which counts as
-// missing, so everything is stored again; an unwritable mark or holding
-// directory is never reported; and every fault ends with exit code 0 and
-// nothing on standard error.
+// an unwritable mark or holding directory is never reported, and every
+// fault ends with exit code 0 and nothing on standard error.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -118,7 +116,7 @@ TEST(DovrecalFullDiskTest, AFullDiskInTheBaseLosesAndRepeatsNothing) {
   EXPECT_EQ("", failures);
 }
 
-TEST(DovrecalFullDiskTest, DISABLED_AFullDiskOnTheMarkOrTheAreaRecordLosesAndRepeatsNothing) {
+TEST(DovrecalFullDiskTest, AFullDiskOnTheMarkOrTheAreaRecordLosesAndRepeatsNothing) {
   std::string failures;
   for (bool markFile : {true, false})
     for (const Sweep& sweep : RECORD_SWEEPS) sweepThenRerun(markFile, sweep, failures);
@@ -154,7 +152,7 @@ TEST(DovrecalFullDiskTest, AFullDiskWhileExportingSendsEachMessageOnceAndWhole) 
 }
 
 TEST(DovrecalFullDiskTest,
-     DISABLED_AFullDiskOnTheStatusOrTheMarkInScanSendsOnceAndTakesNothingBack) {
+     AFullDiskOnTheStatusOrTheMarkInScanSendsOnceAndTakesNothingBack) {
   std::string failures;
   scanSweepThenRerun(SCAN_SWEEPS[1], failures);
   scanSweepThenRerun(SCAN_SWEEPS[2], failures);

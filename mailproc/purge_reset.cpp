@@ -69,6 +69,40 @@ bool purgeLast(MailRun& run, AreaContext& area, const HoldingMessage& last, int1
   return deleted;
 }
 
+// The message PURGE deletes last: the highest numbered one that TOSS can
+// reach. None when this run's TOSS left messages in the area, whose mark
+// then goes back below them (they lie below exported numbers, so no one
+// mark keeps both right while the purge is under way).
+const HoldingMessage* lastToPurge(const std::vector<HoldingMessage>& messages,
+                                  const UntossedMessages* left) {
+  const HoldingMessage* last = nullptr;
+  if (left) return last;
+  for (const HoldingMessage& message : messages) {
+    if (message.number > 0 && message.number <= MAX_MESSAGE_NUMBER &&
+        (!last || message.number > last->number))
+      last = &message;
+  }
+  return last;
+}
+
+// Before a file is deleted anywhere, each area's mark goes to the last
+// message PURGE will delete there: SCAN left it at the last exported
+// number, above the files the echo utility has taken away since, and a
+// kill before PURGE reached the area would leave it there, above the
+// mailer's next files (numbered after the highest one present).
+void markEachAreaAtItsLastMessage(MailRun& run) {
+  rewindAreas(run);
+  AreaContext area;
+  while (readNextArea(run, area)) {
+    if (!isAreaSelected(run.options, area)) continue;
+    std::vector<HoldingMessage> messages = listHoldingDirectory(area);
+    const HoldingMessage* last = lastToPurge(messages, untossedIn(run, area));
+    if (!last) continue;
+    area.mark = static_cast<int16_t>(last->number);
+    saveMark(area);
+  }
+}
+
 void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
   if (run.journal.pinned) return;
   beginAreaLine(run, area, "Purged: ");
@@ -79,21 +113,14 @@ void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
   // A message not yet in the base stays, and the mark below it, for the
   // next TOSS.
   int kept = 0, keptLow = 0, keptHigh = 0;
-  const HoldingMessage* last = nullptr;
   for (const HoldingMessage& message : messages) {
     if (left && message.number > left->after && message.number <= left->through) {
       if (kept++ == 0 || message.number < keptLow) keptLow = message.number;
       keptHigh = std::max(keptHigh, message.number);
-    } else if (!left && message.number > 0 && message.number <= MAX_MESSAGE_NUMBER &&
-               (!last || message.number > last->number)) {
-      last = &message;
     }
   }
   if (kept) finalMark = static_cast<int16_t>(left->after);
-  if (last) {
-    area.mark = static_cast<int16_t>(last->number);
-    saveMark(area);
-  }
+  const HoldingMessage* last = lastToPurge(messages, left);
   for (const HoldingMessage& message : messages) {
     ++found;
     if (left && message.number > left->after && message.number <= left->through) continue;
@@ -136,6 +163,7 @@ void resetArea(MailRun& run, AreaContext& area, int& reset) {
 }  // namespace
 
 void purgeHolding(MailRun& run) {
+  markEachAreaAtItsLastMessage(run);
   PurgeTotals totals;
   runFunctionFrame(run, "Purging messages...\r\n",
                    [&run, &totals](AreaContext& area) { purgeArea(run, area, totals); });
