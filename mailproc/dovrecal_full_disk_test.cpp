@@ -151,8 +151,7 @@ TEST(DovrecalFullDiskTest, AFullDiskWhileExportingSendsEachMessageOnceAndWhole) 
   EXPECT_EQ("", failures);
 }
 
-TEST(DovrecalFullDiskTest,
-     AFullDiskOnTheStatusOrTheMarkInScanSendsOnceAndTakesNothingBack) {
+TEST(DovrecalFullDiskTest, AFullDiskOnTheStatusOrTheMarkInScanSendsOnceAndTakesNothingBack) {
   std::string failures;
   scanSweepThenRerun(SCAN_SWEEPS[1], failures);
   scanSweepThenRerun(SCAN_SWEEPS[2], failures);

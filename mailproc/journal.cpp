@@ -46,8 +46,7 @@ bool writeRecord(MailJournal& journal, const JournalRecord& record) {
   std::array<uint8_t, JOURNAL_SIZE> bytes{};
   encodeJournal(record, bytes.data());
   size_t written = 0;
-  return dosSeek(journal.file, 0).ok() &&
-         dosWrite(journal.file, bytes.data(), bytes.size(), written).ok() &&
+  return dosWriteAt(journal.file, 0, bytes.data(), bytes.size(), written).ok() &&
          written == bytes.size();
 }
 

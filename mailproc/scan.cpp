@@ -231,7 +231,7 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     showAreaFault(run, formatMessage("Error occurred while writing %s", path.c_str()));
     return false;
   }
-  if (!dosRenameNew(pending, path).ok()) {
+  if (!dosRenameCreated(file, std::to_string(number) + ".MSG").ok()) {
     ignoreFailure(dosDelete(pending));
     giveUp();
     showAreaFault(run, formatMessage("Could not create %s", path.c_str()));
@@ -240,6 +240,31 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
   return true;
 }
 
+namespace {
+
+// The echo and group utilities take the exported files away: a mark left
+// at the last exported number then lies above every file present, and the
+// mailer numbers its next files after the highest one present, below the
+// mark, where TOSS would never reach them. So once a scan command has run,
+// each area's mark comes down to the highest message still there (or the
+// starting mark): our files that stay are still at or below it.
+void lowerMarksToTheFilesLeft(MailRun& run) {
+  rewindAreas(run);
+  AreaContext area;
+  while (readNextArea(run, area)) {
+    if (!isAreaSelected(run.options, area)) continue;
+    int highest = startingMark(area);
+    for (const HoldingMessage& message : listHoldingDirectory(area))
+      if (message.number <= MAX_MESSAGE_NUMBER) highest = std::max<int>(highest, message.number);
+    loadMark(area);
+    if (area.mark <= highest) continue;
+    area.mark = static_cast<int16_t>(highest);
+    saveMark(area);
+  }
+}
+
+}  // namespace
+
 void scanOutbound(MailRun& run, bool pack) {
   ScanState scan;
   runFunctionFrame(run, "Scanning for outbound messages...\r\n",
@@ -247,11 +272,18 @@ void scanOutbound(MailRun& run, bool pack) {
   finishFunction(run, "Outbound totals: %d of %d scanned messages\r\n",
                  "Outbound - Totals: %d of %d scanned messages", scan.exported, scan.examined);
   const MailOptions& o = run.options;
+  bool handedOver = false;
   if (!o.xmailOnly && (scan.echoActivity || o.forceCommands)) {
     runCommand(o, run.log, o.echoScanCommand);
+    handedOver = handedOver || !o.echoScanCommand.empty();
   }
   if (!o.echoMailOnly && (scan.groupActivity || o.forceCommands)) {
     runCommand(o, run.log, o.groupScanCommand);
+    handedOver = handedOver || !o.groupScanCommand.empty();
   }
-  if (!o.echoMailOnly && pack) runCommand(o, run.log, o.groupPackCommand);
+  if (!o.echoMailOnly && pack) {
+    runCommand(o, run.log, o.groupPackCommand);
+    handedOver = handedOver || !o.groupPackCommand.empty();
+  }
+  if (handedOver && !run.journal.pinned) lowerMarksToTheFilesLeft(run);
 }

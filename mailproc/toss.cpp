@@ -123,10 +123,8 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   }
   std::array<uint8_t, FIDO_HEADER_SIZE> header{};
   size_t headerRead = 0;
-  int64_t fileSize = 0;
-  DosFileTime stamp;
-  ignoreFailure(dosFileSize(file, fileSize));
-  ignoreFailure(dosGetFileTime(file, stamp));
+  int64_t fileSize = 0, modified = 0;
+  ignoreFailure(dosFileState(file, fileSize, modified));
   ignoreFailure(dosRead(file, header.data(), header.size(), headerRead));
   if (headerRead > 0 && headerRead < header.size()) {
     dosCloseQuietly(file);
@@ -147,11 +145,9 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   size_t bodyRead = 0;
   if (!dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead).ok()) bodyRead = 0;
   raw[bodyRead] = 0;
-  int64_t sizeAfter = 0;
-  DosFileTime stampAfter;
-  bool unchanged = dosFileSize(file, sizeAfter).ok() && sizeAfter == fileSize &&
-                   dosGetFileTime(file, stampAfter).ok() && stampAfter.date == stamp.date &&
-                   stampAfter.time == stamp.time;
+  int64_t sizeAfter = 0, modifiedAfter = 0;
+  bool unchanged = dosFileState(file, sizeAfter, modifiedAfter).ok() && sizeAfter == fileSize &&
+                   modifiedAfter == modified;
   dosCloseQuietly(file);
   if (!unchanged) return notWhole(run, area, fileName, "it changed while it was read");
   size_t textLength =

@@ -313,6 +313,30 @@ DosResult dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytes
   return {};
 }
 
+DosResult dosWriteAt(DosFile& file, int64_t offset, const void* buffer, size_t size,
+                     size_t& bytesWritten) {
+  bytesWritten = 0;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "write", file.hostPath, 0);
+  if (file.access == OpenAccess::ReadOnly)
+    return fail(DOS_ACCESS_DENIED, "write", file.hostPath, EBADF);
+  bool counted = countsTowardFullDisk(file.hostPath);
+  size_t allowed = counted ? bytesThatFit(size) : size;
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  while (bytesWritten < allowed) {
+    ssize_t n = ::pwrite(file.fd, in + bytesWritten, allowed - bytesWritten,
+                         static_cast<off_t>(offset) + static_cast<off_t>(bytesWritten));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+      return failHost("write", file.hostPath, errno);
+    }
+    bytesWritten += static_cast<size_t>(n);
+  }
+  if (counted) bytesWrittenInRun += static_cast<int64_t>(bytesWritten);
+  if (bytesWritten < size) return fail(DOS_DISK_FULL, "write", file.hostPath, ENOSPC);
+  return {};
+}
+
 DosResult dosSeek(DosFile& file, int64_t offset) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "seek", file.hostPath, 0);
   file.textBuffer.clear();
@@ -342,6 +366,15 @@ DosResult dosFileSize(DosFile& file, int64_t& size) {
 DosResult dosCommit(DosFile& file) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "commit", file.hostPath, 0);
   if (::fsync(file.fd) != 0) return failHost("commit", file.hostPath, errno);
+  return {};
+}
+
+DosResult dosFileState(DosFile& file, int64_t& size, int64_t& modifiedNanos) {
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "file size", file.hostPath, 0);
+  struct stat info;
+  if (fstat(file.fd, &info) != 0) return failHost("file size", file.hostPath, errno);
+  size = info.st_size;
+  modifiedNanos = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   return {};
 }
 
@@ -427,18 +460,18 @@ DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
   return {};
 }
 
-DosResult dosRenameNew(std::string_view fromDosPath, std::string_view toDosPath) {
-  std::string fromHost, toHost;
-  bool fromDirect = false, toDirect = false;
-  if (DosResult found = newEntryHostPath(fromDosPath, "rename", fromHost, fromDirect); !found.ok())
-    return found;
-  if (DosResult found = newEntryHostPath(toDosPath, "rename to", toHost, toDirect); !found.ok())
-    return found;
-  if (!fromDirect || !toDirect) return dosRename(fromDosPath, toDosPath);
+DosResult dosRenameCreated(const DosFile& file, std::string_view newName) {
+  std::string name(newName);
+  if (hostSetup().lowerCaseNames) {
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  size_t slash = file.hostPath.rfind('/');
+  std::string toHost = file.hostPath.substr(0, slash + 1) + name;
   struct stat info;
   if (lstat(toHost.c_str(), &info) == 0)
     return fail(DOS_ACCESS_DENIED, "rename to", toHost, EEXIST);
-  if (::rename(fromHost.c_str(), toHost.c_str()) != 0) return failHost("rename", fromHost, errno);
+  if (::rename(file.hostPath.c_str(), toHost.c_str()) != 0)
+    return failHost("rename", file.hostPath, errno);
   return {};
 }
 

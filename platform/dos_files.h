@@ -66,9 +66,15 @@ DosResult dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead);
 // Writes all bytes; a full disk gives 101 with bytesWritten telling how far
 // it got.
 DosResult dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritten);
+// dosWrite at offset, in one call, leaving the file's position alone.
+DosResult dosWriteAt(DosFile& file, int64_t offset, const void* buffer, size_t size,
+                     size_t& bytesWritten);
 DosResult dosSeek(DosFile& file, int64_t offset);
 DosResult dosTell(DosFile& file, int64_t& offset);
 DosResult dosFileSize(DosFile& file, int64_t& size);
+// The size and the host's modification time (nanoseconds) in one look: two
+// looks that differ tell a file that changed in between.
+DosResult dosFileState(DosFile& file, int64_t& size, int64_t& modifiedNanos);
 // Cuts the file at the current position.
 DosResult dosTruncate(DosFile& file);
 // DOS's commit: the file's data on the disk itself, not only handed to
@@ -85,11 +91,11 @@ DosResult dosWriteText(DosFile& file, std::string_view text);
 
 DosResult dosDelete(std::string_view dosPath);
 DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath);
-// dosRename of a file made by dosCreateNew onto a name of the same
-// directory that is known to be absent, both named as dosCreateNew names
-// them: no case-blind search of the directory. Refused as dosRename
-// refuses when the new name exists after all.
-DosResult dosRenameNew(std::string_view fromDosPath, std::string_view toDosPath);
+// Renames the file that dosCreateNew made (open or closed) to newName in
+// the same directory, a name known to be absent: spelled as dosCreateNew
+// spells it, with no search of the directory. Refused as dosRename refuses
+// when the new name exists after all.
+DosResult dosRenameCreated(const DosFile& file, std::string_view newName);
 DosResult dosMakeDirectory(std::string_view dosPath);
 
 DosResult dosGetFileTime(DosFile& file, DosFileTime& stamp);
