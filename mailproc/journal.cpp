@@ -110,13 +110,26 @@ bool replayToss(MailRun& run, AreaContext& area, const JournalRecord& r) {
   return writeAreaBack(run, area);
 }
 
+// Whether the holding directory's N.MSG is the file the step wrote.
+bool isOurExport(const std::string& path, const JournalRecord& r) {
+  DosFile file;
+  if (!dosOpen(file, path, OpenAccess::ReadOnly).ok()) return false;
+  int64_t size = 0;
+  Bytes bytes;
+  if (dosFileSize(file, size).ok() && size == static_cast<int64_t>(r.fileSize)) {
+    bytes.resize(static_cast<size_t>(size));
+    size_t got = 0;
+    if (!dosRead(file, bytes.data(), bytes.size(), got).ok() || got != bytes.size()) bytes.clear();
+  }
+  dosCloseQuietly(file);
+  return !bytes.empty() && contentSum(bytes.data(), bytes.size()) == r.fileSum;
+}
+
 bool replayExport(MailRun& run, AreaContext& area, const JournalRecord& r) {
   std::string pending = pendingMessageName(area.holding, r.number);
-  if (exists(pending)) {
-    if (!dosDelete(pending).ok()) return false;
+  if (exists(pending) && !dosDelete(pending).ok()) return false;
+  if (r.abandoned || !isOurExport(plainMessageName(area.holding, r.number), r))
     return storeMarkOnly(area, r.markBefore);
-  }
-  if (r.abandoned) return storeMarkOnly(area, r.markBefore);
   MessageBase base;
   if (!openMessageBase(base, run.msgsPath, area.name)) return false;
   IndexRecord index;
@@ -207,6 +220,11 @@ bool decodeJournal(const uint8_t* bytes, JournalRecord& r) {
   r.headerOffset = getUnsignedLong(bytes, J_HEADER_OFFSET);
   std::copy(bytes + J_OLD_SLOT, bytes + J_OLD_SLOT + INDEX_RECORD_SIZE, r.oldSlot.bytes.begin());
   return true;
+}
+
+uint32_t contentSum(const uint8_t* bytes, size_t size, uint32_t sum) {
+  for (size_t i = 0; i < size; ++i) sum = (sum ^ bytes[i]) * 16777619u;
+  return sum;
 }
 
 std::string pendingMessageName(const std::string& holding, int number) {

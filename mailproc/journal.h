@@ -18,11 +18,12 @@
 //           s: the mark becomes n and the next serial s + 1; otherwise the
 //           message is taken back, the mark becomes markBefore and the
 //           next serial s.
-//   EXPORT  message of index slot k (at headerOffset h) as N.MSG, written
-//           as N.MS~ (a name the echo utility does not pack) and renamed;
-//           the record is made once N.MS~ exists. N.MS~ still there: the
-//           export is undone (file removed, mark N - 1, the message stays
-//           sendable); otherwise it is done (slot k marked sent, mark N).
+//   EXPORT  message of index slot k (at headerOffset h) as N.MSG of
+//           size z and content sum c, written without a name (or as N.MS~,
+//           a name the echo utility does not pack) and named when whole.
+//           N.MSG there with size z and sum c: the export is done (slot k
+//           marked sent, mark N); otherwise it is undone (N.MS~ removed,
+//           mark N - 1, the message stays sendable).
 //   PURGE   the last message H of a holding directory, renamed to H.MS~
 //           and removed after the mark has gone back to finalMark (the mark
 //           stood at H while the others were deleted, so neither the old
@@ -40,8 +41,8 @@
 //   21      2      markBefore (TOSS, EXPORT) or finalMark (PURGE)
 //   23      4      .BRD end E
 //   27      4      index slot k
-//   31      4      serial s
-//   35      4      text length of the message
+//   31      4      serial s / content sum c
+//   35      4      text length of the message / file size z
 //   39      4      headerOffset h
 //   43      26     the slot's old bytes
 //   69      55     zero
@@ -70,8 +71,14 @@ struct JournalRecord {
   int16_t markBefore = 0;
   uint32_t brdSize = 0;
   uint32_t slotPosition = 0;
-  uint32_t serial = 0;
-  uint32_t textLength = 0;
+  union {
+    uint32_t serial = 0;
+    uint32_t fileSum;
+  };
+  union {
+    uint32_t textLength = 0;
+    uint32_t fileSize;
+  };
   uint32_t headerOffset = 0;
   IndexRecord oldSlot;
 };
@@ -79,6 +86,10 @@ struct JournalRecord {
 void encodeJournal(const JournalRecord& record, uint8_t* bytes);
 // False for bytes that are not a whole record.
 bool decodeJournal(const uint8_t* bytes, JournalRecord& record);
+
+// FNV-1a over the bytes, going on from sum: the content sum of an
+// exported file.
+uint32_t contentSum(const uint8_t* bytes, size_t size, uint32_t sum = 2166136261u);
 
 // The temporary name of message number under holding: "N.MS~".
 std::string pendingMessageName(const std::string& holding, int number);

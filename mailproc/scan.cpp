@@ -174,32 +174,13 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
   std::fill_n(buffers.cleaned.get(), WORK_BUFFER_SIZE, 0);
   std::fill_n(buffers.converted.get(), WORK_BUFFER_SIZE, 0);
   std::string path = fidoMessageName(area.holding, number);
-  std::string pending = pendingMessageName(area.holding, number);
-  JournalRecord step;
-  step.step = JournalStep::Export;
-  step.recordIndex = area.recordIndex;
-  step.areaName = area.name;
-  step.number = static_cast<int16_t>(number);
-  step.markBefore = static_cast<int16_t>(number - 1);
-  step.slotPosition = position;
-  step.headerOffset = indexHeaderOffset(index);
-  // A failed export is recorded as given up, so that a kill before the
-  // area's end does not count it as sent.
-  auto giveUp = [&run, &step]() {
-    step.abandoned = true;
-    recordStep(run, step);
-  };
   DosFile file;
-  // The number lies above every file listed, so no spelling of either name
-  // exists: the file is made and renamed without a search of the directory.
-  if (!dosCreateNew(file, pending).ok()) {
+  // The number lies above every file listed, so no spelling of the name
+  // exists: the file is made without a search of the directory. It gets
+  // its name only when it is whole, so the echo utility never packs a
+  // part of it.
+  if (!dosCreateUnlisted(file, path).ok()) {
     showAreaFault(run, formatMessage("Could not create %s", path.c_str()));
-    return false;
-  }
-  if (!recordStep(run, step)) {
-    dosCloseQuietly(file);
-    ignoreFailure(dosDelete(pending));
-    showAreaFault(run, "Error occurred while writing DOVRECAL.JNL");
     return false;
   }
   MessageHeaderRecord header;
@@ -207,9 +188,7 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     // An empty *.MSG would hand the mailer nothing and mark the message as
     // sent: the file goes again, and the record stays for the sysop to
     // look at and for the next SCAN.
-    dosCloseQuietly(file);
-    ignoreFailure(dosDelete(pending));
-    giveUp();
+    dosDiscard(file);
     showAreaFault(run, formatMessage("Error occurred while reading %s.BRD", area.name.c_str()));
     return false;
   }
@@ -221,20 +200,40 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
                                         body, WORK_BUFFER_SIZE);
   std::array<uint8_t, FIDO_HEADER_SIZE> fido;
   fillFidoHeader(area, header, index, fido.data());
+
+  JournalRecord step;
+  step.step = JournalStep::Export;
+  step.recordIndex = area.recordIndex;
+  step.areaName = area.name;
+  step.number = static_cast<int16_t>(number);
+  step.markBefore = static_cast<int16_t>(number - 1);
+  step.slotPosition = position;
+  step.headerOffset = indexHeaderOffset(index);
+  step.fileSize = static_cast<uint32_t>(fido.size() + bodyLength + 1);
+  step.fileSum = contentSum(body, bodyLength + 1, contentSum(fido.data(), fido.size()));
+  if (!recordStep(run, step)) {
+    dosDiscard(file);
+    showAreaFault(run, "Error occurred while writing DOVRECAL.JNL");
+    return false;
+  }
   size_t written = 0;
   bool whole = dosWrite(file, fido.data(), fido.size(), written).ok() &&
                dosWrite(file, body, bodyLength + 1, written).ok();
+  bool named = whole && dosPublish(file).ok();
   bool closed = dosClose(file).ok();
-  if (!whole || !closed) {
-    ignoreFailure(dosDelete(pending));
-    giveUp();
-    showAreaFault(run, formatMessage("Error occurred while writing %s", path.c_str()));
-    return false;
-  }
-  if (!dosRenameCreated(file, std::to_string(number) + ".MSG").ok()) {
-    ignoreFailure(dosDelete(pending));
-    giveUp();
-    showAreaFault(run, formatMessage("Could not create %s", path.c_str()));
+  if (!named || !closed) {
+    if (named) {
+      ignoreFailure(dosDelete(path));
+    } else {
+      dosDiscard(file);
+    }
+    // Given up, so that a kill before the area's end does not count it as
+    // sent.
+    step.abandoned = true;
+    recordStep(run, step);
+    showAreaFault(run,
+                  formatMessage(whole ? "Could not create %s" : "Error occurred while writing %s",
+                                path.c_str()));
     return false;
   }
   return true;

@@ -460,19 +460,77 @@ DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
   return {};
 }
 
-DosResult dosRenameCreated(const DosFile& file, std::string_view newName) {
-  std::string name(newName);
-  if (hostSetup().lowerCaseNames) {
-    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+namespace {
+
+// Whether an unnamed file can be given a name later: through its entry in
+// /proc/self/fd.
+bool hostNamesUnnamedFiles() {
+  static const bool names = [] {
+    struct stat info;
+    return stat("/proc/self/fd", &info) == 0;
+  }();
+  return names;
+}
+
+}  // namespace
+
+DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath) {
+  std::string hostPath;
+  bool direct = false;
+  if (DosResult found = newEntryHostPath(dosPath, "create", hostPath, direct); !found.ok())
+    return found;
+  if (!direct) return fail(DOS_PATH_NOT_FOUND, "create", std::string(dosPath), ENOENT);
+  if (DosResult refused = checkWritableEntry(hostPath, "create"); !refused.ok()) return refused;
+  size_t slash = hostPath.rfind('/');
+  std::string directory = slash == 0 ? "/" : hostPath.substr(0, slash);
+  if (hostNamesUnnamedFiles()) {
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      file = DosFile{};
+      file.fd = fd;
+      file.hostPath = hostPath;
+      file.access = OpenAccess::ReadWrite;
+      file.unlisted = true;
+      return {};
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      return failHost("create", hostPath, errno);
   }
-  size_t slash = file.hostPath.rfind('/');
-  std::string toHost = file.hostPath.substr(0, slash + 1) + name;
-  struct stat info;
-  if (lstat(toHost.c_str(), &info) == 0)
-    return fail(DOS_ACCESS_DENIED, "rename to", toHost, EEXIST);
-  if (::rename(file.hostPath.c_str(), toHost.c_str()) != 0)
-    return failHost("rename", file.hostPath, errno);
+  std::string pending = hostPath;
+  pending.back() = '~';
+  DosResult made =
+      openResolved(file, pending, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+  if (!made.ok()) return made;
+  file.hostPath = hostPath;
+  file.unlisted = true;
+  file.unlistedHostPath = pending;
   return {};
+}
+
+DosResult dosPublish(DosFile& file) {
+  if (!file.isOpen() || !file.unlisted) return fail(DOS_FILE_NOT_OPEN, "link", file.hostPath, 0);
+  struct stat info;
+  if (lstat(file.hostPath.c_str(), &info) == 0)
+    return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
+  if (file.unlistedHostPath.empty()) {
+    std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      return failHost("link", file.hostPath, errno);
+  } else if (::rename(file.unlistedHostPath.c_str(), file.hostPath.c_str()) != 0) {
+    return failHost("rename", file.unlistedHostPath, errno);
+  }
+  file.unlisted = false;
+  file.unlistedHostPath.clear();
+  return {};
+}
+
+void dosDiscard(DosFile& file) {
+  bool unlisted = file.unlisted;
+  std::string pending = file.unlistedHostPath;
+  dosCloseQuietly(file);
+  if (unlisted && !pending.empty()) ::unlink(pending.c_str());
+  file.unlisted = false;
+  file.unlistedHostPath.clear();
 }
 
 DosResult dosMakeDirectory(std::string_view dosPath) {

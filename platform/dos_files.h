@@ -35,6 +35,11 @@ struct DosFile {
   // Read-ahead of text mode line reads (dosReadTextLine); a seek drops it.
   std::string textBuffer;
   size_t textPosition = 0;
+  // A file of dosCreateUnlisted that has no name of its own yet (hostPath
+  // is the name it will get), and the host file it is written as meanwhile
+  // ("" when the host keeps it without any name).
+  bool unlisted = false;
+  std::string unlistedHostPath;
   bool isOpen() const { return fd >= 0; }
 };
 
@@ -91,11 +96,18 @@ DosResult dosWriteText(DosFile& file, std::string_view text);
 
 DosResult dosDelete(std::string_view dosPath);
 DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath);
-// Renames the file that dosCreateNew made (open or closed) to newName in
-// the same directory, a name known to be absent: spelled as dosCreateNew
-// spells it, with no search of the directory. Refused as dosRename refuses
-// when the new name exists after all.
-DosResult dosRenameCreated(const DosFile& file, std::string_view newName);
+// A new file that no directory listing shows and no other program can
+// open until dosPublish gives it the name dosPath (a name known to be
+// absent, spelled as dosCreateNew spells it): a reader never meets it half
+// written. The host keeps it without a name (O_TMPFILE), so a program
+// killed before dosPublish leaves nothing; where it cannot, the file is
+// written as dosPath with its last character made "~" ("12.MS~") and
+// renamed.
+DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath);
+// Gives an open unlisted file its name; refused when the name exists.
+DosResult dosPublish(DosFile& file);
+// Closes an unlisted file and removes it if it never got its name.
+void dosDiscard(DosFile& file);
 DosResult dosMakeDirectory(std::string_view dosPath);
 
 DosResult dosGetFileTime(DosFile& file, DosFileTime& stamp);
