@@ -51,7 +51,11 @@ bool purgeLast(MailRun& run, AreaContext& area, const HoldingMessage& last, int1
   step.number = static_cast<int16_t>(last.number);
   step.markBefore = finalMark;
   std::string pending = pendingMessageName(area.holding, last.number);
-  bool recorded = recordStep(run, step);
+  // A read-only file cannot be deleted, so it keeps its name.
+  uint8_t attributes = 0;
+  bool readOnly = dosGetAttributes(area.holding + last.fileName, attributes).ok() &&
+                  (attributes & ATTR_READ_ONLY);
+  bool recorded = !readOnly && recordStep(run, step);
   if (!recorded || !dosRename(area.holding + last.fileName, pending).ok()) {
     bool deleted = dosDelete(area.holding + last.fileName).ok();
     bool marked = storeMark(area, finalMark);
