@@ -9,12 +9,12 @@
 #include "mailproc/mail_run.h"
 
 // Writes the message of the index record at position as holding + number
-// + ".MSG": written whole under the name number + ".MS~", which the echo
-// utility does not pack, then renamed, the step recorded in the journal
-// once the file exists. False when the file could not be created, written
-// whole or renamed, or the message's header could not be read from the
-// .BRD: the fault is reported (console and log), the partial file removed,
-// and the caller leaves the record unmarked so that the next SCAN sends it.
+// + ".MSG", a file that gets its name only once it is whole (so the echo
+// utility never packs a part of it), the step recorded in the journal
+// before. False when the file could not be created, written whole or
+// named, or the message's header could not be read from the .BRD: the
+// fault is reported (console and log), the partial file removed, and the
+// caller leaves the record unmarked so that the next SCAN sends it.
 bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
                    const IndexRecord& index, uint32_t position, int number);
 
