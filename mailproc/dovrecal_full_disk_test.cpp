@@ -6,10 +6,9 @@
 // must say so loudly. Then the files DOVRECAL may not write at all.
 //
 // The cases marked DISABLED_ fail today and are the measure of the fix:
-// an area with no mark yet gets an empty HI-WATER.MRK, which counts as
-// missing, so everything is stored again; and an unwritable mark or
-// holding directory, though reported, lets every TOSS store the same
-// messages again.
+// an unwritable mark or holding directory is reported on the first night,
+// but on the second the journal's step, still unfinished, stops the run
+// with a report that names the area and not the file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -118,7 +117,7 @@ TEST(DovrecalFullDiskTest, AFullDiskInTheBaseLosesAndRepeatsNothing) {
   EXPECT_EQ("", failures);
 }
 
-TEST(DovrecalFullDiskTest, DISABLED_AFullDiskOnTheMarkOrTheAreaRecordLosesAndRepeatsNothing) {
+TEST(DovrecalFullDiskTest, AFullDiskOnTheMarkOrTheAreaRecordLosesAndRepeatsNothing) {
   std::string failures;
   for (bool markFile : {true, false})
     for (const Sweep& sweep : RECORD_SWEEPS) sweepThenRerun(markFile, sweep, failures);
@@ -153,8 +152,7 @@ TEST(DovrecalFullDiskTest, AFullDiskWhileExportingSendsEachMessageOnceAndWhole) 
   EXPECT_EQ("", failures);
 }
 
-TEST(DovrecalFullDiskTest,
-     DISABLED_AFullDiskOnTheStatusOrTheMarkInScanSendsOnceAndTakesNothingBack) {
+TEST(DovrecalFullDiskTest, AFullDiskOnTheStatusOrTheMarkInScanSendsOnceAndTakesNothingBack) {
   std::string failures;
   scanSweepThenRerun(SCAN_SWEEPS[1], failures);
   scanSweepThenRerun(SCAN_SWEEPS[2], failures);
