@@ -4,11 +4,6 @@
 // at, the next run with room again must leave every message exactly once
 // (the checks of the kill harness), and the run that met the full disk
 // must say so loudly. Then the files DOVRECAL may not write at all.
-//
-// The cases marked DISABLED_ fail today and are the measure of the fix:
-// an unwritable mark or holding directory is reported on the first night,
-// but on the second the journal's step, still unfinished, stops the run
-// with a report that names the area and not the file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -231,8 +226,7 @@ struct ReadOnlyCase {
 // Each file DOVRECAL may not write, two nights running: reported loudly
 // each night, nothing stored twice, and once it is writable again the
 // next night makes all good.
-TEST(DovrecalFullDiskTest,
-     DISABLED_AnUnwritableMarkBaseOrHoldingDirectoryIsReportedAndRepeatsNothing) {
+TEST(DovrecalFullDiskTest, AnUnwritableMarkBaseOrHoldingDirectoryIsReportedAndRepeatsNothing) {
   const ReadOnlyCase cases[] = {
       {"mark", "MAIL/AREA1/HI-WATER.MRK", "HI-WATER.MRK"},
       {"base", "MSGS/AREA1.BRD", "AREA1.BRD"},

@@ -61,14 +61,14 @@ bool exists(const std::string& dosPath) {
 }
 
 // TOSS and SCAN store the mark alone; PURGE keeps 1.MSG in step with it.
-bool storeMarkOnly(AreaContext& area, int16_t mark) {
+bool storeMarkOnly(MailRun& run, AreaContext& area, int16_t mark) {
   area.mark = mark;
-  return saveMark(area).ok();
+  return saveMarkOrReport(run, area);
 }
 
-bool storeMark(AreaContext& area, int16_t mark) {
+bool storeMark(MailRun& run, AreaContext& area, int16_t mark) {
   area.mark = mark;
-  if (!saveMark(area).ok()) return false;
+  if (!saveMarkOrReport(run, area)) return false;
   if (area.type == AREA_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
   return true;
 }
@@ -106,7 +106,7 @@ bool replayToss(MailRun& run, AreaContext& area, const JournalRecord& r) {
   }
   bool committed = commitMessageBase(base);
   closeMessageBase(base);
-  if (!committed || !storeMarkOnly(area, mark)) return false;
+  if (!committed || !storeMarkOnly(run, area, mark)) return false;
   setBoardNextSerial(area.record, nextSerial);
   return writeAreaBack(run, area);
 }
@@ -130,7 +130,7 @@ bool replayExport(MailRun& run, AreaContext& area, const JournalRecord& r) {
   std::string pending = pendingMessageName(area.holding, r.number);
   if (exists(pending) && !dosDelete(pending).ok()) return false;
   if (r.abandoned || !isOurExport(plainMessageName(area.holding, r.number), r))
-    return storeMarkOnly(area, r.markBefore);
+    return storeMarkOnly(run, area, r.markBefore);
   MessageBase base;
   if (!openMessageBase(base, run.msgsPath, area.name)) return false;
   IndexRecord index;
@@ -141,14 +141,14 @@ bool replayExport(MailRun& run, AreaContext& area, const JournalRecord& r) {
     ok = rewriteIndexRecord(base, r.slotPosition, index) && commitMessageBase(base);
   }
   closeMessageBase(base);
-  return ok && storeMarkOnly(area, r.number);
+  return ok && storeMarkOnly(run, area, r.number);
 }
 
-bool replayPurge(AreaContext& area, const JournalRecord& r) {
+bool replayPurge(MailRun& run, AreaContext& area, const JournalRecord& r) {
   std::string pending = pendingMessageName(area.holding, r.number);
   if (exists(pending)) {
     if (!dosDelete(pending).ok()) return false;
-    return storeMark(area, r.markBefore);
+    return storeMark(run, area, r.markBefore);
   }
   loadMark(area);
   if (area.mark == r.markBefore) return true;
@@ -156,7 +156,7 @@ bool replayPurge(AreaContext& area, const JournalRecord& r) {
   // number is the old one (the mailer numbers its files above it).
   std::string last = plainMessageName(area.holding, r.number);
   if (exists(last)) ignoreFailure(dosDelete(last));
-  return storeMark(area, r.markBefore);
+  return storeMark(run, area, r.markBefore);
 }
 
 const char* stepName(JournalStep step) {
@@ -270,6 +270,10 @@ void openJournal(MailRun& run) {
     if (!writeRecord(journal, JournalRecord{})) journal.pinned = true;
     return;
   }
+  // A file that stops the step is reported where it fails, by name; the
+  // step's own report then says what it means for the run.
+  int faultsBefore = run.faults;
+  forgetDosFailure();
   bool done = false;
   switch (record.step) {
     case JournalStep::Toss:
@@ -279,7 +283,7 @@ void openJournal(MailRun& run) {
       done = replayExport(run, area, record);
       break;
     case JournalStep::Purge:
-      done = replayPurge(area, record);
+      done = replayPurge(run, area, record);
       break;
     case JournalStep::None:
       break;
@@ -289,9 +293,11 @@ void openJournal(MailRun& run) {
                       area.name.c_str(), stepName(record.step), record.number);
     return;
   }
-  pin(run, formatMessage("The %s cut short in %s by the last run could not be finished; nothing "
-                         "is done until it can",
-                         stepName(record.step), area.name.c_str()));
+  pin(run,
+      formatMessage("The %s cut short in %s by the last run could not be finished; nothing "
+                    "is done until it can",
+                    stepName(record.step), area.name.c_str()),
+      run.faults == faultsBefore);
 }
 
 bool recordStep(MailRun& run, const JournalRecord& record) {
