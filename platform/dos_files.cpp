@@ -657,15 +657,21 @@ DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath) {
 
 DosResult dosPublish(DosFile& file) {
   if (!file.isOpen() || !file.unlisted) return fail(DOS_FILE_NOT_OPEN, "link", file.hostPath, 0);
-  struct stat info;
-  if (lstat(file.hostPath.c_str(), &info) == 0)
-    return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
   if (file.unlistedHostPath.empty()) {
+    // The link itself refuses a name that exists (a dangling link too), so
+    // no look before it is needed.
     std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
       return failHost("link", file.hostPath, errno);
-  } else if (::rename(file.unlistedHostPath.c_str(), file.hostPath.c_str()) != 0) {
-    return failHost("rename", file.unlistedHostPath, errno);
+    }
+  } else {
+    // A rename would replace an entry of that name.
+    struct stat info;
+    if (lstat(file.hostPath.c_str(), &info) == 0)
+      return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
+    if (::rename(file.unlistedHostPath.c_str(), file.hostPath.c_str()) != 0)
+      return failHost("rename", file.unlistedHostPath, errno);
   }
   file.unlisted = false;
   file.unlistedHostPath.clear();
