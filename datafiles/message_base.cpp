@@ -224,22 +224,20 @@ namespace {
 // Index records a block read of the .MIX takes (53 KB).
 constexpr size_t INDEX_BLOCK_RECORDS = 2048;
 
-// What a message's writing may have to take back: the .BRD's old end, and
-// the index slot's old bytes when the slot lay inside the .MIX.
-struct BaseBefore {
-  int64_t brdSize = 0;
-  bool slotWasInside = false;
-  IndexRecord slot;
-};
-
-void takeBack(MessageBase& base, uint32_t position, const BaseBefore& before) {
+// Takes back a message whose writing failed after brdWritten bytes of it
+// reached the .BRD. The .BRD is cut only while it still ends where those
+// bytes end: another program that appended meanwhile keeps its message.
+void takeBack(MessageBase& base, const AppendPlan& plan, int64_t brdWritten) {
   // What is known may no longer hold: the next message looks again.
   base.known = AppendKnowledge{};
-  if (dosSeek(base.brd, before.brdSize).ok()) ignoreFailure(dosTruncate(base.brd));
-  if (!dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE).ok()) return;
-  if (before.slotWasInside) {
+  int64_t brdSize = 0;
+  if (brdWritten > 0 && dosFileSize(base.brd, brdSize).ok() &&
+      brdSize == plan.brdSize + brdWritten && dosSeek(base.brd, plan.brdSize).ok())
+    ignoreFailure(dosTruncate(base.brd));
+  if (!dosSeek(base.mix, static_cast<int64_t>(plan.slotPosition) * INDEX_RECORD_SIZE).ok()) return;
+  if (plan.slotWasInside) {
     size_t written = 0;
-    ignoreFailure(dosWrite(base.mix, before.slot.bytes.data(), INDEX_RECORD_SIZE, written));
+    ignoreFailure(dosWrite(base.mix, plan.slot.bytes.data(), INDEX_RECORD_SIZE, written));
   } else {
     ignoreFailure(dosTruncate(base.mix));
   }
@@ -286,49 +284,70 @@ uint32_t positionAfter(MessageBase& base, uint32_t position, bool slotWasInside)
 
 }  // namespace
 
-AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
-                           const uint8_t* text, size_t textLength, IndexRecord& index) {
+bool planAppend(MessageBase& base, uint32_t indexCount, size_t textLength, AppendPlan& plan,
+                AppendResult& refused) {
   AppendKnowledge& known = base.known;
-  if (known.brdEnd < 0 && !dosFileSize(base.brd, known.brdEnd).ok()) {
-    known.brdEnd = -1;
-    return AppendResult::MessageNotWritten;
-  }
-  BaseBefore before;
-  before.brdSize = known.brdEnd;
-  if (!fitsInBase(before.brdSize, textLength)) return AppendResult::MessageNotWritten;
+  plan = AppendPlan{};
+  plan.slotPosition = indexCount;
+  refused = AppendResult::MessageNotWritten;
+  // The .BRD's end is looked at for every message (one fstat): the BBS may
+  // have appended to it since the last one.
+  if (!dosFileSize(base.brd, plan.brdSize).ok() || !fitsInBase(plan.brdSize, textLength))
+    return false;
+  refused = AppendResult::IndexNotWritten;
   if (known.mixSize < 0 && !dosFileSize(base.mix, known.mixSize).ok()) {
     known.mixSize = -1;
-    return AppendResult::IndexNotWritten;
+    return false;
   }
   int64_t slot = static_cast<int64_t>(indexCount) * INDEX_RECORD_SIZE;
-  before.slotWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= known.mixSize;
-  if (before.slotWasInside) {
+  plan.slotWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= known.mixSize;
+  if (plan.slotWasInside) {
     size_t got = 0;
-    if (!dosReadAt(base.mix, slot, before.slot.bytes.data(), INDEX_RECORD_SIZE, got).ok() ||
+    if (!dosReadAt(base.mix, slot, plan.slot.bytes.data(), INDEX_RECORD_SIZE, got).ok() ||
         got != INDEX_RECORD_SIZE)
-      return AppendResult::IndexNotWritten;
+      return false;
   }
+  return true;
+}
 
-  uint32_t headerOffset = static_cast<uint32_t>(before.brdSize);
+AppendResult appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& indexCount,
+                           MessageHeaderRecord& header, const uint8_t* text, size_t textLength,
+                           IndexRecord& index) {
+  uint32_t headerOffset = static_cast<uint32_t>(plan.brdSize);
   putUnsignedLong(header.bytes.data(), MSG_TEXT_OFFSET, headerOffset + MESSAGE_HEADER_SIZE);
   putUnsignedLong(header.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(textLength));
   putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
 
   size_t written = 0;
-  if (!dosWriteAt(base.brd, before.brdSize,
+  if (!dosWriteAt(base.brd, plan.brdSize,
                   {{header.bytes.data(), header.bytes.size()}, {text, textLength}}, written)
            .ok()) {
-    takeBack(base, indexCount, before);
+    takeBack(base, plan, static_cast<int64_t>(written));
     return AppendResult::MessageNotWritten;
   }
+  int64_t slot = static_cast<int64_t>(plan.slotPosition) * INDEX_RECORD_SIZE;
   if (!dosWriteAt(base.mix, slot, {{index.bytes.data(), INDEX_RECORD_SIZE}}, written).ok()) {
-    takeBack(base, indexCount, before);
+    takeBack(base, plan, static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength));
     return AppendResult::IndexNotWritten;
   }
-  known.brdEnd = before.brdSize + static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength);
+  AppendKnowledge& known = base.known;
   known.mixSize = std::max(known.mixSize, slot + static_cast<int64_t>(INDEX_RECORD_SIZE));
-  indexCount = positionAfter(base, indexCount, before.slotWasInside);
+  indexCount = positionAfter(base, plan.slotPosition, plan.slotWasInside);
   return AppendResult::Appended;
+}
+
+AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
+                           const uint8_t* text, size_t textLength, IndexRecord& index) {
+  AppendPlan plan;
+  AppendResult refused;
+  if (!planAppend(base, indexCount, textLength, plan, refused)) return refused;
+  return appendPlanned(base, plan, indexCount, header, text, textLength, index);
+}
+
+bool commitMessageBase(MessageBase& base) {
+  bool brd = dosCommit(base.brd).ok();
+  bool mix = dosCommit(base.mix).ok();
+  return brd && mix;
 }
 
 bool readIndexRecord(MessageBase& base, uint32_t position, IndexRecord& index) {

@@ -123,15 +123,13 @@ void appendColouredLine(Bytes& text, std::string_view characters, uint8_t colour
 // does not begin with 0xFF or runs past the end.
 std::vector<std::string> readLineRecords(const uint8_t* text, size_t length);
 
-// What appendMessage knows of the files between two messages, so that a
-// message costs its two writes and no look at the files: the .BRD's end,
-// the .MIX's size and, once a message has gone into a free slot inside the
-// .MIX, the free slots behind it. Read from the files at the first append
-// and again after a failed one. While the base is open the files are
-// written only through the functions here.
+// What appendMessage knows of the .MIX between two messages, so that a
+// message costs one look at the .BRD's end (the BBS may append to it
+// meanwhile) and its two writes: the .MIX's size and, once a message has
+// gone into a free slot inside the .MIX, the free slots behind it. Read
+// from the file at the first append and again after a failed one.
 struct AppendKnowledge {
-  int64_t brdEnd = -1;  // -1: not known
-  int64_t mixSize = -1;
+  int64_t mixSize = -1;  // -1: not known
   bool freeSlotsKnown = false;
   std::vector<uint32_t> freeSlotsAhead;  // ascending
   size_t nextFreeSlot = 0;               // the first entry not yet used
@@ -174,6 +172,26 @@ enum class AppendResult {
   IndexNotWritten,
 };
 
+// Where appendMessage is about to put a message, worked out before a byte
+// is written, so that a caller can note it first (DOVRECAL's journal): the
+// .BRD's end (re-read for every message, since the BBS may append while
+// DOVRECAL tosses), the index slot, and that slot's old bytes when it lay
+// inside the .MIX.
+struct AppendPlan {
+  int64_t brdSize = 0;
+  uint32_t slotPosition = 0;
+  bool slotWasInside = false;
+  IndexRecord slot;
+};
+// False (with the result appendMessage would give) when the files cannot
+// be measured, the slot cannot be read, or the message would not fit.
+bool planAppend(MessageBase& base, uint32_t indexCount, size_t textLength, AppendPlan& plan,
+                AppendResult& refused);
+// appendMessage at a place planAppend gave for the same indexCount.
+AppendResult appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& indexCount,
+                           MessageHeaderRecord& header, const uint8_t* text, size_t textLength,
+                           IndexRecord& index);
+
 // Appends one message: the header goes at the end of the .BRD (its
 // position becomes headerOffset, position + 333 textOffset, textLength),
 // with the text behind it in the same write, then the index record at
@@ -182,7 +200,10 @@ enum class AppendResult {
 // left alone.
 // A message is on disk whole or not at all: when a write fails, the .BRD
 // is cut back to its old end and the index slot gets its old bytes again
-// (or the .MIX its old length), as far as the files let it.
+// (or the .MIX its old length), as far as the files let it. The .BRD is
+// cut only while it still ends where our bytes end: when another program
+// appended behind them meanwhile, our partial message stays as unused
+// bytes, for no index record points at it.
 AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
                            const uint8_t* text, size_t textLength, IndexRecord& index);
 inline AppendResult appendMessage(MessageBase& base, uint32_t& indexCount,
@@ -224,6 +245,10 @@ bool walkIndex(MessageBase& base, IndexWalk& walk, IndexRecord& index, uint32_t&
 // the end of the file reads as zero behind the bytes there.
 bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,
                           uint32_t slack, MessageHeaderRecord& header, Bytes& text);
+// Both files on the disk itself (dosCommit): done at the end of an area,
+// before the mark says that its messages are stored. False when either
+// commit failed.
+bool commitMessageBase(MessageBase& base);
 
 // Rewrites the index record at position k in place (after export) and
 // leaves the .MIX position behind it.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "testsupport/data_file_test_support.h"
 
@@ -197,6 +198,27 @@ TEST_F(MessageBaseFiles, AppendingGoesBehindTheBbsOwnMessages) {
   EXPECT_EQ(indexBytes(500, 2, 0x81), m.substr(26, 26));
   EXPECT_EQ(le32(1000), m.substr(52 + 2, 4));
   EXPECT_EQ(le32(static_cast<uint32_t>(second)), m.substr(78 + 2, 4));
+}
+
+// The BBS may append to the base while messages are tossed into it: each
+// message goes behind the end as it is when that message is written.
+TEST_F(MessageBaseFiles, EachMessageGoesBehindWhatAnotherProgramAppendedMeanwhile) {
+  makeMsgs();
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(append("New", 3));
+  {
+    std::ofstream bbs(scratch.file("MSGS/GENERAL.BRD"), std::ios::binary | std::ios::app);
+    bbs << std::string(50, 'B');
+  }
+  ASSERT_TRUE(append("Next", 4));
+  closeMessageBase(base);
+
+  Bytes b = brd();
+  size_t second = 333 + 5 + 50;
+  ASSERT_EQ(second + 333 + 6, b.size());
+  EXPECT_EQ(Bytes(50, 'B'), b.substr(333 + 5, 50));
+  EXPECT_EQ(le32(static_cast<uint32_t>(second + 333)), b.substr(second + 4, 4));
+  EXPECT_EQ(le32(static_cast<uint32_t>(second)), mix().substr(26 + 2, 4));
 }
 
 TEST_F(MessageBaseFiles, ANewMessageTakesTheFirstFreeSlotAndLeavesTheOthers) {

@@ -50,7 +50,19 @@ bool readNextArea(MailRun& run, AreaContext& context) {
   return false;
 }
 
-void writeAreaBack(MailRun& run, const AreaContext& context) {
+bool readAreaAt(MailRun& run, int32_t recordIndex, AreaContext& context) {
+  if (recordIndex < 0 ||
+      !dosSeek(run.areaFile.file,
+               static_cast<int64_t>(recordIndex) * static_cast<int64_t>(BOARD_RECORD_SIZE))
+           .ok() ||
+      readNextBoard(run.areaFile, context.record) != BoardRead::Area)
+    return false;
+  context.recordIndex = recordIndex;
+  buildContext(run, context);
+  return true;
+}
+
+bool writeAreaBack(MailRun& run, const AreaContext& context) {
   forgetDosFailure();
   if (!writeBoardBack(run.areaFile, static_cast<uint32_t>(context.recordIndex), context.record)) {
     reportRunFault(run, "Error occurred while writing BOARDS.DAT", lastDosFailure());
@@ -60,7 +72,9 @@ void writeAreaBack(MailRun& run, const AreaContext& context) {
                                         static_cast<int64_t>(BOARD_RECORD_SIZE))
              .ok())
       run.walk.broken = true;
+    return false;
   }
+  return true;
 }
 
 bool isAreaSelected(const MailOptions& options, const AreaContext& context) {

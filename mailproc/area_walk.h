@@ -48,9 +48,13 @@ void rewindAreas(MailRun& run);
 // BOARDS.DAT"). A last record shorter than 256 bytes is a damaged tail,
 // not an area: it ends the walk like the end of the file.
 bool readNextArea(MailRun& run, AreaContext& context);
+// The record at recordIndex, outside the walk (the next function's frame
+// rewinds). False when there is no whole record there.
+bool readAreaAt(MailRun& run, int32_t recordIndex, AreaContext& context);
 // Writes the record back at its own position; a short write is reported
-// ("Error occurred while writing BOARDS.DAT") and the walk goes on.
-void writeAreaBack(MailRun& run, const AreaContext& context);
+// ("Error occurred while writing BOARDS.DAT"), the walk goes on, and the
+// result is false.
+bool writeAreaBack(MailRun& run, const AreaContext& context);
 bool isAreaSelected(const MailOptions& options, const AreaContext& context);
 
 // "EchoMail" or "XMail    ".
@@ -90,7 +94,8 @@ int32_t highestMessageNumber(const std::vector<HoldingMessage>& messages);
 void loadMark(AreaContext& context);
 // Stores context.mark (creating the file when missing). A file that can be
 // neither opened nor created, or not written, is left as it is, and the
-// result says why.
+// result says why; a file this call created and could not fill is removed
+// again, so that it never holds a part of a mark.
 DosResult saveMark(const AreaContext& context);
 // saveMark, and a failure reported as a fault of the area ("Could not
 // store the mark in C:\...\HI-WATER.MRK"). False when it failed.

@@ -4,12 +4,6 @@
 // at, the next run with room again must leave every message exactly once
 // (the checks of the kill harness), and the run that met the full disk
 // must say so loudly. Then the files DOVRECAL may not write at all.
-//
-// The cases marked DISABLED_ fail today and are the measure of the fix:
-// an area with no mark yet gets an empty HI-WATER.MRK, which counts as
-// missing, so everything is stored again; and an unwritable mark or
-// holding directory, though reported, lets every TOSS store the same
-// messages again.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -118,7 +112,7 @@ TEST(DovrecalFullDiskTest, AFullDiskInTheBaseLosesAndRepeatsNothing) {
   EXPECT_EQ("", failures);
 }
 
-TEST(DovrecalFullDiskTest, DISABLED_AFullDiskOnTheMarkOrTheAreaRecordLosesAndRepeatsNothing) {
+TEST(DovrecalFullDiskTest, AFullDiskOnTheMarkOrTheAreaRecordLosesAndRepeatsNothing) {
   std::string failures;
   for (bool markFile : {true, false})
     for (const Sweep& sweep : RECORD_SWEEPS) sweepThenRerun(markFile, sweep, failures);
@@ -153,8 +147,7 @@ TEST(DovrecalFullDiskTest, AFullDiskWhileExportingSendsEachMessageOnceAndWhole) 
   EXPECT_EQ("", failures);
 }
 
-TEST(DovrecalFullDiskTest,
-     DISABLED_AFullDiskOnTheStatusOrTheMarkInScanSendsOnceAndTakesNothingBack) {
+TEST(DovrecalFullDiskTest, AFullDiskOnTheStatusOrTheMarkInScanSendsOnceAndTakesNothingBack) {
   std::string failures;
   scanSweepThenRerun(SCAN_SWEEPS[1], failures);
   scanSweepThenRerun(SCAN_SWEEPS[2], failures);
@@ -233,8 +226,7 @@ struct ReadOnlyCase {
 // Each file DOVRECAL may not write, two nights running: reported loudly
 // each night, nothing stored twice, and once it is writable again the
 // next night makes all good.
-TEST(DovrecalFullDiskTest,
-     DISABLED_AnUnwritableMarkBaseOrHoldingDirectoryIsReportedAndRepeatsNothing) {
+TEST(DovrecalFullDiskTest, AnUnwritableMarkBaseOrHoldingDirectoryIsReportedAndRepeatsNothing) {
   const ReadOnlyCase cases[] = {
       {"mark", "MAIL/AREA1/HI-WATER.MRK", "HI-WATER.MRK"},
       {"base", "MSGS/AREA1.BRD", "AREA1.BRD"},

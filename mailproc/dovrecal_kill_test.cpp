@@ -9,10 +9,8 @@
 // moves the instants. A last case kills at points watched from outside
 // (a file appearing, growing or going), one trial each.
 //
-// The kill cases are DISABLED_: today a run killed in mid-area saves
-// neither its mark nor the area's next serial, and an exported *.MSG lies
-// under its final name while it is written, so they fail. They are the
-// measure of the fix; enable them with it.
+// What makes them hold is DOVRECAL.JNL (mailproc/journal.h): the step under
+// way, finished or undone by the next run before it does anything else.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -156,22 +154,22 @@ void runKillTrials(const KillCase& c, int trials) {
   EXPECT_EQ(0, failedTrials) << firstFailure;
 }
 
-TEST(DovrecalKillTest, DISABLED_AKilledTossLosesNothingAndStoresNothingTwice) {
+TEST(DovrecalKillTest, AKilledTossLosesNothingAndStoresNothingTwice) {
   runKillTrials({"TOSS", {}, 0, {{"TOSS"}}, true, false}, killTrials(4));
 }
 
-TEST(DovrecalKillTest, DISABLED_AKilledScanSendsEachMessageOnceAndWhole) {
+TEST(DovrecalKillTest, AKilledScanSendsEachMessageOnceAndWhole) {
   // The rerun of SCAN, then a TOSS: nothing exported comes back in.
   runKillTrials({"SCAN", {{"TOSS"}}, 0, {{"SCAN"}, {"TOSS"}}, true, true}, killTrials(4));
 }
 
-TEST(DovrecalKillTest, DISABLED_AKilledPurgeLeavesTheNextMailToBeTossed) {
+TEST(DovrecalKillTest, AKilledPurgeLeavesTheNextMailToBeTossed) {
   // The night's TOSS and SCAN went through; PURGE is killed, the mailer
   // brings the next night's mail, and the next ALL must toss it.
   runKillTrials({"PURGE", {{"TOSS", "SCAN"}}, 40, {{"ALL"}}, true, true}, killTrials(4));
 }
 
-TEST(DovrecalKillTest, DISABLED_AKilledAllNightIsMadeGoodByTheNext) {
+TEST(DovrecalKillTest, AKilledAllNightIsMadeGoodByTheNext) {
   runKillTrials({"ALL", {}, 0, {{"ALL"}}, true, true}, killTrials(4));
 }
 
@@ -193,7 +191,7 @@ int64_t sizeOf(const std::string& path) {
   return stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
 }
 
-TEST(DovrecalKillTest, DISABLED_AKillAtAWatchedPointLosesAndRepeatsNothing) {
+TEST(DovrecalKillTest, AKillAtAWatchedPointLosesAndRepeatsNothing) {
   // Inbound 2.MSG to 601.MSG in each area, so SCAN's first export is 602.MSG.
   auto firstExport = [](const MailNight& night) {
     return fileExists(night.site().holdingFile("AREA1", "602.MSG"));

@@ -37,9 +37,8 @@ std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context, Dos
   DosDirEntry entry;
   // Ordinary files only: read-only and archive ones are admitted, hidden
   // and system files and directories are not. Only the names are wanted.
-  DosResult first =
-      dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state, entry,
-                   FindDetails::Names);
+  DosResult first = dosFindFirst(context.holding + "*.MSG", ATTR_READ_ONLY | ATTR_ARCHIVE, state,
+                                 entry, FindDetails::Names);
   if (fault) *fault = first.error == DOS_NO_MORE_FILES ? DosResult{} : first;
   for (bool found = first.ok(); found; found = dosFindNext(state, entry).ok()) {
     // 1.MSG is the high-water message of an EchoMail area (and of any
@@ -88,16 +87,21 @@ std::vector<HoldingMessage> listHoldingForArea(MailRun& run, const AreaContext& 
 
 DosResult saveMark(const AreaContext& context) {
   DosFile file;
+  bool created = false;
   DosResult opened = dosOpen(file, markPath(context), OpenAccess::ReadWrite);
   if (!opened.ok() && opened.error != DOS_FILE_NOT_FOUND) return opened;
   if (!opened.ok()) {
-    if (DosResult created = dosCreate(file, markPath(context)); !created.ok()) return created;
+    if (DosResult made = dosCreate(file, markPath(context)); !made.ok()) return made;
+    created = true;
   }
   uint8_t bytes[2];
   putInteger(bytes, 0, context.mark);
   size_t written = 0;
   DosResult wrote = dosWrite(file, bytes, sizeof bytes, written);
   DosResult closed = dosClose(file);
+  // A file this call created and could not fill is removed again, so that
+  // it never holds a part of a mark.
+  if (!wrote.ok() && created) ignoreFailure(dosDelete(markPath(context)));
   return wrote.ok() ? closed : wrote;
 }
 

@@ -4,6 +4,7 @@
 
 #include "mailproc/console.h"
 #include "mailproc/functions.h"
+#include "mailproc/journal.h"
 #include "mailproc/log.h"
 #include "mailproc/mail_run.h"
 #include "mailproc/run_command.h"
@@ -53,11 +54,14 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   writeNetworkAddress(run.systemAddress);
   if (options.deletionEnabled && options.doToss) loadDeletionFile(run);
   openLog(run.log, options.noLog);
+  openJournal(run);
 
-  if (options.doToss) tossInbound(run);
-  if (options.doScan) scanOutbound(run, options.doPack);
-  if (options.doPurge) purgeHolding(run);
-  if (options.doReset) resetMarks(run);
+  // A step that could not be finished stops the functions that follow: any
+  // of them could overwrite what the next run needs to finish it.
+  if (options.doToss && !run.journal.pinned) tossInbound(run);
+  if (options.doScan && !run.journal.pinned) scanOutbound(run, options.doPack);
+  if (options.doPurge && !run.journal.pinned) purgeHolding(run);
+  if (options.doReset && !run.journal.pinned) resetMarks(run);
 
   closeBoardFile(run.areaFile);
   runCommand(run, options.postProcessCommand);

@@ -5,6 +5,7 @@
 
 MailRun::~MailRun() {
   if (areaFile.file.isOpen()) closeBoardFile(areaFile);
+  dosCloseQuietly(journal.file);
   closeLog(log);
   unlockFile(lock);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "datafiles/boards.h"
 #include "datafiles/network.h"
@@ -37,6 +38,26 @@ struct AreaLineState {
   std::string name;
   std::string type;
   std::string label;
+};
+
+// DOVRECAL.JNL while the run has it open (journal.h).
+struct MailJournal {
+  DosFile file;
+  // The current area's last step is recorded: the area's end must store
+  // its mark (and area record) before the record may be cleared.
+  bool holdsStep = false;
+  // A recorded step could not be completed (its mark or area record could
+  // not be stored): nothing may overwrite it, so no further work is done
+  // in this run.
+  bool pinned = false;
+};
+
+// Inbound files that this run's TOSS left in an area's holding directory,
+// numbered above `after` up to `through`: PURGE keeps them.
+struct UntossedMessages {
+  int32_t recordIndex = 0;
+  int32_t after = 0;
+  int32_t through = 0;
 };
 
 struct MailRun {
@@ -76,6 +97,9 @@ struct MailRun {
   // Faults met by the functions (run_fault.h): a run that had any ends
   // with EXIT_COMPLETED_WITH_FAULTS instead of 0.
   int faults = 0;
+
+  MailJournal journal;
+  std::vector<UntossedMessages> untossed;
 
   // BIOS output (true) or direct writes into text video memory. On the
   // host both reach the same screen model; the choice is kept because it

@@ -5,11 +5,13 @@
 // EchoMail programs that read it there.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
+#include "mailproc/journal.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
@@ -23,18 +25,120 @@ struct PurgeTotals {
   int found = 0;
 };
 
-void storeMark(MailRun& run, AreaContext& area, int mark) {
+bool storeMark(MailRun& run, AreaContext& area, int mark) {
   area.mark = static_cast<int16_t>(mark);
-  saveMarkOrReport(run, area);
+  if (!saveMarkOrReport(run, area)) return false;
   if (area.type == AREA_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
+  return true;
+}
+
+// The inbound files this run's TOSS left untossed in the area.
+const UntossedMessages* untossedIn(const MailRun& run, const AreaContext& area) {
+  for (const UntossedMessages& left : run.untossed)
+    if (left.recordIndex == area.recordIndex && left.through > left.after) return &left;
+  return nullptr;
+}
+
+// The last message of the directory goes last, by a rename out of the
+// *.MSG names before the mark goes back and the file itself: while the
+// others are deleted the mark stands at its number, so a kill at any
+// instant leaves no old message above the mark (tossed again) and the
+// mailer's next files, numbered above the highest left, not below it.
+bool purgeLast(MailRun& run, AreaContext& area, const HoldingMessage& last, int16_t finalMark) {
+  JournalRecord step;
+  step.step = JournalStep::Purge;
+  step.recordIndex = area.recordIndex;
+  step.areaName = area.name;
+  step.number = static_cast<int16_t>(last.number);
+  step.markBefore = finalMark;
+  std::string pending = pendingMessageName(area.holding, last.number);
+  // A read-only file cannot be deleted, so it keeps its name.
+  uint8_t attributes = 0;
+  bool readOnly = dosGetAttributes(area.holding + last.fileName, attributes).ok() &&
+                  (attributes & ATTR_READ_ONLY);
+  bool recorded = !readOnly && recordStep(run, step);
+  auto deleteReported = [&run, &area, &last](const std::string& dosPath) {
+    DosResult removed = dosDelete(dosPath);
+    if (removed.ok()) return true;
+    reportAreaFault(
+        run, formatMessage("Could not delete %s%s", area.holding.c_str(), last.fileName.c_str()),
+        removed);
+    return false;
+  };
+  if (!recorded || !dosRename(area.holding + last.fileName, pending).ok()) {
+    bool deleted = deleteReported(area.holding + last.fileName);
+    bool marked = storeMark(run, area, finalMark);
+    if (recorded) endAreaSteps(run, marked, area.name);
+    return deleted;
+  }
+  // Without the mark back at its start, the renamed file stays for the
+  // next run to finish the step with.
+  if (!storeMark(run, area, finalMark)) {
+    endAreaSteps(run, false, area.name);
+    return false;
+  }
+  bool deleted = deleteReported(pending);
+  endAreaSteps(run, true, area.name);
+  return deleted;
+}
+
+// The message PURGE deletes last: the highest numbered one that TOSS can
+// reach. None when this run's TOSS left messages in the area, whose mark
+// then goes back below them (they lie below exported numbers, so no one
+// mark keeps both right while the purge is under way).
+const HoldingMessage* lastToPurge(const std::vector<HoldingMessage>& messages,
+                                  const UntossedMessages* left) {
+  const HoldingMessage* last = nullptr;
+  if (left) return last;
+  for (const HoldingMessage& message : messages) {
+    if (message.number > 0 && message.number <= MAX_MESSAGE_NUMBER &&
+        (!last || message.number > last->number))
+      last = &message;
+  }
+  return last;
+}
+
+// Before a file is deleted anywhere, each area's mark goes to the last
+// message PURGE will delete there: SCAN left it at the last exported
+// number, above the files the echo utility has taken away since, and a
+// kill before PURGE reached the area would leave it there, above the
+// mailer's next files (numbered after the highest one present).
+void markEachAreaAtItsLastMessage(MailRun& run) {
+  rewindAreas(run);
+  AreaContext area;
+  while (readNextArea(run, area)) {
+    if (!isAreaSelected(run.options, area)) continue;
+    std::vector<HoldingMessage> messages = listHoldingDirectory(area);
+    const HoldingMessage* last = lastToPurge(messages, untossedIn(run, area));
+    if (!last) continue;
+    area.mark = static_cast<int16_t>(last->number);
+    ignoreFailure(saveMark(area));
+  }
 }
 
 void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
+  if (run.journal.pinned) return;
   beginAreaLine(run, area, "Purged: ");
   int found = 0, deleted = 0;
   bool listed = false;
-  for (const HoldingMessage& message : listHoldingForArea(run, area, listed)) {
+  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed);
+  const UntossedMessages* left = untossedIn(run, area);
+  int16_t finalMark = startingMark(area);
+  // A message not yet in the base stays, and the mark below it, for the
+  // next TOSS.
+  int kept = 0, keptLow = 0, keptHigh = 0;
+  for (const HoldingMessage& message : messages) {
+    if (left && message.number > left->after && message.number <= left->through) {
+      if (kept++ == 0 || message.number < keptLow) keptLow = message.number;
+      keptHigh = std::max(keptHigh, message.number);
+    }
+  }
+  if (kept) finalMark = static_cast<int16_t>(left->after);
+  const HoldingMessage* last = lastToPurge(messages, left);
+  for (const HoldingMessage& message : messages) {
     ++found;
+    if (left && message.number > left->after && message.number <= left->through) continue;
+    if (&message == last) continue;
     showProgress(run, "%s", message.fileName.c_str());
     // By the name as listed: the file is found without a case-blind search.
     DosResult removed = dosDelete(area.holding + message.fileName);
@@ -47,9 +151,18 @@ void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
           removed);
     }
   }
+  if (last) {
+    showProgress(run, "%s", last->fileName.c_str());
+    if (purgeLast(run, area, *last, finalMark)) ++deleted;
+  } else if (listed) {
+    storeMark(run, area, finalMark);
+  }
+  if (kept) {
+    showAreaFault(run, formatMessage("Kept %d.MSG to %d.MSG in %s: not tossed into the base yet",
+                                     keptLow, keptHigh, area.holding.c_str()));
+  }
   endAreaLine(run, "%d of %d messages\r\n", deleted, found);
   logArea(run, "Purge - %s: %d of %d messages", deleted, area.name.c_str(), deleted, found);
-  if (listed) storeMark(run, area, startingMark(area));
   totals.deleted += deleted;
   totals.found += found;
 }
@@ -73,6 +186,7 @@ void resetArea(MailRun& run, AreaContext& area, int& reset) {
 }  // namespace
 
 void purgeHolding(MailRun& run) {
+  markEachAreaAtItsLastMessage(run);
   PurgeTotals totals;
   runFunctionFrame(run, "Purging messages...\r\n",
                    [&run, &totals](AreaContext& area) { purgeArea(run, area, totals); });

@@ -99,6 +99,15 @@ TEST_F(PurgeResetTest, AFileThatCannotBeDeletedIsFoundButNotPurged) {
   EXPECT_EQ((std::vector<std::string>{"2.MSG", "HI-WATER.MRK"}), holdingFiles("GROUP"));
 }
 
+TEST_F(PurgeResetTest, AReadOnlyLastMessageStaysUnderItsOwnName) {
+  site.writeBoards({area("GROUP", 2)});
+  writeNumbered("GROUP", {1, 2, 3});
+  chmod(site.holdingFile("GROUP", "3.MSG").c_str(), 0444);
+  BinaryResult result = site.run({"PURGE"});
+  EXPECT_THAT(result.out, HasSubstr("Purged: 2 of 3 messages"));
+  EXPECT_EQ((std::vector<std::string>{"3.MSG", "HI-WATER.MRK"}), holdingFiles("GROUP"));
+}
+
 TEST_F(PurgeResetTest, ResetSetsTheMarkToTheHighestMessage) {
   site.writeBoards({area("ECHO", 1), area("GROUP", 2)});
   writeNumbered("ECHO", {1});

@@ -14,6 +14,7 @@
 #include "mailproc/console.h"
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
+#include "mailproc/journal.h"
 #include "mailproc/outbound_text.h"
 #include "mailproc/pstring_text.h"
 #include "mailproc/run_command.h"
@@ -97,6 +98,7 @@ void fillFidoHeader(const AreaContext& area, const MessageHeaderRecord& base,
 }
 
 void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
+  if (run.journal.pinned) return;
   beginAreaLine(run, area, "Outbound: ");
   int mark = startingMark(area);
   bool listed = false;
@@ -106,6 +108,7 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
   }
   int lastWritten = mark;
   int examined = 0, exported = 0;
+  bool statusLost = false;
   MessageBase base;
   forgetDosFailure();
   // Nothing can be exported into a holding directory that cannot be listed.
@@ -134,19 +137,19 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
         ++mark;
         setActivity(area, scan);
         showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
-        if (exportMessage(run, area, base, index, mark)) {
+        if (exportMessage(run, area, base, index, current, mark)) {
           ++exported;
           lastWritten = mark;
-          status |= MIX_DONE;
-          bool keepLive = area.type != AREA_XMAIL || (boardAreaFlags(area.record) & AF_XBASE) ||
-                          (status & MIX_KEEP);
-          if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
-          setIndexStatus(index, status);
+          setIndexStatus(index, sentStatus(area, status));
           forgetDosFailure();
           if (!rewriteIndexRecord(base, current, index)) {
             reportAreaFault(run,
                             formatMessage("Error occurred while writing %s.MIX", area.name.c_str()),
                             lastDosFailure());
+            // The file is out but not marked: the journal keeps the step
+            // for the next run to mark, and no more is exported over it.
+            statusLost = true;
+            numbersLeft = false;
             // The walk goes on behind this record all the same.
           }
         }
@@ -154,9 +157,17 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
       ++examined;
     }
   }
+  // The status bytes on the disk before the mark that covers their files.
+  forgetDosFailure();
+  bool committed = !run.journal.holdsStep || commitMessageBase(base);
+  if (!committed) {
+    reportAreaFault(run, formatMessage("Error occurred while writing %s.MIX", area.name.c_str()),
+                    lastDosFailure());
+  }
   area.mark = static_cast<int16_t>(lastWritten);
-  if (listed) saveMarkOrReport(run, area);
+  bool marked = !listed || saveMarkOrReport(run, area);
   closeMessageBase(base);
+  endAreaSteps(run, committed && marked && !statusLost, area.name);
   endAreaLine(run, "%d of %d messages\r\n", exported, examined);
   logArea(run, "Outbound - %s: %d of %d messages", exported, area.name.c_str(), exported, examined);
   scan.exported += exported;
@@ -165,8 +176,16 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
 
 }  // namespace
 
+uint8_t sentStatus(const AreaContext& area, uint8_t status) {
+  status |= MIX_DONE;
+  bool keepLive =
+      area.type != AREA_XMAIL || (boardAreaFlags(area.record) & AF_XBASE) || (status & MIX_KEEP);
+  if (!keepLive) status &= static_cast<uint8_t>(~MIX_LIVE);
+  return status;
+}
+
 bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
-                   const IndexRecord& index, int number) {
+                   const IndexRecord& index, uint32_t position, int number) {
   WorkBuffers& buffers = run.workBuffers;
   std::fill_n(buffers.raw.get(), WORK_BUFFER_SIZE, 0);
   std::fill_n(buffers.cleaned.get(), WORK_BUFFER_SIZE, 0);
@@ -174,8 +193,10 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
   std::string path = fidoMessageName(area.holding, number);
   DosFile file;
   // The number lies above every file listed, so no spelling of the name
-  // exists: the file is made without a search of the directory.
-  if (DosResult created = dosCreateNew(file, path); !created.ok()) {
+  // exists: the file is made without a search of the directory. It gets
+  // its name only when it is whole, so the echo utility never packs a
+  // part of it.
+  if (DosResult created = dosCreateUnlisted(file, path); !created.ok()) {
     reportAreaFault(run, formatMessage("Could not create %s", path.c_str()), created);
     return false;
   }
@@ -189,8 +210,7 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     // sent: the file goes again, and the record stays for the sysop to
     // look at and for the next SCAN.
     DosResult cause = lastDosFailure();
-    dosCloseQuietly(file);
-    ignoreFailure(dosDelete(path));
+    dosDiscard(file);
     reportAreaFault(run, formatMessage("Error occurred while reading %s.BRD", area.name.c_str()),
                     cause);
     return false;
@@ -201,17 +221,72 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
                                         body, WORK_BUFFER_SIZE);
   std::array<uint8_t, FIDO_HEADER_SIZE> fido;
   fillFidoHeader(area, header, index, fido.data());
+
+  JournalRecord step;
+  step.step = JournalStep::Export;
+  step.recordIndex = area.recordIndex;
+  step.areaName = area.name;
+  step.number = static_cast<int16_t>(number);
+  step.markBefore = static_cast<int16_t>(number - 1);
+  step.slotPosition = position;
+  step.headerOffset = indexHeaderOffset(index);
+  step.fileSize = static_cast<uint32_t>(fido.size() + bodyLength + 1);
+  step.fileSum = contentSum(body, bodyLength + 1, contentSum(fido.data(), fido.size()));
+  if (!recordStep(run, step)) {
+    DosResult cause = lastDosFailure();
+    dosDiscard(file);
+    reportAreaFault(run, "Error occurred while writing DOVRECAL.JNL", cause);
+    return false;
+  }
   size_t written = 0;
-  DosResult wrote = dosWriteAll(file, {{fido.data(), fido.size()}, {body, bodyLength + 1}}, written);
+  DosResult wrote =
+      dosWriteAll(file, {{fido.data(), fido.size()}, {body, bodyLength + 1}}, written);
+  DosResult named = wrote.ok() ? dosPublish(file) : wrote;
   DosResult closed = dosClose(file);
-  if (!wrote.ok() || !closed.ok()) {
-    ignoreFailure(dosDelete(path));
-    reportAreaFault(run, formatMessage("Error occurred while writing %s", path.c_str()),
-                    wrote.ok() ? closed : wrote);
+  if (!named.ok() || !closed.ok()) {
+    if (named.ok()) {
+      ignoreFailure(dosDelete(path));
+    } else {
+      dosDiscard(file);
+    }
+    // Given up, so that a kill before the area's end does not count it as
+    // sent.
+    step.abandoned = true;
+    recordStep(run, step);
+    reportAreaFault(
+        run,
+        formatMessage(wrote.ok() ? "Could not create %s" : "Error occurred while writing %s",
+                      path.c_str()),
+        !named.ok() ? named : closed);
     return false;
   }
   return true;
 }
+
+namespace {
+
+// The echo and group utilities take the exported files away: a mark left
+// at the last exported number then lies above every file present, and the
+// mailer numbers its next files after the highest one present, below the
+// mark, where TOSS would never reach them. So once a scan command has run,
+// each area's mark comes down to the highest message still there (or the
+// starting mark): our files that stay are still at or below it.
+void lowerMarksToTheFilesLeft(MailRun& run) {
+  rewindAreas(run);
+  AreaContext area;
+  while (readNextArea(run, area)) {
+    if (!isAreaSelected(run.options, area)) continue;
+    int highest = startingMark(area);
+    for (const HoldingMessage& message : listHoldingDirectory(area))
+      if (message.number <= MAX_MESSAGE_NUMBER) highest = std::max<int>(highest, message.number);
+    loadMark(area);
+    if (area.mark <= highest) continue;
+    area.mark = static_cast<int16_t>(highest);
+    ignoreFailure(saveMark(area));
+  }
+}
+
+}  // namespace
 
 void scanOutbound(MailRun& run, bool pack) {
   ScanState scan;
@@ -220,11 +295,18 @@ void scanOutbound(MailRun& run, bool pack) {
   finishFunction(run, "Outbound totals: %d of %d scanned messages\r\n",
                  "Outbound - Totals: %d of %d scanned messages", scan.exported, scan.examined);
   const MailOptions& o = run.options;
+  bool handedOver = false;
   if (!o.xmailOnly && (scan.echoActivity || o.forceCommands)) {
     runCommand(run, o.echoScanCommand);
+    handedOver = handedOver || !o.echoScanCommand.empty();
   }
   if (!o.echoMailOnly && (scan.groupActivity || o.forceCommands)) {
     runCommand(run, o.groupScanCommand);
+    handedOver = handedOver || !o.groupScanCommand.empty();
   }
-  if (!o.echoMailOnly && pack) runCommand(run, o.groupPackCommand);
+  if (!o.echoMailOnly && pack) {
+    runCommand(run, o.groupPackCommand);
+    handedOver = handedOver || !o.groupPackCommand.empty();
+  }
+  if (handedOver && !run.journal.pinned) lowerMarksToTheFilesLeft(run);
 }

@@ -6,7 +6,12 @@
 // its header, text and index record are all on disk: when a write to the
 // .BRD or .MIX fails, appendMessage takes the half-written message back,
 // the area's toss stops, and the mark stays at the last message written
-// whole, for a later TOSS to try again.
+// whole, for a later TOSS to try again. The mark and the area's next serial
+// are stored once, at the area's end, after the base is committed; each
+// message's step goes into the journal first (journal.h), so that a run
+// killed in between is made good by the next. A *.MSG that is not whole
+// yet (shorter than its header, or changing while it is read) stops the
+// area in front of it in the same way.
 #include "mailproc/toss.h"
 
 #include <algorithm>
@@ -22,6 +27,7 @@
 #include "mailproc/fido_message.h"
 #include "mailproc/functions.h"
 #include "mailproc/inbound_text.h"
+#include "mailproc/journal.h"
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
 #include "platform/clock.h"
@@ -90,7 +96,7 @@ int highestUsableNumber(const std::vector<HoldingMessage>& messages) {
   return highest;
 }
 
-enum class TossOutcome { Tossed, NotTossed, WriteFailed };
+enum class TossOutcome { Tossed, NotTossed, WriteFailed, NotWhole };
 
 void reportWriteError(MailRun& run, const AreaContext& area, const char* extension) {
   reportAreaFault(run,
@@ -98,10 +104,20 @@ void reportWriteError(MailRun& run, const AreaContext& area, const char* extensi
                   lastDosFailure());
 }
 
+// A *.MSG that the mailer may still be writing is not stored: the area
+// stops in front of it, so that the mark stays below it until it is whole.
+TossOutcome notWhole(MailRun& run, const AreaContext& area, const std::string& fileName,
+                     const char* why) {
+  showAreaFault(run,
+                formatMessage("%s%s not tossed: %s", area.holding.c_str(), fileName.c_str(), why));
+  return TossOutcome::NotWhole;
+}
+
 // indexCount is where the message's index record goes, and moves on when
-// it has been written.
+// it has been written. markBefore is the number of the last message of the
+// area stored whole, for the journal.
 TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint32_t& indexCount,
-                        const std::string& fileName) {
+                        int number, int markBefore, const std::string& fileName) {
   WorkBuffers& buffers = run.workBuffers;
   // No buffer is cleared: the body read is ended by a zero byte, and each
   // pass reads only what the one before it wrote.
@@ -113,18 +129,24 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   }
   std::array<uint8_t, FIDO_HEADER_SIZE> header{};
   size_t headerRead = 0;
+  int64_t fileSize = 0, modified = 0;
+  ignoreFailure(dosFileState(file, fileSize, modified));
   ignoreFailure(dosRead(file, header.data(), header.size(), headerRead));
-  int64_t fileSize = 0;
-  ignoreFailure(dosFileSize(file, fileSize));
-  int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
-                                         static_cast<int64_t>(MAX_BODY_LENGTH));
   if (headerRead < header.size()) {
     // Cut short (a mailer still writing it, a damaged transfer): said by
     // name, so that the sysop sees why it is not in the base.
     showAreaFault(run, formatMessage("%s is shorter than its header (%d of %d bytes); not tossed",
                                      fileName.c_str(), static_cast<int>(fileSize),
                                      static_cast<int>(FIDO_HEADER_SIZE)));
+    // One with some bytes may still be growing: the area stops in front of
+    // it, so that the mark stays below it until it is whole.
+    if (headerRead > 0) {
+      dosCloseQuietly(file);
+      return TossOutcome::NotWhole;
+    }
   }
+  int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
+                                         static_cast<int64_t>(MAX_BODY_LENGTH));
   if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyLength <= 0) {
     dosCloseQuietly(file);
     return TossOutcome::NotTossed;
@@ -138,7 +160,11 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   size_t bodyRead = 0;
   if (!dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead).ok()) bodyRead = 0;
   raw[bodyRead] = 0;
+  int64_t sizeAfter = 0, modifiedAfter = 0;
+  bool unchanged = dosFileState(file, sizeAfter, modifiedAfter).ok() && sizeAfter == fileSize &&
+                   modifiedAfter == modified;
   dosCloseQuietly(file);
+  if (!unchanged) return notWhole(run, area, fileName, "it changed while it was read");
   size_t textLength =
       convertInboundText(inboundRules(area), raw, bodyRead, buffers.cleaned.get(), WORK_BUFFER_SIZE,
                          buffers.converted.get(), WORK_BUFFER_SIZE);
@@ -149,7 +175,29 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   IndexRecord index = tossedIndexRecord(serial, dosNow());
   MessageHeaderRecord baseHeader = tossedMessageHeader(sender, recipient, subject, dateText);
   forgetDosFailure();
-  switch (appendMessage(base, indexCount, baseHeader, buffers.converted.get(), textLength, index)) {
+  AppendPlan plan;
+  AppendResult result;
+  if (planAppend(base, indexCount, textLength, plan, result)) {
+    JournalRecord step;
+    step.step = JournalStep::Toss;
+    step.recordIndex = area.recordIndex;
+    step.areaName = area.name;
+    step.number = static_cast<int16_t>(number);
+    step.markBefore = static_cast<int16_t>(markBefore);
+    step.brdSize = static_cast<uint32_t>(plan.brdSize);
+    step.slotPosition = plan.slotPosition;
+    step.slotWasInside = plan.slotWasInside;
+    step.oldSlot = plan.slot;
+    step.serial = serial;
+    step.textLength = static_cast<uint32_t>(textLength);
+    if (!recordStep(run, step)) {
+      reportAreaFault(run, "Error occurred while writing DOVRECAL.JNL", lastDosFailure());
+      return TossOutcome::WriteFailed;
+    }
+    result = appendPlanned(base, plan, indexCount, baseHeader, buffers.converted.get(), textLength,
+                           index);
+  }
+  switch (result) {
     case AppendResult::Appended:
       break;
     case AppendResult::MessageNotWritten:
@@ -164,12 +212,14 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
 }
 
 void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
+  if (run.journal.pinned) return;
   beginAreaLine(run, area, "Inbound: ");
   bool listed = false;
   std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed);
   int found = static_cast<int>(messages.size());
   int highest = highestUsableNumber(messages);
   int tossed = 0;
+  bool stored = true;
   MessageBase base;
   forgetDosFailure();
   bool opened = found > 0 && openMessageBase(base, run.msgsPath, area.name);
@@ -184,26 +234,40 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
     loadMark(area);
     std::vector<std::string> names = plainNamesByNumber(messages, highest);
     int lastWritten = area.mark;
-    bool failed = false;
+    bool stopped = false;
     for (int n = area.mark + 1; n <= highest; ++n) {
       showProgress(run, "%d.MSG --> #%d", n, static_cast<int>(indexCount + 1));
       if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
-      TossOutcome outcome = tossMessage(run, area, base, indexCount, names[static_cast<size_t>(n)]);
+      TossOutcome outcome =
+          tossMessage(run, area, base, indexCount, n, lastWritten, names[static_cast<size_t>(n)]);
       if (outcome == TossOutcome::Tossed) {
         ++tossed;
         lastWritten = n;
-      } else if (outcome == TossOutcome::WriteFailed) {
-        failed = true;
+      } else if (outcome == TossOutcome::WriteFailed || outcome == TossOutcome::NotWhole) {
+        stopped = true;
         break;
       }
     }
-    area.mark = static_cast<int16_t>(failed ? lastWritten : highest);
-    saveMarkOrReport(run, area);
+    if (stopped) run.untossed.push_back({area.recordIndex, lastWritten, highest});
+    // The messages on the disk itself before the mark that says they are
+    // stored.
+    forgetDosFailure();
+    bool committed = !run.journal.holdsStep || commitMessageBase(base);
+    if (!committed) {
+      reportAreaFault(run, formatMessage("Error occurred while writing %s.BRD", area.name.c_str()),
+                      lastDosFailure());
+    }
+    area.mark = static_cast<int16_t>(stopped ? lastWritten : highest);
+    stored = saveMarkOrReport(run, area) && committed;
     closeMessageBase(base);
+  } else if (found > 0) {
+    loadMark(area);
+    run.untossed.push_back({area.recordIndex, area.mark, highest});
   }
   endAreaLine(run, "%d of %d messages\r\n", tossed, found);
   logArea(run, "Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
-  writeAreaBack(run, area);
+  stored = writeAreaBack(run, area) && stored;
+  endAreaSteps(run, stored, area.name);
   totals.tossed += tossed;
   totals.found += found;
 }

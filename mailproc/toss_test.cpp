@@ -445,11 +445,40 @@ TEST_F(TossTest, TossCommandsRunFirstUnlessLeftOut) {
   EXPECT_THAT(site.run({"TOSS", "-S"}).out, Not(HasSubstr("toss-ran")));
 }
 
+// A *.MSG that a mailer is still writing: stored neither cut short nor
+// passed by the mark, and named in the report; once it is whole, the next
+// TOSS stores it and the messages behind it.
+TEST_F(TossTest, AMessageShorterThanItsHeaderWaitsWithTheMarkBelowIt) {
+  site.writeBoards({xmailArea("GROUP")});
+  writeNumbered("GROUP", 1, 3);
+  FidoFixture third;
+  third.body = "Message 2\r";
+  site.writeMessage("GROUP", 2, third);
+  Bytes whole = readFileBytes(site.holdingFile("GROUP", "2.MSG"));
+  writeFileBytes(site.holdingFile("GROUP", "2.MSG"), whole.substr(0, 100));
+
+  BinaryResult first = site.run({"TOSS"});
+  std::string report = "2.MSG is shorter than its header (100 of 190 bytes); not tossed";
+  EXPECT_THAT(first.out, HasSubstr(report));
+  EXPECT_THAT(site.log(), HasSubstr(report));
+  EXPECT_THAT(first.out, HasSubstr("Inbound: 1 of 3 messages"));
+  EXPECT_EQ(1, site.mark("GROUP"));
+  EXPECT_EQ(1u, site.base("GROUP", "MIX").size() / 26);
+
+  writeFileBytes(site.holdingFile("GROUP", "2.MSG"), whole);
+  BinaryResult second = site.run({"TOSS"});
+  EXPECT_THAT(second.out, HasSubstr("Inbound: 2 of 3 messages"));
+  EXPECT_EQ(3, site.mark("GROUP"));
+  Bytes brd = site.base("GROUP", "BRD");
+  EXPECT_EQ(lineRecordBytes("Message 2"), brd.substr(2 * 333 + 11, 11));
+}
+
 // A full disk, in process: writes to the one file whose host path holds
 // fullFile fail once `room` bytes of it have been written.
 class TossFullDiskTest : public TossTest {
  protected:
-  int runWithFullDisk(const std::string& fullFile, int64_t room, std::string& transcript) {
+  int runWithFullDisk(const std::string& fullFile, int64_t room, std::string& transcript,
+                      const std::vector<std::string>& args = {"TOSS"}) {
     HostSetup setup;
     setup.drives = {{'C', site.scratch().path()}};
     setup.fixedClock = CLOCK;
@@ -457,7 +486,7 @@ class TossFullDiskTest : public TossTest {
     setup.testHooks.diskFullAfterBytes = room;
     setup.testHooks.diskFullPathPart = fullFile;
     WorkingDirectory home(site.file(""));
-    int code = runProgramWith(setup, {"TOSS"}, runMailProcessor);
+    int code = runProgramWith(setup, args, runMailProcessor);
     configureHost(HostSetup{});
     return code;
   }
@@ -509,6 +538,28 @@ TEST_F(TossFullDiskTest, AFailedWriteOnTheMixTakesTheMessageBack) {
   EXPECT_EQ(26u, site.base("GENERAL", "MIX").size());
   EXPECT_EQ(2, site.mark("GENERAL"));
   EXPECT_EQ(1, site.boards()[50]);
+}
+
+// The night's ALL meets a full disk in TOSS: SCAN and PURGE follow, and
+// PURGE keeps the messages not yet stored (saying which and why), with the
+// mark below them, so the next night stores them.
+TEST_F(TossFullDiskTest, AFullDiskDuringAllKeepsWhatTossLeftFromPurge) {
+  writeMessages();
+  std::string transcript;
+  runWithFullDisk("GENERAL.BRD", MESSAGE_SIZE + 100, transcript, {"ALL"});
+  std::string kept =
+      "Kept 3.MSG to 4.MSG in C:\\BBS\\MAIL\\GENERAL\\: not tossed into the base yet";
+  EXPECT_THAT(transcript, HasSubstr(kept));
+  EXPECT_THAT(site.log(), HasSubstr(kept));
+  EXPECT_THAT(transcript, HasSubstr("Purged: 1 of 3 messages"));
+  EXPECT_TRUE(site.exists("MAIL/GENERAL/3.MSG"));
+  EXPECT_TRUE(site.exists("MAIL/GENERAL/4.MSG"));
+  EXPECT_EQ(2, site.mark("GENERAL"));
+
+  BinaryResult again = site.run({"ALL"});
+  EXPECT_THAT(again.out, HasSubstr("Inbound: 2 of 2 messages"));
+  EXPECT_THAT(again.out, HasSubstr("Purged: 2 of 2 messages"));
+  EXPECT_EQ(3 * MESSAGE_SIZE, site.base("GENERAL", "BRD").size());
 }
 
 TEST_F(TossFullDiskTest, AFailureOnTheFirstMessageLeavesTheMarkWhereItWas) {

@@ -261,49 +261,64 @@ DosResult dosCreate(DosFile& file, std::string_view dosPath) {
   return createResolved(file, hostPath);
 }
 
-DosResult dosCreateNew(DosFile& file, std::string_view dosPath) {
+namespace {
+
+// The host path of a new entry in an existing directory, named as given
+// (lower case under TALVENOR_NAMES=lower) without a case-blind search; with
+// kept, a directory looked up before is taken from the kept lookups. direct
+// stays false when dosPath has no directory part: the caller then resolves
+// it the ordinary way.
+DosResult newEntryHostPath(std::string_view dosPath, std::string_view operation, bool kept,
+                           std::string& hostPath, bool& direct) {
+  direct = false;
   size_t split = dosPath.find_last_of("\\/");
   if (split == std::string_view::npos && dosPath.size() >= 2 && dosPath[1] == ':') split = 1;
-  if (split == std::string_view::npos || split + 1 >= dosPath.size())
-    return dosCreate(file, dosPath);
+  if (split == std::string_view::npos || split + 1 >= dosPath.size()) return {};
   std::string directory(dosPath.substr(0, split + 1));
   std::string name(dosPath.substr(split + 1));
   if (hostSetup().lowerCaseNames) {
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  auto inDirectory = [&name](std::string hostDirectory) {
-    if (hostDirectory.empty() || hostDirectory.back() != '/') hostDirectory += '/';
-    return hostDirectory + name;
+  std::string hostDirectory;
+  if (!kept || !cachedHostPath(directory, hostDirectory, false)) {
+    int error = resolveDosPath(directory, PathUse::Existing, hostDirectory);
+    if (error)
+      return fail(error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error, operation,
+                  hostDirectory, ENOENT);
+  }
+  hostPath = hostDirectory;
+  if (hostPath.empty() || hostPath.back() != '/') hostPath += '/';
+  hostPath += name;
+  direct = true;
+  return {};
+}
+
+}  // namespace
+
+DosResult dosCreateNew(DosFile& file, std::string_view dosPath) {
+  std::string hostPath;
+  bool direct = false;
+  auto exclusive = [&file](const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    file = DosFile{};
+    file.fd = fd;
+    file.hostPath = path;
+    file.access = OpenAccess::ReadWrite;
+    return true;
   };
   // Nearly always the name is new and the way to its directory known: one
   // exclusive create makes it.
-  std::string hostDirectory;
-  std::string hostPath;
-  if (cachedHostPath(directory, hostDirectory, false)) {
-    hostPath = inDirectory(hostDirectory);
-    int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      file = DosFile{};
-      file.fd = fd;
-      file.hostPath = hostPath;
-      file.access = OpenAccess::ReadWrite;
-      return {};
-    }
-  }
-  int error = resolveDosPath(directory, PathUse::Existing, hostDirectory);
-  if (error)
-    return fail(error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error, "create", hostDirectory,
-                ENOENT);
-  hostPath = inDirectory(hostDirectory);
+  if (newEntryHostPath(dosPath, "create", true, hostPath, direct).ok() && direct &&
+      exclusive(hostPath))
+    return {};
+  if (DosResult found = newEntryHostPath(dosPath, "create", false, hostPath, direct); !found.ok())
+    return found;
+  if (!direct) return dosCreate(file, dosPath);
   // An entry of that name (or any other failure) takes the checked way,
   // which replaces or refuses it and reports as dosCreate does.
-  int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return createResolved(file, hostPath);
-  file = DosFile{};
-  file.fd = fd;
-  file.hostPath = hostPath;
-  file.access = OpenAccess::ReadWrite;
-  return {};
+  if (exclusive(hostPath)) return {};
+  return createResolved(file, hostPath);
 }
 
 DosResult dosOpenAppend(DosFile& file, std::string_view dosPath) {
@@ -490,6 +505,21 @@ DosResult dosFileSize(DosFile& file, int64_t& size) {
   return {};
 }
 
+DosResult dosCommit(DosFile& file) {
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "commit", file.hostPath, 0);
+  if (::fsync(file.fd) != 0) return failHost("commit", file.hostPath, errno);
+  return {};
+}
+
+DosResult dosFileState(DosFile& file, int64_t& size, int64_t& modifiedNanos) {
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "file size", file.hostPath, 0);
+  struct stat info;
+  if (fstat(file.fd, &info) != 0) return failHost("file size", file.hostPath, errno);
+  size = info.st_size;
+  modifiedNanos = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return {};
+}
+
 DosResult dosTruncate(DosFile& file) {
   int64_t position = 0;
   if (DosResult told = dosTell(file, position); !told.ok()) return told;
@@ -576,6 +606,85 @@ DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath) {
     return fail(DOS_ACCESS_DENIED, "rename to", toHost, EEXIST);
   if (::rename(fromHost.c_str(), toHost.c_str()) != 0) return failHost("rename", fromHost, errno);
   return {};
+}
+
+namespace {
+
+// Whether an unnamed file can be given a name later: through its entry in
+// /proc/self/fd.
+bool hostNamesUnnamedFiles() {
+  static const bool names = [] {
+    struct stat info;
+    return stat("/proc/self/fd", &info) == 0;
+  }();
+  return names;
+}
+
+}  // namespace
+
+DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath) {
+  std::string hostPath;
+  bool direct = false;
+  if (DosResult found = newEntryHostPath(dosPath, "create", true, hostPath, direct); !found.ok())
+    return found;
+  if (!direct) return fail(DOS_PATH_NOT_FOUND, "create", std::string(dosPath), ENOENT);
+  if (DosResult refused = checkWritableEntry(hostPath, "create"); !refused.ok()) return refused;
+  size_t slash = hostPath.rfind('/');
+  std::string directory = slash == 0 ? "/" : hostPath.substr(0, slash);
+  if (hostNamesUnnamedFiles()) {
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      file = DosFile{};
+      file.fd = fd;
+      file.hostPath = hostPath;
+      file.access = OpenAccess::ReadWrite;
+      file.unlisted = true;
+      return {};
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      return failHost("create", hostPath, errno);
+  }
+  std::string pending = hostPath;
+  pending.back() = '~';
+  DosResult made =
+      openResolved(file, pending, O_RDWR | O_CREAT | O_TRUNC, OpenAccess::ReadWrite, "create");
+  if (!made.ok()) return made;
+  file.hostPath = hostPath;
+  file.unlisted = true;
+  file.unlistedHostPath = pending;
+  return {};
+}
+
+DosResult dosPublish(DosFile& file) {
+  if (!file.isOpen() || !file.unlisted) return fail(DOS_FILE_NOT_OPEN, "link", file.hostPath, 0);
+  if (file.unlistedHostPath.empty()) {
+    // The link itself refuses a name that exists (a dangling link too), so
+    // no look before it is needed.
+    std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
+      return failHost("link", file.hostPath, errno);
+    }
+  } else {
+    // A rename would replace an entry of that name.
+    struct stat info;
+    if (lstat(file.hostPath.c_str(), &info) == 0)
+      return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
+    if (::rename(file.unlistedHostPath.c_str(), file.hostPath.c_str()) != 0)
+      return failHost("rename", file.unlistedHostPath, errno);
+  }
+  file.unlisted = false;
+  file.unlistedHostPath.clear();
+  return {};
+}
+
+void dosDiscard(DosFile& file) {
+  bool unlisted = file.unlisted;
+  std::string pending = file.unlistedHostPath;
+  dosCloseQuietly(file);
+  if (unlisted && !pending.empty()) ::unlink(pending.c_str());
+  file.unlisted = false;
+  file.unlistedHostPath.clear();
 }
 
 DosResult dosMakeDirectory(std::string_view dosPath) {

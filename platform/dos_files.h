@@ -39,6 +39,11 @@ struct DosFile {
   // The temporary file while this is a replacement of hostPath
   // (dos_replace.h); empty for an ordinary file.
   std::string replacementPath;
+  // A file of dosCreateUnlisted that has no name of its own yet (hostPath
+  // is the name it will get), and the host file it is written as meanwhile
+  // ("" when the host keeps it without any name).
+  bool unlisted = false;
+  std::string unlistedHostPath;
   bool isOpen() const { return fd >= 0; }
 };
 
@@ -92,8 +97,15 @@ DosResult dosWriteAt(DosFile& file, int64_t offset, std::initializer_list<DosSpa
 DosResult dosSeek(DosFile& file, int64_t offset);
 DosResult dosTell(DosFile& file, int64_t& offset);
 DosResult dosFileSize(DosFile& file, int64_t& size);
+// The size and the host's modification time (nanoseconds) in one look: two
+// looks that differ tell a file that changed in between.
+DosResult dosFileState(DosFile& file, int64_t& size, int64_t& modifiedNanos);
 // Cuts the file at the current position.
 DosResult dosTruncate(DosFile& file);
+// DOS's commit: the file's data on the disk itself, not only handed to
+// the system (fsync), so that what is written after it cannot reach the
+// disk before it.
+DosResult dosCommit(DosFile& file);
 
 // Text mode line read, as the C library's fgets: up to maxChars characters,
 // through the first LF (kept). Returns false at the end of the text with
@@ -104,6 +116,18 @@ DosResult dosWriteText(DosFile& file, std::string_view text);
 
 DosResult dosDelete(std::string_view dosPath);
 DosResult dosRename(std::string_view fromDosPath, std::string_view toDosPath);
+// A new file that no directory listing shows and no other program can
+// open until dosPublish gives it the name dosPath (a name known to be
+// absent, spelled as dosCreateNew spells it): a reader never meets it half
+// written. The host keeps it without a name (O_TMPFILE), so a program
+// killed before dosPublish leaves nothing; where it cannot, the file is
+// written as dosPath with its last character made "~" ("12.MS~") and
+// renamed.
+DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath);
+// Gives an open unlisted file its name; refused when the name exists.
+DosResult dosPublish(DosFile& file);
+// Closes an unlisted file and removes it if it never got its name.
+void dosDiscard(DosFile& file);
 DosResult dosMakeDirectory(std::string_view dosPath);
 
 DosResult dosGetFileTime(DosFile& file, DosFileTime& stamp);
