@@ -4,12 +4,10 @@
 // decides what the host sees.
 #include "platform/screen.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/output_buffer.h"
 #include "platform/screen_model.h"
 #include "platform/screen_transcript.h"
 
@@ -36,17 +34,35 @@ void storeCell(int r, int c, uint8_t ch, uint8_t attr) {
 }
 
 void blankArea(ScreenRect area) {
-  for (int r = area.top; r <= area.bottom; ++r)
-    for (int c = area.left; c <= area.right; ++c) storeCell(r, c, ' ', attribute);
+  uint8_t blankRow[SCREEN_COLUMNS * 2];
+  size_t width = (area.right - area.left + 1) * 2;
+  for (size_t at = 0; at < width; at += 2) {
+    blankRow[at] = ' ';
+    blankRow[at + 1] = attribute;
+  }
+  for (int r = area.top; r <= area.bottom; ++r) {
+    size_t at = (r * SCREEN_COLUMNS + area.left) * 2;
+    std::memcpy(video + at, blankRow, width);
+    std::memcpy(known + at, blankRow, width);
+  }
 }
 
+// Every line written at the bottom of the window scrolls it, so the rows
+// move in one block when the window spans the screen's width (the rows of
+// the window are then one run of cells), rather than row by row.
 void scrollWindowUp() {
-  for (int r = window.top; r < window.bottom; ++r) {
-    size_t to = (r * SCREEN_COLUMNS + window.left) * 2;
-    size_t from = to + SCREEN_COLUMNS * 2;
-    size_t width = (window.right - window.left + 1) * 2;
-    std::memmove(video + to, video + from, width);
-    std::memmove(known + to, known + from, width);
+  size_t width = (window.right - window.left + 1) * 2;
+  size_t top = (window.top * SCREEN_COLUMNS + window.left) * 2;
+  constexpr size_t ROW_BYTES = SCREEN_COLUMNS * 2;
+  if (width == ROW_BYTES) {
+    size_t bytes = (window.bottom - window.top) * ROW_BYTES;
+    std::memmove(video + top, video + top + ROW_BYTES, bytes);
+    std::memmove(known + top, known + top + ROW_BYTES, bytes);
+  } else {
+    for (size_t to = top; to < top + (window.bottom - window.top) * ROW_BYTES; to += ROW_BYTES) {
+      std::memmove(video + to, video + to + ROW_BYTES, width);
+      std::memmove(known + to, known + to + ROW_BYTES, width);
+    }
   }
   blankArea({window.left, window.bottom, window.right, window.bottom});
   renderer->windowScrolled(window);
@@ -60,6 +76,11 @@ void lineFeed() {
   } else {
     ++row;
   }
+}
+
+// The bytes writeChar acts on rather than shows.
+bool isConsoleControl(char ch) {
+  return ch == '\r' || ch == '\n' || ch == 8 || ch == 7;
 }
 
 bool isWholeScreen(ScreenRect area) {
@@ -85,22 +106,19 @@ std::string& hostOutput() {
   return output;
 }
 
-void writeHostOutput() {
+void bufferHostOutput() {
   if (output.empty()) return;
   if (std::string* capture = hostSetup().testHooks.transcriptCapture) {
     *capture += output;
   } else {
-    size_t done = 0;
-    while (done < output.size()) {
-      ssize_t n = ::write(1, output.data() + done, output.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      // Output that the host no longer takes (a closed pipe) is dropped;
-      // the program's work and exit code do not depend on it.
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    bufferStandardOutput(output);
   }
   output.clear();
+}
+
+void writeHostOutput() {
+  bufferHostOutput();
+  flushStandardOutput();
 }
 
 void resetScreen() {
@@ -164,7 +182,29 @@ void writeChar(uint8_t ch) {
 }
 
 void writeText(std::string_view text) {
-  for (char c : text) writeChar(static_cast<uint8_t>(c));
+  size_t at = 0;
+  while (at < text.size()) {
+    // The characters up to a control byte or the window's last column go
+    // into the row in one piece: they move only the cursor's column.
+    size_t room = static_cast<size_t>(window.right - column);
+    size_t end = at;
+    while (end < text.size() && end - at < room && !isConsoleControl(text[end])) ++end;
+    if (end == at) {
+      writeChar(static_cast<uint8_t>(text[at++]));
+      continue;
+    }
+    int from = column;
+    uint8_t* cell = video + (row * SCREEN_COLUMNS + column) * 2;
+    uint8_t* mirror = known + (row * SCREEN_COLUMNS + column) * 2;
+    for (size_t k = at; k < end; ++k, cell += 2, mirror += 2) {
+      cell[0] = mirror[0] = static_cast<uint8_t>(text[k]);
+      cell[1] = mirror[1] = attribute;
+    }
+    column += static_cast<int>(end - at);
+    renderer->charactersWritten(row, from, static_cast<int>(end - at));
+    if (output.size() >= OUTPUT_CHUNK) writeHostOutput();
+    at = end;
+  }
 }
 
 void writeLine(std::string_view text) {
