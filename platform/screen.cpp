@@ -12,10 +12,18 @@
 #include "platform/screen_transcript.h"
 
 namespace {
-uint8_t video[TEXT_VIDEO_BYTES];
-// The video memory as the model itself last left it; a difference means a
-// direct write that the renderer has not been told of.
-uint8_t known[TEXT_VIDEO_BYTES];
+constexpr size_t ROW_BYTES = SCREEN_COLUMNS * 2;
+// The video memory is the 25 rows from video on, which slides down through
+// room for twice as many: a scroll of the whole screen (every line a
+// program like PHRASER writes) moves the start by one row instead of
+// moving 24 rows, and only every 26th one moves them back to the start.
+uint8_t videoRoom[2 * TEXT_VIDEO_BYTES];
+// The video memory as the model itself last left it, sliding along with
+// it; a difference means a direct write that the renderer has not been
+// told of.
+uint8_t knownRoom[2 * TEXT_VIDEO_BYTES];
+uint8_t* video = videoRoom;
+uint8_t* known = knownRoom;
 uint8_t attribute = 7;
 int row = 0;
 int column = 0;
@@ -47,14 +55,33 @@ void blankArea(ScreenRect area) {
   }
 }
 
+bool isWholeScreen(ScreenRect area) {
+  return area.left == 0 && area.top == 0 && area.right == SCREEN_COLUMNS - 1 &&
+         area.bottom == SCREEN_ROWS - 1;
+}
+
+void slideVideoMemoryUp() {
+  if (video + TEXT_VIDEO_BYTES < videoRoom + sizeof videoRoom) {
+    video += ROW_BYTES;
+    known += ROW_BYTES;
+  } else {
+    std::memmove(videoRoom, video + ROW_BYTES, TEXT_VIDEO_BYTES - ROW_BYTES);
+    std::memmove(knownRoom, known + ROW_BYTES, TEXT_VIDEO_BYTES - ROW_BYTES);
+    video = videoRoom;
+    known = knownRoom;
+  }
+}
+
 // Every line written at the bottom of the window scrolls it, so the rows
-// move in one block when the window spans the screen's width (the rows of
-// the window are then one run of cells), rather than row by row.
+// move at once: the whole screen by sliding the video memory, a window as
+// wide as the screen in one block (its rows are one run of cells), only a
+// narrower one row by row.
 void scrollWindowUp() {
   size_t width = (window.right - window.left + 1) * 2;
   size_t top = (window.top * SCREEN_COLUMNS + window.left) * 2;
-  constexpr size_t ROW_BYTES = SCREEN_COLUMNS * 2;
-  if (width == ROW_BYTES) {
+  if (isWholeScreen(window)) {
+    slideVideoMemoryUp();
+  } else if (width == ROW_BYTES) {
     size_t bytes = (window.bottom - window.top) * ROW_BYTES;
     std::memmove(video + top, video + top + ROW_BYTES, bytes);
     std::memmove(known + top, known + top + ROW_BYTES, bytes);
@@ -83,10 +110,6 @@ bool isConsoleControl(char ch) {
   return ch == '\r' || ch == '\n' || ch == 8 || ch == 7;
 }
 
-bool isWholeScreen(ScreenRect area) {
-  return area.left == 0 && area.top == 0 && area.right == SCREEN_COLUMNS - 1 &&
-         area.bottom == SCREEN_ROWS - 1;
-}
 }  // namespace
 
 const uint8_t* screenCells() {
@@ -124,6 +147,8 @@ void writeHostOutput() {
 void resetScreen() {
   attribute = 7;
   window = {0, 0, SCREEN_COLUMNS - 1, SCREEN_ROWS - 1};
+  video = videoRoom;
+  known = knownRoom;
   blankArea(window);
   row = column = 0;
   output.clear();

@@ -190,6 +190,26 @@ TEST_F(ScreenTest, AScrollMovesTheWindowsRowsAndNothingOutsideIt) {
   }
 }
 
+// Line after line at the bottom of the whole screen, past the point where
+// the rows have moved back to where they started and beyond.
+TEST_F(ScreenTest, ManyScrollsOfTheWholeScreenKeepEveryRowInPlace) {
+  for (int lines : {25, 26, 50, 51, 52, 100, 1000}) {
+    SCOPED_TRACE(lines);
+    resetScreen();
+    for (int n = 1; n <= lines; ++n) {
+      setTextAttribute(static_cast<uint8_t>(n % 16));
+      writeLine("line " + std::to_string(n));
+    }
+    for (int row = 1; row <= 24; ++row) {
+      int n = lines - 24 + row;
+      std::string text = "line " + std::to_string(n);
+      EXPECT_EQ(text + std::string(80 - text.size(), ' '), rowText(row)) << row;
+      EXPECT_EQ(n % 16, attributeAt(1, row)) << row;
+    }
+    EXPECT_EQ(std::string(80, ' '), rowText(25));
+  }
+}
+
 TEST_F(ScreenTest, WritingWrapsAtTheWindowsRightEdge) {
   setWindow(1, 1, 10, 3);
   writeText("0123456789ab");
