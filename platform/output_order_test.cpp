@@ -1,7 +1,8 @@
 // Standard output is buffered, standard error is not: with both streams in
-// one pipe (2>&1, cron's mail, the journal) every message on standard error
-// must still come after the console lines written before it and before
-// those written after it, as it did when each line went out at once.
+// one pipe (2>&1, cron's mail, the journal) every message on standard error,
+// and what a configured command writes, must still come after the console
+// lines written before it and before those written after it, as it did
+// when each line went out at once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ AreaFixture area(DovrecalHome& site, const std::string& name, const std::string&
   return a;
 }
 
-TEST(OutputOrder, MessagesOnStandardErrorKeepTheirPlaceAmongTheConsoleLines) {
+TEST(OutputOrder, StandardErrorAndCommandsKeepTheirPlaceAmongTheConsoleLines) {
   const OrderCase cases[] = {
       {"dovrecal, an invalid option after the banner",
        [](Workspace& w) {
@@ -75,6 +76,15 @@ TEST(OutputOrder, MessagesOnStandardErrorKeepTheirPlaceAmongTheConsoleLines) {
         "\ndovrecal: Holding directory C:\\BBS\\MAIL\\NOWHERE\\ not found", "\nArea: SECOND ",
         "\nInbound totals: 1 of 1 messages tossed\n",
         "dovrecal: Completed with 1 fault; exit code 2\n"}},
+      {"dovrecal, a configured command writing to the same output",
+       [](Workspace& w) {
+         DovrecalHome& site = w.site.emplace();
+         site.writeBoards({area(site, "GENERAL", "")});
+         site.writeConfig("ECHO_TOSS echo written by the command\r\n");
+         return dovrecalIn(site, {"TOSS"});
+       },
+       0,
+       {"Network address: ", "\nwritten by the command\n", "\nArea: GENERAL "}},
       {"phraser, more strings than the table holds",
        [](Workspace& w) {
          ScratchDir& dir = w.dir;
