@@ -10,6 +10,7 @@
 #include "platform/dos_files.h"
 #include "platform/io_check.h"
 #include "platform/program.h"
+#include "platform/screen.h"
 
 BulletinEntry decodeBulletinRecord(const uint8_t* record) {
   BulletinEntry entry;
@@ -53,6 +54,7 @@ void explainBulletinListProblem(bool needsRecordZero) {
   }
   if (!problem) return;
   std::string package(starterPackageDirectory());
+  flushScreen();  // what the screen showed before comes first
   std::fprintf(stderr,
                "%s: config.DAT, the list of bulletins that bullmake B writes, %s; copy it from "
                "the starter package (%s/config.DAT) into the BBS home, then change it with "

@@ -113,4 +113,36 @@ TEST(DovrecalLockTest, ARunThatCannotGetTheLockInTimeStopsWithItsOwnCodeAndTouch
   EXPECT_TRUE(night.check(true, true).holds());
 }
 
+// The notice of the wait is seen while the run waits (a sysop reading the
+// journal or the output file meanwhile), not only once the wait is over.
+TEST(DovrecalLockTest, TheNoticeOfTheWaitIsWrittenOutBeforeTheRunWaits) {
+  MailNight night(busyNight());
+  DovrecalHome& site = night.site();
+  std::string lockPath = site.file("DATA/DOVRECAL.LCK");
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_LE(0, fd);
+  ASSERT_EQ(0, flock(fd, LOCK_EX));
+
+  BinaryRun run = night.binaryRun({"ALL"});
+  BoundedCommand waiting;
+  waiting.argv = {
+      "/bin/sh", "-c",
+      "cd '" + site.file("") + "' && exec '" + binaryPath("dovrecal") + "' ALL > waiting.out"};
+  waiting.errorFile = site.file("waiting.err");
+  waiting.env = run.env;
+  waiting.env.emplace_back("TALVENOR_CLOCK", "1996-02-05 13:45:30.50");
+  waiting.env.emplace_back("TALVENOR_LOCK_WAIT", "60");
+  BoundedProcess running(waiting);
+  bool seen = false;
+  for (int i = 0; i < 200 && !seen; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    seen = site.exists("waiting.out") &&
+           site.read("waiting.out").find("Waiting for it to end, at most 60 s...\n") !=
+               std::string::npos;
+  }
+  close(fd);
+  EXPECT_TRUE(seen) << site.read("waiting.out");
+  EXPECT_EQ(0, running.wait()) << site.read("waiting.err");
+}
+
 }  // namespace

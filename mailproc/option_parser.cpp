@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/program.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ size_t applyOption(const OptionEntry& row, const std::string& argument, size_t l
       if (row.text) *row.text = argument.substr(rest);
       return argument.size();
     default:
+      flushScreen();
       std::fputs("getargs() internal error (bad type)\n", stderr);
       return rest;
   }
@@ -83,6 +85,7 @@ int parseOptions(std::vector<std::string>& argv, const OptionEntry* table, size_
           caseFold ? static_cast<char>(std::toupper(static_cast<unsigned char>(written))) : written;
       const OptionEntry* row = findOption(letter, table, tableSize);
       if (!row) {
+        flushScreen();  // the banner comes first
         std::fprintf(stderr, "Parameter '%c' invalid\n", written);
         std::fflush(stderr);
         exitProgram(1);

@@ -9,6 +9,7 @@
 #include "mailproc/run_fault.h"
 #include "platform/file_lock.h"
 #include "platform/program_exit.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void lockInstallation(MailRun& run) {
     writeInColour(14, dosPath);
     writeInColour(3, "\r\nWaiting for it to end, ");
     writeFormatted("at most %d s...\r\n", wait);
+    flushScreen();  // seen while it waits
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
     while (attempt == LockAttempt::HeldElsewhere && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(POLL_INTERVAL);

@@ -13,6 +13,7 @@
 #include "platform/directory_lookups.h"
 #include "platform/dos_errors.h"
 #include "platform/host.h"
+#include "platform/output_buffer.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -180,6 +181,7 @@ std::string currentDosDirectory() {
                     : programName() + ": the working directory " + cwd +
                           " lies under no drive of TALVENOR_DRIVES; map a drive that holds it, "
                           "for example TALVENOR_DRIVES=\"C=/srv/bbs\"\n";
+    flushStandardOutput();  // the lines shown before it come first
     std::fputs(message.c_str(), stderr);
     exitProgram(DOS_PATH_NOT_FOUND);
   }

@@ -21,6 +21,7 @@
 //   host                           this seam
 //   dos_date_time  dos_result  dos_errors  program_exit  screen_model
 //   terminal_restore  cp437  colours  leaves
+//   output_buffer                  standard output, buffered
 #pragma once
 
 #include <cstdint>

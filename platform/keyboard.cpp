@@ -166,6 +166,7 @@ int decodeTypedCharacter(int lead) {
 
 [[noreturn]] void endOfInput() {
   std::string message = programName() + ": end of input while waiting for a key\n";
+  flushScreen();
   if (write(2, message.data(), message.size()) < 0) {
     // The exit code says it all the same.
   }
@@ -214,6 +215,8 @@ bool keyWaiting(int timeoutMs) {
   if (!pendingKeys.empty() || !pushedBack.empty()) return true;
   if (const auto& script = hostSetup().testHooks.keyScript) return scriptPosition < script->size();
   if (fromTerminal()) enterRawMode();
+  // What was written before the wait must be seen during it.
+  if (timeoutMs != 0) flushScreen();
   pollfd in{0, POLLIN, 0};
   return poll(&in, 1, timeoutMs) > 0;
 }

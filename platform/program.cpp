@@ -63,8 +63,9 @@ int runProgram(int argc, char** argv, ProgramBody body) {
   }
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   HostSetup setup = hostSetupFromEnvironment();
-  if (setup.outputIsTerminal || setup.inputIsTerminal)
-    installTerminalRestore(setup.outputIsTerminal);
+  // Off a terminal as well: a signal that ends the program first writes the
+  // transcript lines still in standard output's buffer.
+  installTerminalRestore(setup.outputIsTerminal);
   if (setup.outputIsTerminal) setBeforeFullScreen(waitForFullSizeTerminal);
   int code = runProgramWith(setup, args, body);
   std::fflush(nullptr);

@@ -1,7 +1,10 @@
 #include "platform/program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/dos_files.h"
@@ -30,6 +33,10 @@ int writesThenWaitsForAKey(const std::vector<std::string>&) {
 int writesThenFaults(const std::vector<std::string>&) {
   writeText("AB");
   throw std::runtime_error("fault");
+}
+int writesALineThen(ProgramBody then, const std::vector<std::string>& args) {
+  writeLine("first");
+  return then(args);
 }
 
 // The screen dump is written at every way out of a program: its end, a
@@ -68,6 +75,50 @@ TEST(Program, TheScreenDumpIsWrittenAtEveryExit) {
   EXPECT_THROW(runProgramWith(setup, {}, writesThenFaults), std::runtime_error);
   EXPECT_EQ(4000u, readFileBytes(scratch.file("screen.bin")).size());
   EXPECT_EQ("AB\n", transcript);
+  configureHost(HostSetup{});
+}
+
+// Standard output is buffered; whatever way the program ends, the buffer
+// goes out: the finished line and the row the cursor is in.
+TEST(Program, TheTranscriptReachesStandardOutputAtEveryExit) {
+  struct Case {
+    const char* name;
+    ProgramBody body;
+  } cases[] = {
+      {"ordinary end",
+       [](const std::vector<std::string>& a) { return writesALineThen(writesThenEnds, a); }},
+      {"run-time error",
+       [](const std::vector<std::string>& a) { return writesALineThen(writesThenFailsAnOpen, a); }},
+      {"end of input",
+       [](const std::vector<std::string>& a) {
+         return writesALineThen(writesThenWaitsForAKey, a);
+       }},
+      {"a fault no code path expects",
+       [](const std::vector<std::string>& a) { return writesALineThen(writesThenFaults, a); }},
+  };
+  ScratchDir scratch;
+  WorkingDirectory cwd(scratch.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostSetup setup;
+    setup.drives = {{'C', scratch.path()}};
+    setup.testHooks.keyScript = "";
+    std::string outPath = scratch.file("stdout.txt");
+    std::fflush(stdout);
+    int saved = dup(1);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_LE(0, out);
+    dup2(out, 1);
+    close(out);
+    try {
+      runProgramWith(setup, {}, c.body);
+    } catch (const std::runtime_error&) {
+    }
+    dup2(saved, 1);
+    close(saved);
+    std::string written = readFileText(outPath);
+    EXPECT_EQ(0u, written.find("first\nAB\n")) << written;
+  }
   configureHost(HostSetup{});
 }
 

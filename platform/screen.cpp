@@ -4,20 +4,26 @@
 // decides what the host sees.
 #include "platform/screen.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/output_buffer.h"
 #include "platform/screen_model.h"
 #include "platform/screen_transcript.h"
 
 namespace {
-uint8_t video[TEXT_VIDEO_BYTES];
-// The video memory as the model itself last left it; a difference means a
-// direct write that the renderer has not been told of.
-uint8_t known[TEXT_VIDEO_BYTES];
+constexpr size_t ROW_BYTES = SCREEN_COLUMNS * 2;
+// The video memory is the 25 rows from video on, which slides down through
+// room for twice as many: a scroll of the whole screen (every line a
+// program like PHRASER writes) moves the start by one row instead of
+// moving 24 rows, and only every 26th one moves them back to the start.
+uint8_t videoRoom[2 * TEXT_VIDEO_BYTES];
+// The video memory as the model itself last left it, sliding along with
+// it; a difference means a direct write that the renderer has not been
+// told of.
+uint8_t knownRoom[2 * TEXT_VIDEO_BYTES];
+uint8_t* video = videoRoom;
+uint8_t* known = knownRoom;
 uint8_t attribute = 7;
 int row = 0;
 int column = 0;
@@ -36,17 +42,54 @@ void storeCell(int r, int c, uint8_t ch, uint8_t attr) {
 }
 
 void blankArea(ScreenRect area) {
-  for (int r = area.top; r <= area.bottom; ++r)
-    for (int c = area.left; c <= area.right; ++c) storeCell(r, c, ' ', attribute);
+  uint8_t blankRow[SCREEN_COLUMNS * 2];
+  size_t width = (area.right - area.left + 1) * 2;
+  for (size_t at = 0; at < width; at += 2) {
+    blankRow[at] = ' ';
+    blankRow[at + 1] = attribute;
+  }
+  for (int r = area.top; r <= area.bottom; ++r) {
+    size_t at = (r * SCREEN_COLUMNS + area.left) * 2;
+    std::memcpy(video + at, blankRow, width);
+    std::memcpy(known + at, blankRow, width);
+  }
 }
 
+bool isWholeScreen(ScreenRect area) {
+  return area.left == 0 && area.top == 0 && area.right == SCREEN_COLUMNS - 1 &&
+         area.bottom == SCREEN_ROWS - 1;
+}
+
+void slideVideoMemoryUp() {
+  if (video + TEXT_VIDEO_BYTES < videoRoom + sizeof videoRoom) {
+    video += ROW_BYTES;
+    known += ROW_BYTES;
+  } else {
+    std::memmove(videoRoom, video + ROW_BYTES, TEXT_VIDEO_BYTES - ROW_BYTES);
+    std::memmove(knownRoom, known + ROW_BYTES, TEXT_VIDEO_BYTES - ROW_BYTES);
+    video = videoRoom;
+    known = knownRoom;
+  }
+}
+
+// Every line written at the bottom of the window scrolls it, so the rows
+// move at once: the whole screen by sliding the video memory, a window as
+// wide as the screen in one block (its rows are one run of cells), only a
+// narrower one row by row.
 void scrollWindowUp() {
-  for (int r = window.top; r < window.bottom; ++r) {
-    size_t to = (r * SCREEN_COLUMNS + window.left) * 2;
-    size_t from = to + SCREEN_COLUMNS * 2;
-    size_t width = (window.right - window.left + 1) * 2;
-    std::memmove(video + to, video + from, width);
-    std::memmove(known + to, known + from, width);
+  size_t width = (window.right - window.left + 1) * 2;
+  size_t top = (window.top * SCREEN_COLUMNS + window.left) * 2;
+  if (isWholeScreen(window)) {
+    slideVideoMemoryUp();
+  } else if (width == ROW_BYTES) {
+    size_t bytes = (window.bottom - window.top) * ROW_BYTES;
+    std::memmove(video + top, video + top + ROW_BYTES, bytes);
+    std::memmove(known + top, known + top + ROW_BYTES, bytes);
+  } else {
+    for (size_t to = top; to < top + (window.bottom - window.top) * ROW_BYTES; to += ROW_BYTES) {
+      std::memmove(video + to, video + to + ROW_BYTES, width);
+      std::memmove(known + to, known + to + ROW_BYTES, width);
+    }
   }
   blankArea({window.left, window.bottom, window.right, window.bottom});
   renderer->windowScrolled(window);
@@ -62,10 +105,11 @@ void lineFeed() {
   }
 }
 
-bool isWholeScreen(ScreenRect area) {
-  return area.left == 0 && area.top == 0 && area.right == SCREEN_COLUMNS - 1 &&
-         area.bottom == SCREEN_ROWS - 1;
+// The bytes writeChar acts on rather than shows.
+bool isConsoleControl(char ch) {
+  return ch == '\r' || ch == '\n' || ch == 8 || ch == 7;
 }
+
 }  // namespace
 
 const uint8_t* screenCells() {
@@ -85,27 +129,26 @@ std::string& hostOutput() {
   return output;
 }
 
-void writeHostOutput() {
+void bufferHostOutput() {
   if (output.empty()) return;
   if (std::string* capture = hostSetup().testHooks.transcriptCapture) {
     *capture += output;
   } else {
-    size_t done = 0;
-    while (done < output.size()) {
-      ssize_t n = ::write(1, output.data() + done, output.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      // Output that the host no longer takes (a closed pipe) is dropped;
-      // the program's work and exit code do not depend on it.
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    bufferStandardOutput(output);
   }
   output.clear();
+}
+
+void writeHostOutput() {
+  bufferHostOutput();
+  flushStandardOutput();
 }
 
 void resetScreen() {
   attribute = 7;
   window = {0, 0, SCREEN_COLUMNS - 1, SCREEN_ROWS - 1};
+  video = videoRoom;
+  known = knownRoom;
   blankArea(window);
   row = column = 0;
   output.clear();
@@ -164,7 +207,29 @@ void writeChar(uint8_t ch) {
 }
 
 void writeText(std::string_view text) {
-  for (char c : text) writeChar(static_cast<uint8_t>(c));
+  size_t at = 0;
+  while (at < text.size()) {
+    // The characters up to a control byte or the window's last column go
+    // into the row in one piece: they move only the cursor's column.
+    size_t room = static_cast<size_t>(window.right - column);
+    size_t end = at;
+    while (end < text.size() && end - at < room && !isConsoleControl(text[end])) ++end;
+    if (end == at) {
+      writeChar(static_cast<uint8_t>(text[at++]));
+      continue;
+    }
+    int from = column;
+    uint8_t* cell = video + (row * SCREEN_COLUMNS + column) * 2;
+    uint8_t* mirror = known + (row * SCREEN_COLUMNS + column) * 2;
+    for (size_t k = at; k < end; ++k, cell += 2, mirror += 2) {
+      cell[0] = mirror[0] = static_cast<uint8_t>(text[k]);
+      cell[1] = mirror[1] = attribute;
+    }
+    column += static_cast<int>(end - at);
+    renderer->charactersWritten(row, from, static_cast<int>(end - at));
+    if (output.size() >= OUTPUT_CHUNK) writeHostOutput();
+    at = end;
+  }
 }
 
 void writeLine(std::string_view text) {

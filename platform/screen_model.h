@@ -34,9 +34,12 @@ int cursorScreenRow();
 int cursorScreenColumn();
 ScreenRect screenWindow();
 
-// Bytes for the host (standard output, or the test's capture), written out
-// by writeHostOutput().
+// Bytes for the host (standard output, or the test's capture).
+// bufferHostOutput() hands them to standard output's buffer
+// (output_buffer.h), which writes them when it is full or at the next
+// writeHostOutput(), which writes out everything handed over so far.
 std::string& hostOutput();
+void bufferHostOutput();
 void writeHostOutput();
 
 // Each change of the screen, told in the order the screen makes it. A
@@ -48,6 +51,11 @@ class ScreenRenderer {
   // A new run, or this renderer newly selected.
   virtual void reset() {}
   virtual void characterWritten(int /*row*/, int /*column*/) {}
+  // count characters written in one row from column on, none of them in
+  // the window's last column (the cursor stays in the row).
+  virtual void charactersWritten(int row, int column, int count) {
+    for (int k = 0; k < count; ++k) characterWritten(row, column + k);
+  }
   // Before the cursor leaves the row by a line feed or a wrap (and before
   // any scroll).
   virtual void rowLeft(int /*row*/) {}

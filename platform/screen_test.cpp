@@ -153,6 +153,63 @@ TEST_F(ScreenTest, LineFeedOnTheWindowsLastRowScrollsTheWindowAlone) {
   EXPECT_EQ(rowText(8), std::string(80, 'H'));
 }
 
+// The whole width moves as one block of rows, a narrower window row by row;
+// in both only the window's cells move, and its new last row is blank.
+TEST_F(ScreenTest, AScrollMovesTheWindowsRowsAndNothingOutsideIt) {
+  struct Window {
+    int left, top, right, bottom;  // 1-based, as setWindow takes them
+  };
+  const Window windows[] = {
+      {1, 1, 80, 25}, {1, 5, 80, 7}, {11, 5, 30, 7}, {1, 24, 80, 25}, {79, 1, 80, 3},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(std::to_string(w.left) + "," + std::to_string(w.top) + " to " +
+                 std::to_string(w.right) + "," + std::to_string(w.bottom));
+    resetScreen();
+    fillScreenWithLetters();
+    setWindow(w.left, w.top, w.right, w.bottom);
+    // 'a', 'b', ... in the first column of each row of the window; the line
+    // feed after the last scrolls the window by one row.
+    int height = w.bottom - w.top + 1;
+    for (int k = 0; k < height; ++k) writeText(std::string(1, static_cast<char>('a' + k)) + "\r\n");
+    std::string wrong;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        char expected = static_cast<char>('A' + row - 1);
+        if (row >= w.top && row <= w.bottom && column >= w.left && column <= w.right) {
+          int k = row - w.top;  // the row below it moved here
+          expected = row == w.bottom    ? ' '
+                     : column == w.left ? static_cast<char>('a' + k + 1)
+                                        : static_cast<char>('A' + row);
+        }
+        if (charAt(column, row) != expected)
+          wrong += " " + std::to_string(column) + "," + std::to_string(row);
+      }
+    }
+    EXPECT_EQ("", wrong) << "cells that differ";
+  }
+}
+
+// Line after line at the bottom of the whole screen, past the point where
+// the rows have moved back to where they started and beyond.
+TEST_F(ScreenTest, ManyScrollsOfTheWholeScreenKeepEveryRowInPlace) {
+  for (int lines : {25, 26, 50, 51, 52, 100, 1000}) {
+    SCOPED_TRACE(lines);
+    resetScreen();
+    for (int n = 1; n <= lines; ++n) {
+      setTextAttribute(static_cast<uint8_t>(n % 16));
+      writeLine("line " + std::to_string(n));
+    }
+    for (int row = 1; row <= 24; ++row) {
+      int n = lines - 24 + row;
+      std::string text = "line " + std::to_string(n);
+      EXPECT_EQ(text + std::string(80 - text.size(), ' '), rowText(row)) << row;
+      EXPECT_EQ(n % 16, attributeAt(1, row)) << row;
+    }
+    EXPECT_EQ(std::string(80, ' '), rowText(25));
+  }
+}
+
 TEST_F(ScreenTest, WritingWrapsAtTheWindowsRightEdge) {
   setWindow(1, 1, 10, 3);
   writeText("0123456789ab");

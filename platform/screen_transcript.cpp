@@ -11,19 +11,42 @@ bool isBlank(uint8_t ch) {
   return ch == ' ' || ch == 0;
 }
 
+// The text is put together in place: a row is one line of the transcript,
+// and a run such as PHRASER's writes tens of thousands of them.
+void appendRowText(std::string& out, int row) {
+  int end = SCREEN_COLUMNS;
+  while (end > 0 && isBlank(cellCharacter(row, end - 1))) --end;
+  char plain[SCREEN_COLUMNS];
+  int held = 0;
+  for (int c = 0; c < end; ++c) {
+    uint8_t ch = cellCharacter(row, c);
+    if (ch >= 0x20 && ch < 0x7F) {
+      plain[held++] = static_cast<char>(ch);
+      continue;
+    }
+    out.append(plain, held);
+    held = 0;
+    appendCp437AsUtf8(out, ch);
+  }
+  out.append(plain, held);
+}
+
 void writeRow(int row) {
   std::string& out = hostOutput();
-  out += transcriptRowText(row);
+  appendRowText(out, row);
   out += '\n';
   pending[row] = false;
-  // A line at a time, so that the transcript keeps its place among the
-  // messages on standard error and the output of the commands run between.
-  writeHostOutput();
+  // Into standard output's buffer, which the screen writes out wherever
+  // the order with other output counts (before a message on standard
+  // error, a command, a key; at exit), so the transcript keeps its place
+  // among them without a write for every line.
+  bufferHostOutput();
 }
 class TranscriptRenderer : public ScreenRenderer {
  public:
   void reset() override;
   void characterWritten(int row, int) override;
+  void charactersWritten(int row, int, int) override;
   void rowLeft(int row) override;
   void windowScrolled(ScreenRect window) override;
   void windowClearing(ScreenRect area) override;
@@ -33,10 +56,8 @@ class TranscriptRenderer : public ScreenRenderer {
 }  // namespace
 
 std::string transcriptRowText(int row) {
-  int end = SCREEN_COLUMNS;
-  while (end > 0 && isBlank(cellCharacter(row, end - 1))) --end;
   std::string text;
-  for (int c = 0; c < end; ++c) appendCp437AsUtf8(text, cellCharacter(row, c));
+  appendRowText(text, row);
   return text;
 }
 
@@ -45,6 +66,10 @@ void TranscriptRenderer::reset() {
 }
 
 void TranscriptRenderer::characterWritten(int row, int) {
+  pending[row] = true;
+}
+
+void TranscriptRenderer::charactersWritten(int row, int, int) {
   pending[row] = true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/output_buffer.h"
+
 namespace {
 
 volatile sig_atomic_t settingsSaved = 0;
@@ -26,6 +28,9 @@ void writeAll(const char* text) {
 
 void restoreAndDie(int signal) {
   int savedErrno = errno;
+  // What the program has shown goes out before it dies: the finished lines
+  // of a transcript, or what was drawn on the terminal before its reset.
+  flushStandardOutputFromSignal();
   if (settingsSaved) tcsetattr(0, TCSANOW, &savedSettings);
   if (escapesToOutput) {
     // The ESC first ends any sequence the program was in the middle of.

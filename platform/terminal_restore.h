@@ -4,7 +4,9 @@
 // resets the colours, shows the cursor and leaves the cursor where a shell
 // prompt can start (below a full-screen picture; the flames are cleared
 // away), then ends the program by the same signal, so that the shell sees
-// the conventional status (128 + the signal's number).
+// the conventional status (128 + the signal's number). Before all that,
+// terminal or not, the bytes still buffered for standard output
+// (output_buffer.h) go out, so a transcript keeps its finished lines.
 //
 // The handler may interrupt any write, so it uses nothing but what the
 // keyboard and the renderers note here beforehand.

@@ -99,7 +99,7 @@ BinaryResult runBinary(const BinaryRun& run) {
   if (pid == 0) {
     dup2(inPipe[0], 0);
     dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
+    dup2(run.errorIntoOutput ? outPipe[1] : errPipe[1], 2);
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
     if (!run.directory.empty() && chdir(run.directory.c_str()) != 0) _exit(126);
     setenv("TALVENOR_CLOCK", "1996-02-05 13:45:30.50", 1);

@@ -19,6 +19,9 @@ struct BinaryRun {
   // so a program that hangs fails its test instead of stalling the suite;
   // the exit code is then 128 + SIGALRM.
   unsigned timeoutSeconds = 0;
+  // Standard error into the pipe of standard output (out), as `2>&1` and
+  // cron's mail give both streams.
+  bool errorIntoOutput = false;
 };
 
 struct BinaryResult {
