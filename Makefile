@@ -24,8 +24,9 @@ sanitize-test:
 
 # The programs in each build type, warnings as errors, without the tests
 # (which run once, in build/); each in build-config/<type>.
+CONFIGS ?= Debug RelWithDebInfo Release
 build-configs:
-	for type in Debug RelWithDebInfo Release; do \
+	for type in $(CONFIGS); do \
 	  cmake -S . -B build-config/$$type -G Ninja -DCMAKE_BUILD_TYPE=$$type \
 	    -DTALVENOR_WERROR=ON -DTALVENOR_TESTS=OFF -DTALVENOR_BENCHMARKS=ON && \
 	  cmake --build build-config/$$type -j $(JOBS) || exit 1; \
