@@ -213,6 +213,9 @@ bool openByCachedPath(DosFile& file, std::string_view dosPath, int flags, OpenAc
   file.fd = fd;
   file.hostPath = hostPath;
   file.access = access;
+  file.sizeAtOpen = info.st_size;
+  file.modifiedAtOpen =
+      static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   return true;
 }
 
@@ -370,6 +373,37 @@ DosResult dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead) {
   return {};
 }
 
+DosResult dosReadAll(DosFile& file, std::initializer_list<DosReadSpan> spans, size_t& bytesRead) {
+  bytesRead = 0;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "read", file.hostPath, 0);
+  if (file.access == OpenAccess::WriteOnly)
+    return fail(DOS_ACCESS_DENIED, "read", file.hostPath, EBADF);
+  dropReadAhead(file);
+  std::vector<iovec> vector;
+  size_t size = 0;
+  for (const DosReadSpan& span : spans) size += span.size;
+  while (bytesRead < size) {
+    vector.clear();
+    size_t at = 0;
+    for (const DosReadSpan& span : spans) {
+      if (at + span.size > bytesRead) {
+        size_t skip = bytesRead > at ? bytesRead - at : 0;
+        vector.push_back(iovec{static_cast<uint8_t*>(span.data) + skip, span.size - skip});
+      }
+      at += span.size;
+    }
+    int count = static_cast<int>(std::min<size_t>(vector.size(), IOV_MAX));
+    ssize_t n = ::readv(file.fd, vector.data(), count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failHost("read", file.hostPath, errno);
+    }
+    if (n == 0) break;
+    bytesRead += static_cast<size_t>(n);
+  }
+  return {};
+}
+
 DosResult dosWrite(DosFile& file, const void* buffer, size_t size, size_t& bytesWritten) {
   bytesWritten = 0;
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "write", file.hostPath, 0);
@@ -517,6 +551,20 @@ DosResult dosFileState(DosFile& file, int64_t& size, int64_t& modifiedNanos) {
   if (fstat(file.fd, &info) != 0) return failHost("file size", file.hostPath, errno);
   size = info.st_size;
   modifiedNanos = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return {};
+}
+
+DosResult dosFileStateAtOpen(DosFile& file, int64_t& size, int64_t& modifiedNanos) {
+  if (file.isOpen() && file.sizeAtOpen < 0) {
+    DosResult looked = dosFileState(file, file.sizeAtOpen, file.modifiedAtOpen);
+    if (!looked.ok()) {
+      file.sizeAtOpen = -1;
+      return looked;
+    }
+  }
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "file size", file.hostPath, 0);
+  size = file.sizeAtOpen;
+  modifiedNanos = file.modifiedAtOpen;
   return {};
 }
 
