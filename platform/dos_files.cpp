@@ -676,9 +676,11 @@ DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath) {
   if (DosResult found = newEntryHostPath(dosPath, "create", true, hostPath, direct); !found.ok())
     return found;
   if (!direct) return fail(DOS_PATH_NOT_FOUND, "create", std::string(dosPath), ENOENT);
-  if (DosResult refused = checkWritableEntry(hostPath, "create"); !refused.ok()) return refused;
   size_t slash = hostPath.rfind('/');
   std::string directory = slash == 0 ? "/" : hostPath.substr(0, slash);
+  // An entry of that name is refused by the link that names the file
+  // (dosPublish), which reports it as this look would have: the name is
+  // nearly always new, and the look would nearly always fail.
   if (hostNamesUnnamedFiles()) {
     int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -692,6 +694,7 @@ DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
       return failHost("create", hostPath, errno);
   }
+  if (DosResult refused = checkWritableEntry(hostPath, "create"); !refused.ok()) return refused;
   std::string pending = hostPath;
   pending.back() = '~';
   DosResult made =
@@ -710,7 +713,12 @@ DosResult dosPublish(DosFile& file) {
     // no look before it is needed.
     std::string self = "/proc/self/fd/" + std::to_string(file.fd);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      if (errno == EEXIST) return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
+      if (errno == EEXIST) {
+        // A directory or a read-only file of that name, as a create names it.
+        if (DosResult refused = checkWritableEntry(file.hostPath, "create"); !refused.ok())
+          return refused;
+        return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
+      }
       return failHost("link", file.hostPath, errno);
     }
   } else {

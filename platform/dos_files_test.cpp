@@ -402,6 +402,33 @@ TEST_F(DosFilesTest, TheStateAtOpenStaysWhileALaterLookSeesTheFileGrow) {
   }
 }
 
+TEST_F(DosFilesTest, AnUnlistedFileGetsItsNameOnlyWhereNoEntryHasIt) {
+  writeFileText(scratch.file("BBS/LOCKED.MSG"), "old");
+  chmod(scratch.file("BBS/LOCKED.MSG").c_str(), 0444);
+  writeFileText(scratch.file("BBS/TAKEN.MSG"), "old");
+  ASSERT_EQ(0, dosMakeDirectory("DIR.MSG").error);
+  for (const char* name : {"LOCKED.MSG", "TAKEN.MSG", "DIR.MSG", "NEW.MSG"}) {
+    SCOPED_TRACE(name);
+    DosFile file;
+    DosResult created = dosCreateUnlisted(file, std::string("C:\\BBS\\") + name);
+    size_t written = 0;
+    if (created.ok()) {
+      ASSERT_TRUE(dosWriteAll(file, {{"new", 3}}, written).ok());
+      created = dosPublish(file);
+    }
+    dosDiscard(file);
+    if (std::string(name) == "NEW.MSG") {
+      EXPECT_EQ(0, created.error);
+      EXPECT_EQ("new", readFileText(scratch.file("BBS/NEW.MSG")));
+    } else {
+      EXPECT_EQ(DOS_ACCESS_DENIED, created.error);
+      if (std::string(name) != "DIR.MSG") {
+        EXPECT_EQ("old", readFileText(scratch.file(std::string("BBS/") + name)));
+      }
+    }
+  }
+}
+
 TEST_F(DosFilesTest, MakeDirectoryFailsOnAnExistingNameAndAMissingParent) {
   EXPECT_EQ(0, dosMakeDirectory("DATA").error);
   EXPECT_EQ(DOS_ACCESS_DENIED, dosMakeDirectory("data").error);
