@@ -134,12 +134,16 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
                                          static_cast<int64_t>(MAX_BODY_LENGTH));
   size_t bytesRead = 0;
-  if (!dosReadAll(file,
-                  {{header.data(), header.size()},
-                   {raw, static_cast<size_t>(std::max<int64_t>(bodyLength, 0))}},
-                  bytesRead)
-           .ok()) {
-    bytesRead = 0;
+  DosResult read = dosReadAll(file,
+                              {{header.data(), header.size()},
+                               {raw, static_cast<size_t>(std::max<int64_t>(bodyLength, 0))}},
+                              bytesRead);
+  if (!read.ok()) {
+    // A file that could be opened but not read stays waiting: the area
+    // stops in front of it, the mark below it, and a later TOSS tries again.
+    reportAreaFault(run, formatMessage("Error occurred while reading %s", fileName.c_str()), read);
+    dosCloseQuietly(file);
+    return TossOutcome::NotWhole;
   }
   size_t headerRead = std::min(bytesRead, header.size());
   size_t bodyRead = bytesRead - headerRead;
