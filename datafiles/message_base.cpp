@@ -41,11 +41,6 @@ bool readExactly(DosFile& file, uint8_t* buffer, size_t size) {
   return dosRead(file, buffer, size, got).ok() && got == size;
 }
 
-bool writeExactly(DosFile& file, const uint8_t* buffer, size_t size) {
-  size_t written = 0;
-  return dosWrite(file, buffer, size, written).ok() && written == size;
-}
-
 }  // namespace
 
 uint64_t packPostedAt(const DosDateTime& when) {
@@ -382,8 +377,12 @@ Bytes readMessageText(MessageBase& base, uint32_t offset, uint32_t length) {
 }
 
 bool rewriteIndexRecord(MessageBase& base, uint32_t position, const IndexRecord& index) {
-  return dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE).ok() &&
-         writeExactly(base.mix, index.bytes.data(), INDEX_RECORD_SIZE);
+  // Put in its place in one call: every other use of the .MIX seeks first.
+  size_t written = 0;
+  return dosWriteAt(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE,
+                    {{index.bytes.data(), INDEX_RECORD_SIZE}}, written)
+             .ok() &&
+         written == INDEX_RECORD_SIZE;
 }
 
 bool walkIndex(MessageBase& base, IndexWalk& walk, IndexRecord& index, uint32_t& position) {

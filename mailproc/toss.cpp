@@ -128,10 +128,26 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
     return TossOutcome::NotTossed;
   }
   std::array<uint8_t, FIDO_HEADER_SIZE> header{};
-  size_t headerRead = 0;
   int64_t fileSize = 0, modified = 0;
-  ignoreFailure(dosFileState(file, fileSize, modified));
-  ignoreFailure(dosRead(file, header.data(), header.size(), headerRead));
+  ignoreFailure(dosFileStateAtOpen(file, fileSize, modified));
+  // Header and body in one read; the body is as long as the file said.
+  int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
+                                         static_cast<int64_t>(MAX_BODY_LENGTH));
+  size_t bytesRead = 0;
+  DosResult read = dosReadAll(file,
+                              {{header.data(), header.size()},
+                               {raw, static_cast<size_t>(std::max<int64_t>(bodyLength, 0))}},
+                              bytesRead);
+  if (!read.ok()) {
+    // A file that could be opened but not read stays waiting: the area
+    // stops in front of it, the mark below it, and a later TOSS tries again.
+    reportAreaFault(run, formatMessage("Error occurred while reading %s", fileName.c_str()), read);
+    dosCloseQuietly(file);
+    return TossOutcome::NotWhole;
+  }
+  size_t headerRead = std::min(bytesRead, header.size());
+  size_t bodyRead = bytesRead - headerRead;
+  raw[bodyRead] = 0;
   if (headerRead < header.size()) {
     // Cut short (a mailer still writing it, a damaged transfer): said by
     // name, so that the sysop sees why it is not in the base.
@@ -145,8 +161,6 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
       return TossOutcome::NotWhole;
     }
   }
-  int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
-                                         static_cast<int64_t>(MAX_BODY_LENGTH));
   if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyLength <= 0) {
     dosCloseQuietly(file);
     return TossOutcome::NotTossed;
@@ -157,9 +171,6 @@ TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint
   std::string subject = baseName(area, getFidoText(header.data(), FIDO_SUBJECT, 60), false);
   std::string dateText = getFidoText(header.data(), FIDO_DATE_TIME, FIDO_DATE_TIME.capacity - 1);
 
-  size_t bodyRead = 0;
-  if (!dosRead(file, raw, static_cast<size_t>(bodyLength), bodyRead).ok()) bodyRead = 0;
-  raw[bodyRead] = 0;
   int64_t sizeAfter = 0, modifiedAfter = 0;
   bool unchanged = dosFileState(file, sizeAfter, modifiedAfter).ok() && sizeAfter == fileSize &&
                    modifiedAfter == modified;

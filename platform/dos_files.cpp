@@ -213,6 +213,9 @@ bool openByCachedPath(DosFile& file, std::string_view dosPath, int flags, OpenAc
   file.fd = fd;
   file.hostPath = hostPath;
   file.access = access;
+  file.sizeAtOpen = info.st_size;
+  file.modifiedAtOpen =
+      static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   return true;
 }
 
@@ -360,6 +363,37 @@ DosResult dosRead(DosFile& file, void* buffer, size_t size, size_t& bytesRead) {
   auto* out = static_cast<uint8_t*>(buffer);
   while (bytesRead < size) {
     ssize_t n = ::read(file.fd, out + bytesRead, size - bytesRead);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failHost("read", file.hostPath, errno);
+    }
+    if (n == 0) break;
+    bytesRead += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+DosResult dosReadAll(DosFile& file, std::initializer_list<DosReadSpan> spans, size_t& bytesRead) {
+  bytesRead = 0;
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "read", file.hostPath, 0);
+  if (file.access == OpenAccess::WriteOnly)
+    return fail(DOS_ACCESS_DENIED, "read", file.hostPath, EBADF);
+  dropReadAhead(file);
+  std::vector<iovec> vector;
+  size_t size = 0;
+  for (const DosReadSpan& span : spans) size += span.size;
+  while (bytesRead < size) {
+    vector.clear();
+    size_t at = 0;
+    for (const DosReadSpan& span : spans) {
+      if (at + span.size > bytesRead) {
+        size_t skip = bytesRead > at ? bytesRead - at : 0;
+        vector.push_back(iovec{static_cast<uint8_t*>(span.data) + skip, span.size - skip});
+      }
+      at += span.size;
+    }
+    int count = static_cast<int>(std::min<size_t>(vector.size(), IOV_MAX));
+    ssize_t n = ::readv(file.fd, vector.data(), count);
     if (n < 0) {
       if (errno == EINTR) continue;
       return failHost("read", file.hostPath, errno);
@@ -520,6 +554,20 @@ DosResult dosFileState(DosFile& file, int64_t& size, int64_t& modifiedNanos) {
   return {};
 }
 
+DosResult dosFileStateAtOpen(DosFile& file, int64_t& size, int64_t& modifiedNanos) {
+  if (file.isOpen() && file.sizeAtOpen < 0) {
+    DosResult looked = dosFileState(file, file.sizeAtOpen, file.modifiedAtOpen);
+    if (!looked.ok()) {
+      file.sizeAtOpen = -1;
+      return looked;
+    }
+  }
+  if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "file size", file.hostPath, 0);
+  size = file.sizeAtOpen;
+  modifiedNanos = file.modifiedAtOpen;
+  return {};
+}
+
 DosResult dosTruncate(DosFile& file) {
   int64_t position = 0;
   if (DosResult told = dosTell(file, position); !told.ok()) return told;
@@ -628,9 +676,11 @@ DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath) {
   if (DosResult found = newEntryHostPath(dosPath, "create", true, hostPath, direct); !found.ok())
     return found;
   if (!direct) return fail(DOS_PATH_NOT_FOUND, "create", std::string(dosPath), ENOENT);
-  if (DosResult refused = checkWritableEntry(hostPath, "create"); !refused.ok()) return refused;
   size_t slash = hostPath.rfind('/');
   std::string directory = slash == 0 ? "/" : hostPath.substr(0, slash);
+  // An entry of that name is refused by the link that names the file
+  // (dosPublish), which reports it as this look would have: the name is
+  // nearly always new, and the look would nearly always fail.
   if (hostNamesUnnamedFiles()) {
     int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -644,6 +694,7 @@ DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
       return failHost("create", hostPath, errno);
   }
+  if (DosResult refused = checkWritableEntry(hostPath, "create"); !refused.ok()) return refused;
   std::string pending = hostPath;
   pending.back() = '~';
   DosResult made =
@@ -662,7 +713,12 @@ DosResult dosPublish(DosFile& file) {
     // no look before it is needed.
     std::string self = "/proc/self/fd/" + std::to_string(file.fd);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      if (errno == EEXIST) return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
+      if (errno == EEXIST) {
+        // A directory or a read-only file of that name, as a create names it.
+        if (DosResult refused = checkWritableEntry(file.hostPath, "create"); !refused.ok())
+          return refused;
+        return fail(DOS_ACCESS_DENIED, "link", file.hostPath, EEXIST);
+      }
       return failHost("link", file.hostPath, errno);
     }
   } else {

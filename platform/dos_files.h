@@ -44,6 +44,11 @@ struct DosFile {
   // ("" when the host keeps it without any name).
   bool unlisted = false;
   std::string unlistedHostPath;
+  // The size and modification time the open itself looked at (sizeAtOpen
+  // < 0 when it did not look), so that the first state of a file read
+  // whole costs no further call.
+  int64_t sizeAtOpen = -1;
+  int64_t modifiedAtOpen = 0;
   bool isOpen() const { return fd >= 0; }
 };
 
@@ -84,6 +89,15 @@ struct DosSpan {
   const void* data;
   size_t size;
 };
+// Buffers to be filled one after another.
+struct DosReadSpan {
+  void* data;
+  size_t size;
+};
+// dosRead into the buffers in turn, in one call to the host while the file
+// has the bytes: a header and its body read together. bytesRead counts the
+// bytes of all buffers; fewer at the end of the file is no error.
+DosResult dosReadAll(DosFile& file, std::initializer_list<DosReadSpan> spans, size_t& bytesRead);
 // dosWrite of the spans in turn, handed to the host in one call: a record
 // built in two buffers (a header and its body) reaches the file as one
 // write.
@@ -100,6 +114,10 @@ DosResult dosFileSize(DosFile& file, int64_t& size);
 // The size and the host's modification time (nanoseconds) in one look: two
 // looks that differ tell a file that changed in between.
 DosResult dosFileState(DosFile& file, int64_t& size, int64_t& modifiedNanos);
+// dosFileState as it was when the file was opened: the look the open made
+// when it made one, else the look of the first call, kept for the later
+// ones (made before anything is read, it tells the same).
+DosResult dosFileStateAtOpen(DosFile& file, int64_t& size, int64_t& modifiedNanos);
 // Cuts the file at the current position.
 DosResult dosTruncate(DosFile& file);
 // DOS's commit: the file's data on the disk itself, not only handed to

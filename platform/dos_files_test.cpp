@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "platform/dos_errors.h"
@@ -357,6 +358,75 @@ TEST_F(DosFilesTest, ReadingAndWritingAtAPositionLeaveTheFilePositionAlone) {
   ASSERT_EQ(0, dosOpen(readOnly, "AT.DAT", OpenAccess::ReadOnly).error);
   EXPECT_EQ(DOS_ACCESS_DENIED, dosWriteAt(readOnly, 0, {{"x", 1}}, done).error);
   EXPECT_TRUE(dosClose(readOnly).ok());
+}
+
+TEST_F(DosFilesTest, ReadingIntoBuffersFillsThemInTurnAndStopsAtTheEnd) {
+  ASSERT_EQ(0, writeFile("SPANS.DAT", "HEADbody"));
+  DosFile file;
+  ASSERT_EQ(0, dosOpen(file, "SPANS.DAT", OpenAccess::ReadOnly).error);
+  char head[4] = {}, body[8] = {};
+  size_t done = 0;
+  ASSERT_TRUE(dosReadAll(file, {{head, sizeof head}, {body, sizeof body}}, done).ok());
+  EXPECT_EQ(8u, done);  // fewer at the end of the file
+  EXPECT_EQ("HEAD", std::string(head, sizeof head));
+  EXPECT_EQ("body", std::string(body, 4));
+  ASSERT_TRUE(dosReadAll(file, {{head, sizeof head}}, done).ok());
+  EXPECT_EQ(0u, done);
+  EXPECT_TRUE(dosClose(file).ok());
+  DosFile writeOnly;
+  ASSERT_EQ(0, dosOpen(writeOnly, "SPANS.DAT", OpenAccess::WriteOnly).error);
+  EXPECT_EQ(DOS_ACCESS_DENIED, dosReadAll(writeOnly, {{head, sizeof head}}, done).error);
+  EXPECT_TRUE(dosClose(writeOnly).ok());
+}
+
+TEST_F(DosFilesTest, TheStateAtOpenStaysWhileALaterLookSeesTheFileGrow) {
+  ASSERT_EQ(0, writeFile("GROW.DAT", "1234"));
+  for (int open = 0; open < 2; ++open) {  // the way looked up, then the way known
+    DosFile file;
+    ASSERT_EQ(0, dosOpen(file, "GROW.DAT", OpenAccess::ReadOnly).error);
+    int64_t sizeAtOpen = 0, modifiedAtOpen = 0;
+    ASSERT_TRUE(dosFileStateAtOpen(file, sizeAtOpen, modifiedAtOpen).ok());
+    std::FILE* other = std::fopen(scratch.file("BBS/GROW.DAT").c_str(), "ab");
+    ASSERT_NE(nullptr, other);
+    std::fputs("56", other);
+    std::fclose(other);
+    int64_t sizeAgain = 0, modifiedAgain = 0;
+    ASSERT_TRUE(dosFileStateAtOpen(file, sizeAgain, modifiedAgain).ok());
+    int64_t sizeNow = 0, modifiedNow = 0;
+    ASSERT_TRUE(dosFileState(file, sizeNow, modifiedNow).ok());
+    EXPECT_EQ(4 + 2 * open, sizeAtOpen);
+    EXPECT_EQ(sizeAtOpen, sizeAgain);
+    EXPECT_EQ(modifiedAtOpen, modifiedAgain);
+    EXPECT_EQ(sizeAtOpen + 2, sizeNow);
+    EXPECT_TRUE(dosClose(file).ok());
+  }
+}
+
+TEST_F(DosFilesTest, AnUnlistedFileGetsItsNameOnlyWhereNoEntryHasIt) {
+  writeFileText(scratch.file("BBS/LOCKED.MSG"), "old");
+  chmod(scratch.file("BBS/LOCKED.MSG").c_str(), 0444);
+  writeFileText(scratch.file("BBS/TAKEN.MSG"), "old");
+  ASSERT_EQ(0, dosMakeDirectory("DIR.MSG").error);
+  for (const char* name : {"LOCKED.MSG", "TAKEN.MSG", "DIR.MSG", "NEW.MSG"}) {
+    SCOPED_TRACE(name);
+    DosFile file;
+    DosResult created = dosCreateUnlisted(file, std::string("C:\\BBS\\") + name);
+    size_t written = 0;
+    if (created.ok()) {
+      ASSERT_TRUE(dosWriteAll(file, {{"new", 3}}, written).ok());
+      created = dosPublish(file);
+    }
+    dosDiscard(file);
+    if (std::string(name) == "NEW.MSG") {
+      EXPECT_EQ(0, created.error);
+      EXPECT_EQ("new", readFileText(scratch.file("BBS/NEW.MSG")));
+    } else {
+      EXPECT_EQ(DOS_ACCESS_DENIED, created.error);
+      if (std::string(name) != "DIR.MSG") {
+        EXPECT_EQ("old", readFileText(scratch.file(std::string("BBS/") + name)));
+      }
+    }
+  }
 }
 
 TEST_F(DosFilesTest, MakeDirectoryFailsOnAnExistingNameAndAMissingParent) {
