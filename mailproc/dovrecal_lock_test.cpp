@@ -28,6 +28,20 @@ MailNightShape busyNight() {
   return shape;
 }
 
+// `dovrecal ALL` started in the background in the site, its console into
+// NAME.out and its standard error into NAME.err, with the fixed clock.
+BoundedCommand backgroundRun(const DovrecalHome& site, const BinaryRun& like,
+                             const std::string& name) {
+  BoundedCommand command;
+  command.argv = {
+      "/bin/sh", "-c",
+      "cd '" + site.file("") + "' && exec '" + binaryPath("dovrecal") + "' ALL > " + name + ".out"};
+  command.errorFile = site.file(name + ".err");
+  command.env = like.env;
+  command.env.emplace_back("TALVENOR_CLOCK", "1996-02-05 13:45:30.50");
+  return command;
+}
+
 bool waitForFile(const std::string& path) {
   for (int i = 0; i < 200; ++i) {
     if (fileExists(path)) return true;
@@ -49,13 +63,7 @@ TEST(DovrecalLockTest, TwoOverlappingRunsTakeTurnsAndStoreEachMessageOnce) {
   site.writeConfig("ECHO_TOSS sh hold.sh\r\nECHO_SCAN sh pack.sh\r\n");
 
   BinaryRun second = night.binaryRun({"ALL"});
-  BoundedCommand first;
-  first.argv = {
-      "/bin/sh", "-c",
-      "cd '" + site.file("") + "' && exec '" + binaryPath("dovrecal") + "' ALL > first.out"};
-  first.errorFile = site.file("first.err");
-  first.env = second.env;
-  first.env.emplace_back("TALVENOR_CLOCK", "1996-02-05 13:45:30.50");
+  BoundedCommand first = backgroundRun(site, second, "first");
   BoundedProcess running(first);
   ASSERT_TRUE(waitForFile(site.file("started.flag")));
 
@@ -124,13 +132,7 @@ TEST(DovrecalLockTest, TheNoticeOfTheWaitIsWrittenOutBeforeTheRunWaits) {
   ASSERT_EQ(0, flock(fd, LOCK_EX));
 
   BinaryRun run = night.binaryRun({"ALL"});
-  BoundedCommand waiting;
-  waiting.argv = {
-      "/bin/sh", "-c",
-      "cd '" + site.file("") + "' && exec '" + binaryPath("dovrecal") + "' ALL > waiting.out"};
-  waiting.errorFile = site.file("waiting.err");
-  waiting.env = run.env;
-  waiting.env.emplace_back("TALVENOR_CLOCK", "1996-02-05 13:45:30.50");
+  BoundedCommand waiting = backgroundRun(site, run, "waiting");
   waiting.env.emplace_back("TALVENOR_LOCK_WAIT", "60");
   BoundedProcess running(waiting);
   bool seen = false;
