@@ -141,6 +141,24 @@ void scanSweepThenRerun(const Sweep& sweep, std::string& failures) {
     failures += "... " + std::to_string(broken) + " byte counts of " + sweep.file + " in all\n";
 }
 
+// The journal takes a 128-byte step before each message and is cleared at
+// the end of the area: a disk that fills there must not lose or double a
+// message either, in TOSS or in SCAN.
+TEST(DovrecalFullDiskTest, AFullDiskOnTheJournalLosesAndRepeatsNothing) {
+  const Sweep journal{"DOVRECAL.JNL", 4 * 128, 128};
+  {
+    // The disk does fill there: with no room the first step is refused.
+    MailNight night(oneArea(true));
+    FullDiskResult full = runMail(night, "TOSS", 0, journal.file);
+    EXPECT_EQ(2, full.exitCode);
+    EXPECT_THAT(full.err, HasSubstr("DOVRECAL.JNL"));
+  }
+  std::string failures;
+  for (bool markFile : {true, false}) sweepThenRerun(markFile, journal, failures);
+  scanSweepThenRerun(journal, failures);
+  EXPECT_EQ("", failures);
+}
+
 TEST(DovrecalFullDiskTest, AFullDiskWhileExportingSendsEachMessageOnceAndWhole) {
   std::string failures;
   scanSweepThenRerun(SCAN_SWEEPS[0], failures);
