@@ -100,6 +100,10 @@ DosResult saveMark(const AreaContext& context);
 // saveMark, and a failure reported as a fault of the area ("Could not
 // store the mark in C:\...\HI-WATER.MRK"). False when it failed.
 bool saveMarkOrReport(MailRun& run, const AreaContext& context);
+// For an EchoMail area, 1.MSG brought in step with context.mark
+// (writeMarkMessage); a failed write reported as a fault of the area
+// ("Error occurred while writing C:\...\1.MSG"). False when it failed.
+bool saveMarkMessageOrReport(MailRun& run, const AreaContext& context);
 
 // --- Report of an area (console; nothing in quiet mode) --------------------
 

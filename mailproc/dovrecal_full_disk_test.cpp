@@ -212,6 +212,22 @@ TEST(DovrecalFullDiskTest, AFullDiskIsReportedAndEndsWithAnErrorCode) {
   }
 }
 
+// 1.MSG, which PURGE keeps in step with the mark for the other EchoMail
+// programs, on a full disk: said loudly and by name, the run ends with 2,
+// the mark itself is stored, and no part of a header is left behind.
+TEST(DovrecalFullDiskTest, AFullDiskOn1MsgInPurgeIsReported) {
+  MailNight night(oneArea(true));
+  std::string markMessage = night.site().holdingFile("AREA1", "1.MSG");
+  ::unlink(markMessage.c_str());
+  FullDiskResult result = runMail(night, "PURGE", 0, "/1.MSG");
+  EXPECT_EQ(2, result.exitCode) << result.transcript;
+  EXPECT_THAT(result.transcript, HasSubstr("1.MSG"));
+  EXPECT_THAT(night.site().log(), HasSubstr("Error occurred while writing"));
+  EXPECT_EQ(1u, linesNaming(result.err, markMessage, "write")) << result.err;
+  EXPECT_FALSE(fileExists(markMessage));
+  EXPECT_EQ(1, night.site().mark("AREA1"));
+}
+
 // A holding directory made read-only by a read-only bind mount (the
 // system's own rules let root write anywhere else); skipped where mounts
 // are not allowed.

@@ -119,27 +119,38 @@ Bytes markMessageFile(int16_t mark, const DosDateTime& dateTime) {
   return file;
 }
 
-void writeMarkMessage(std::string_view holding, int16_t mark) {
+DosResult writeMarkMessage(std::string_view holding, int16_t mark) {
   std::string path = std::string(holding) + std::string(MARK_MESSAGE_NAME);
   DosFile file;
-  int error = dosOpen(file, path, OpenAccess::ReadWrite).error;
-  if (error == DOS_FILE_NOT_FOUND) {
+  DosResult opened = dosOpen(file, path, OpenAccess::ReadWrite);
+  bool created = false;
+  if (opened.error == DOS_FILE_NOT_FOUND) {
     // Only a missing file is made anew: one that exists but cannot be
     // opened (read-only, in use) must not be truncated.
-    if (!dosCreate(file, path).ok()) return;
+    if (!dosCreate(file, path).ok()) return {};
+    created = true;
     Bytes fresh = markMessageFile(mark, dosNow());
     size_t written = 0;
-    ignoreFailure(dosWrite(file, fresh.data(), fresh.size(), written));
-    ignoreFailure(dosSeek(file, 0));
-  } else if (error != DOS_OK) {
-    return;
+    DosResult wrote = dosWrite(file, fresh.data(), fresh.size(), written);
+    if (!wrote.ok()) {
+      dosCloseQuietly(file);
+      ignoreFailure(dosDelete(path));
+      return wrote;
+    }
+    opened = dosSeek(file, 0);
+  }
+  if (!opened.ok()) {
+    if (created) dosCloseQuietly(file);
+    return created ? opened : DosResult{};
   }
   // A 1.MSG shorter than a header gets zeros in the missing fields.
   std::array<uint8_t, FIDO_HEADER_SIZE> header{};
   size_t bytesRead = 0;
-  ignoreFailure(dosRead(file, header.data(), header.size(), bytesRead));
+  DosResult done = dosRead(file, header.data(), header.size(), bytesRead);
   putInteger(header.data(), FIDO_REPLY_TO, mark);
   size_t written = 0;
-  if (dosSeek(file, 0).ok()) ignoreFailure(dosWrite(file, header.data(), header.size(), written));
+  if (done.ok()) done = dosSeek(file, 0);
+  if (done.ok()) done = dosWrite(file, header.data(), header.size(), written);
   dosCloseQuietly(file);
+  return done;
 }

@@ -26,6 +26,7 @@
 
 #include "datafiles/bytes.h"
 #include "platform/clock.h"
+#include "platform/dos_result.h"
 
 constexpr size_t FIDO_HEADER_SIZE = 190;
 // Zero-terminated texts: offset and width.
@@ -109,5 +110,8 @@ Bytes markMessageFile(int16_t mark, const DosDateTime& dateTime);
 // Keeps 1.MSG of an EchoMail holding directory in step with the mark:
 // creates it when missing (dated with the DOS clock), then sets its replyTo.
 // The body of an existing 1.MSG stays as it is. A 1.MSG that can be neither
-// opened nor created is left alone without a word.
-void writeMarkMessage(std::string_view holding, int16_t mark);
+// opened nor created (read-only, a missing directory) is left alone, and
+// that is no failure. A read or write that fails once it is open is one: a
+// 1.MSG this call created and could not fill is removed again, so that no
+// other EchoMail program reads a mark from half a header.
+[[nodiscard]] DosResult writeMarkMessage(std::string_view holding, int16_t mark);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/dos_errors.h"
 #include "platform/host.h"
 #include "platform/io_check.h"
 #include "testsupport/scratch.h"
@@ -152,7 +154,7 @@ class MarkMessageTest : public ::testing::Test {
 };
 
 TEST_F(MarkMessageTest, CreatesTheHighWaterMessageWhenMissing) {
-  writeMarkMessage("C:\\ECHO\\", 1);
+  EXPECT_TRUE(writeMarkMessage("C:\\ECHO\\", 1).ok());
   EXPECT_EQ(markMessageFile(1, at(1996, 2, 5, 13, 45, 30)),
             readFileBytes(scratch.file("ECHO/1.MSG")));
 }
@@ -162,7 +164,7 @@ TEST_F(MarkMessageTest, AnExistingOneKeepsEverythingButReplyTo) {
   own += bytesOf("My own body\r");
   own.push_back(0);
   writeFileBytes(scratch.file("ECHO/1.msg"), own);
-  writeMarkMessage("C:\\ECHO\\", -2);
+  EXPECT_TRUE(writeMarkMessage("C:\\ECHO\\", -2).ok());
   Bytes expected = own;
   expected[184] = 0xFE;
   expected[185] = 0xFF;
@@ -172,7 +174,7 @@ TEST_F(MarkMessageTest, AnExistingOneKeepsEverythingButReplyTo) {
 
 TEST_F(MarkMessageTest, AShortOneGetsAWholeHeader) {
   writeFileBytes(scratch.file("ECHO/1.MSG"), bytesOf("abc"));
-  writeMarkMessage("C:\\ECHO\\", 7);
+  EXPECT_TRUE(writeMarkMessage("C:\\ECHO\\", 7).ok());
   Bytes expected = bytesOf("abc");
   expected.resize(190, 0);
   expected[184] = 7;
@@ -182,10 +184,42 @@ TEST_F(MarkMessageTest, AShortOneGetsAWholeHeader) {
 TEST_F(MarkMessageTest, AReadOnlyOneOrAMissingDirectoryIsLeftAlone) {
   writeFileBytes(scratch.file("ECHO/1.MSG"), bytesOf("read only"));
   chmod(scratch.file("ECHO/1.MSG").c_str(), 0444);
-  writeMarkMessage("C:\\ECHO\\", 7);
+  EXPECT_TRUE(writeMarkMessage("C:\\ECHO\\", 7).ok());
   EXPECT_EQ(bytesOf("read only"), readFileBytes(scratch.file("ECHO/1.MSG")));
-  writeMarkMessage("C:\\NOWHERE\\", 7);
+  EXPECT_TRUE(writeMarkMessage("C:\\NOWHERE\\", 7).ok());
   EXPECT_FALSE(fileExists(scratch.file("NOWHERE")));
+}
+
+// A disk that fills while 1.MSG is written: the failure is returned, a
+// 1.MSG made by this call is removed rather than left as part of a
+// header, and an existing one keeps its old bytes.
+TEST_F(MarkMessageTest, AFullDiskIsAFailureAndLeavesNoPartOfAHeader) {
+  Bytes own = bytesOf("an old header");
+  own.resize(190, 0x20);
+  struct Case {
+    bool existing;
+    int64_t room;
+  };
+  for (Case c : {Case{false, 0}, Case{false, 100}, Case{false, 190}, Case{true, 0}}) {
+    std::string path = scratch.file("ECHO/1.MSG");
+    ::unlink(path.c_str());
+    if (c.existing) writeFileBytes(path, own);
+    HostSetup setup;
+    setup.drives = {{'C', scratch.path()}};
+    setup.fixedClock = at(1996, 2, 5, 13, 45, 30);
+    setup.testHooks.diskFullAfterBytes = c.room;
+    setup.testHooks.diskFullPathPart = "1.MSG";
+    configureHost(setup);
+    DosResult result = writeMarkMessage("C:\\ECHO\\", 7);
+    std::string context = (c.existing ? "existing, room " : "new, room ") + std::to_string(c.room);
+    EXPECT_EQ(DOS_DISK_FULL, result.error) << context;
+    EXPECT_EQ(path, result.hostPath) << context;
+    if (c.existing) {
+      EXPECT_EQ(own, readFileBytes(path)) << context;
+    } else {
+      EXPECT_FALSE(fileExists(path)) << context;
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "datafiles/bytes.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
+#include "mailproc/fido_message.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
@@ -110,5 +111,16 @@ bool saveMarkOrReport(MailRun& run, const AreaContext& context) {
   if (saved.ok()) return true;
   reportAreaFault(run, formatMessage("Could not store the mark in %s", markPath(context).c_str()),
                   saved);
+  return false;
+}
+
+bool saveMarkMessageOrReport(MailRun& run, const AreaContext& context) {
+  if (context.type != AREA_ECHOMAIL) return true;
+  DosResult written = writeMarkMessage(context.holding, context.mark);
+  if (written.ok()) return true;
+  reportAreaFault(run,
+                  formatMessage("Error occurred while writing %s%s", context.holding.c_str(),
+                                std::string(MARK_MESSAGE_NAME).c_str()),
+                  written);
   return false;
 }

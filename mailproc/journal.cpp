@@ -69,7 +69,7 @@ bool storeMarkOnly(MailRun& run, AreaContext& area, int16_t mark) {
 bool storeMark(MailRun& run, AreaContext& area, int16_t mark) {
   area.mark = mark;
   if (!saveMarkOrReport(run, area)) return false;
-  if (area.type == AREA_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
+  saveMarkMessageOrReport(run, area);
   return true;
 }
 

@@ -28,7 +28,9 @@ struct PurgeTotals {
 bool storeMark(MailRun& run, AreaContext& area, int mark) {
   area.mark = static_cast<int16_t>(mark);
   if (!saveMarkOrReport(run, area)) return false;
-  if (area.type == AREA_ECHOMAIL) writeMarkMessage(area.holding, area.mark);
+  // 1.MSG is for the other EchoMail programs: one that could not be
+  // written is reported, and the mark stays stored.
+  saveMarkMessageOrReport(run, area);
   return true;
 }
 
