@@ -87,6 +87,23 @@ struct Field {
   size_t capacity;
 };
 
+// Equal rows inside a record (the choices of a question, the archiver
+// rows): row i begins at offset + i * rowSize, and a column is a Field or
+// an offset counted from the row's start, so that each width is written
+// down once, beside its offset.
+struct RecordTable {
+  size_t offset;
+  size_t rowSize;
+  size_t rows;
+
+  constexpr size_t rowAt(size_t row) const { return offset + row * rowSize; }
+  constexpr size_t at(size_t row, size_t column) const { return rowAt(row) + column; }
+  constexpr Field field(size_t row, Field column) const {
+    return {rowAt(row) + column.offset, column.capacity};
+  }
+  constexpr size_t end() const { return offset + rows * rowSize; }
+};
+
 inline std::string getPString(const uint8_t* record, Field field) {
   return getPString(record, field.offset, field.capacity);
 }

@@ -42,11 +42,10 @@ struct LevelRange {
 };
 
 void putLevelTable(uint8_t* record, size_t table, std::initializer_list<LevelRange> ranges) {
-  size_t offset = SC_LEVEL_TABLES + table * LEVEL_TABLE_SIZE;
   const LevelRange* range = ranges.begin();
   for (int n = 0; n < static_cast<int>(LEVEL_TABLE_ENTRIES); ++n) {
     while (range + 1 != ranges.end() && (range + 1)->first <= n) ++range;
-    putWord(record, offset + 2 * n, range->value);
+    putWord(record, SC_LEVEL_TABLES.at(table, 2 * n), range->value);
   }
 }
 
@@ -73,19 +72,17 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
   putPString(r, SC_BBS_PHONE, "000-000-0000");
   putPString(r, SC_TEXT_654, "Talvenor Beta Tester");
   putWord(r, SC_WORD_685, 9999);
-  const char* shortStrings[SC_SHORT_STRING_COUNT] = {"QUILT", "", "BEACON"};
-  for (size_t k = 0; k < SC_SHORT_STRING_COUNT; ++k)
-    putPString(r, SC_SHORT_STRINGS + k * (SC_SHORT_STRING_CAPACITY + 1), SC_SHORT_STRING_CAPACITY,
-               shortStrings[k]);
+  const char* shortStrings[SC_SHORT_STRINGS.rows] = {"QUILT", "", "BEACON"};
+  for (size_t k = 0; k < SC_SHORT_STRINGS.rows; ++k)
+    putPString(r, SC_SHORT_STRINGS.field(k, SC_SHORT_STRING), shortStrings[k]);
   putWord(r, SC_WORD_770, 60);
   putPString(r, SC_SETUP_DATE_FIRST, date);
 
-  const char* levelStrings[SC_LEVEL_STRING_COUNT] = {"s255", "s250", "s199", "s230", "s250", "s255",
+  const char* levelStrings[SC_LEVEL_STRINGS.rows] = {"s255", "s250", "s199", "s230", "s250", "s255",
                                                      "s11",  "s11",  "s100", "s100", "s100", "s100",
                                                      "s50",  "s230", "s255", "s200", "s255", "s21"};
-  for (size_t k = 0; k < SC_LEVEL_STRING_COUNT; ++k)
-    putPString(r, SC_LEVEL_STRINGS + k * (SC_LEVEL_STRING_CAPACITY + 1), SC_LEVEL_STRING_CAPACITY,
-               levelStrings[k]);
+  for (size_t k = 0; k < SC_LEVEL_STRINGS.rows; ++k)
+    putPString(r, SC_LEVEL_STRINGS.field(k, SC_LEVEL_STRING), levelStrings[k]);
 
   putBytes(r, SC_BYTES_1283, {20, 5, 20, 3, 15, 255, 200, 200, 4, 20, 7, 5});
   putWord(r, SC_WORD_1295, 10);
@@ -104,19 +101,18 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
 
   for (size_t row = 0; row < ARCHIVER_ROWS_FILLED; ++row) {
     const ArchiverRow& a = ARCHIVER_DEFAULTS[row];
-    size_t at = SC_ARCHIVERS + row * ARCHIVER_ENTRY_SIZE;
-    putByte(r, at + AE_FIRST_BYTE, a.firstByte);
-    putPString(r, at + AE_EXTENSION, AE_EXTENSION_CAPACITY, a.extension);
-    putPString(r, at + AE_LIST_COMMAND, ARCHIVER_COMMAND_CAPACITY, a.list);
-    putPString(r, at + AE_COMPRESS_COMMAND, ARCHIVER_COMMAND_CAPACITY, a.compress);
-    putPString(r, at + AE_EXTRACT_COMMAND, ARCHIVER_COMMAND_CAPACITY, a.extract);
-    putPString(r, at + AE_TEST_COMMAND, ARCHIVER_COMMAND_CAPACITY, a.test);
-    putPString(r, at + AE_COMMENT_COMMAND, ARCHIVER_COMMAND_CAPACITY, a.comment);
-    putInteger(r, at + AE_LAST_WORD, a.lastWord);
+    putByte(r, SC_ARCHIVERS.at(row, AE_FIRST_BYTE), a.firstByte);
+    putPString(r, SC_ARCHIVERS.field(row, AE_EXTENSION), a.extension);
+    putPString(r, SC_ARCHIVERS.field(row, AE_LIST_COMMAND), a.list);
+    putPString(r, SC_ARCHIVERS.field(row, AE_COMPRESS_COMMAND), a.compress);
+    putPString(r, SC_ARCHIVERS.field(row, AE_EXTRACT_COMMAND), a.extract);
+    putPString(r, SC_ARCHIVERS.field(row, AE_TEST_COMMAND), a.test);
+    putPString(r, SC_ARCHIVERS.field(row, AE_COMMENT_COMMAND), a.comment);
+    putInteger(r, SC_ARCHIVERS.at(row, AE_LAST_WORD), a.lastWord);
   }
   // Row 6 is written whole and then its extension emptied: "DWC" stays in
   // the character bytes behind the length 0.
-  putByte(r, SC_ARCHIVERS + 5 * ARCHIVER_ENTRY_SIZE + AE_EXTENSION, 0);
+  putByte(r, SC_ARCHIVERS.field(5, AE_EXTENSION).offset, 0);
 
   putPString(r, SC_NAME_PHONE_LINE, configBbsName(config) + "  " + configBbsPhone(config));
   putBytes(r, SC_BYTES_2762, {1, 0, 3, 10, 100, 0, 0});

@@ -51,9 +51,8 @@ constexpr size_t SC_WORD_685 = 685;
 constexpr size_t SC_WORDS_687 = 687;  // 4 words
 constexpr size_t SC_BYTE_695 = 695;
 constexpr size_t SC_BYTE_696 = 696;
-constexpr size_t SC_SHORT_STRINGS = 697;  // 3 x PString 20
-constexpr size_t SC_SHORT_STRING_COUNT = 3;
-constexpr size_t SC_SHORT_STRING_CAPACITY = 20;
+constexpr RecordTable SC_SHORT_STRINGS{697, 21, 3};  // 3 x PString 20
+constexpr Field SC_SHORT_STRING{0, 20};
 constexpr size_t SC_WORDS_760 = 760;  // 4 words
 constexpr size_t SC_BYTE_768 = 768;
 constexpr size_t SC_BYTE_769 = 769;
@@ -62,9 +61,8 @@ constexpr size_t SETUP_DATE_CAPACITY = 8;
 constexpr Field SC_SETUP_DATE_FIRST{772, SETUP_DATE_CAPACITY};  // PString 8, mm/dd/yy
 constexpr size_t SC_UNWRITTEN_781 = 781;                        // 4 bytes
 constexpr size_t SC_BYTES_785 = 785;                            // 20 bytes
-constexpr size_t SC_LEVEL_STRINGS = 805;                        // 18 x PString 20
-constexpr size_t SC_LEVEL_STRING_COUNT = 18;
-constexpr size_t SC_LEVEL_STRING_CAPACITY = 20;
+constexpr RecordTable SC_LEVEL_STRINGS{805, 21, 18};            // 18 x PString 20
+constexpr Field SC_LEVEL_STRING{0, 20};
 constexpr size_t SC_BYTES_1183 = 1183;  // 100 bytes
 constexpr size_t SC_BYTES_1283 = 1283;  // 12 bytes
 constexpr size_t SC_WORD_1295 = 1295;
@@ -85,20 +83,18 @@ constexpr size_t SC_TEXT_1372_CAPACITY = 50;
 constexpr Field SC_TEXT_1372{1372, SC_TEXT_1372_CAPACITY};  // PString 50
 
 // Archivers: 8 rows of 137 bytes, the first 6 filled.
-constexpr size_t SC_ARCHIVERS = 1423;
-constexpr size_t ARCHIVER_ENTRY_SIZE = 137;
+constexpr RecordTable SC_ARCHIVERS{1423, 137, 8};  // 8 rows of 137 bytes
 constexpr size_t ARCHIVER_ROWS_FILLED = 6;
-constexpr size_t ARCHIVER_ROWS = 8;
+// The columns of an archiver row.
 constexpr size_t AE_FIRST_BYTE = 0;
-constexpr size_t AE_EXTENSION = 1;  // PString 3
-constexpr size_t AE_EXTENSION_CAPACITY = 3;
-constexpr size_t AE_LIST_COMMAND = 5;  // PString 25 each
-constexpr size_t AE_COMPRESS_COMMAND = 31;
-constexpr size_t AE_EXTRACT_COMMAND = 57;
-constexpr size_t AE_TEST_COMMAND = 83;
-constexpr size_t AE_COMMENT_COMMAND = 109;
-constexpr size_t ARCHIVER_COMMAND_CAPACITY = 25;
-constexpr size_t AE_LAST_WORD = 135;  // integer
+constexpr Field AE_EXTENSION{1, 3};           // PString 3
+constexpr Field AE_LIST_COMMAND{5, 25};       // PString 25
+constexpr Field AE_COMPRESS_COMMAND{31, 25};  // PString 25
+constexpr Field AE_EXTRACT_COMMAND{57, 25};   // PString 25
+constexpr Field AE_TEST_COMMAND{83, 25};      // PString 25
+constexpr Field AE_COMMENT_COMMAND{109, 25};  // PString 25
+constexpr size_t AE_LAST_WORD = 135;          // integer
+static_assert(AE_LAST_WORD + 2 == SC_ARCHIVERS.rowSize);
 
 constexpr size_t SC_NAME_PHONE_LINE_CAPACITY = 80;
 constexpr Field SC_NAME_PHONE_LINE{2519, SC_NAME_PHONE_LINE_CAPACITY};  // PString 80
@@ -127,12 +123,9 @@ constexpr size_t SC_TEXT_2858 = 2858;   // PString 12
 constexpr Field SC_TEXT_2871{2871, 8};  // PString 8
 constexpr size_t SC_BYTES_2880 = 2880;  // 15 bytes
 
-// Five tables of 256 words, entry n of table t at
-// SC_LEVEL_TABLES + t * LEVEL_TABLE_SIZE + 2n.
-constexpr size_t SC_LEVEL_TABLES = 2895;
-constexpr size_t LEVEL_TABLE_COUNT = 5;
+// Five tables of 256 words: entry n of table t at SC_LEVEL_TABLES.at(t, 2n).
 constexpr size_t LEVEL_TABLE_ENTRIES = 256;
-constexpr size_t LEVEL_TABLE_SIZE = 2 * LEVEL_TABLE_ENTRIES;
+constexpr RecordTable SC_LEVEL_TABLES{2895, 2 * LEVEL_TABLE_ENTRIES, 5};
 
 constexpr Field SC_SETUP_DATE_SECOND{5455, SETUP_DATE_CAPACITY};  // PString 8
 constexpr size_t SC_BYTE_5464 = 5464;
@@ -150,9 +143,10 @@ constexpr Field SC_SWAP_PATH{5522, CONFIG_PATH_CAPACITY};  // PString 79
 constexpr size_t SC_TAIL = 5602;                           // 119 bytes
 constexpr size_t SC_TAIL_SIZE = 119;
 static_assert(SC_TAIL + SC_TAIL_SIZE == SYSTEM_CONFIG_SIZE);
-static_assert(SC_ARCHIVERS + ARCHIVER_ROWS * ARCHIVER_ENTRY_SIZE == SC_NAME_PHONE_LINE.offset);
-static_assert(SC_LEVEL_TABLES + LEVEL_TABLE_COUNT * LEVEL_TABLE_SIZE ==
-              SC_SETUP_DATE_SECOND.offset);
+static_assert(SC_ARCHIVERS.end() == SC_NAME_PHONE_LINE.offset);
+static_assert(SC_LEVEL_TABLES.end() == SC_SETUP_DATE_SECOND.offset);
+static_assert(SC_SHORT_STRINGS.end() == SC_WORDS_760);
+static_assert(SC_LEVEL_STRINGS.end() == SC_BYTES_1183);
 
 struct SystemConfigRecord {
   std::array<uint8_t, SYSTEM_CONFIG_SIZE> bytes{};

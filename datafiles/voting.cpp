@@ -10,9 +10,9 @@ VotingRecord buildDefaultVotingRecord() {
   VotingRecord question;
   uint8_t* v = question.bytes.data();
   putPString(v, VT_QUESTION, "<< No Question >>");
-  for (size_t i = 0; i < VOTING_CHOICE_COUNT; ++i) {
+  for (size_t i = 0; i < VT_CHOICES.rows; ++i) {
     std::string answer = i == 0 ? "No Comment" : "Selection " + std::to_string(i);
-    putPString(v, VT_CHOICES + i * VOTING_CHOICE_SIZE + VC_TEXT, VC_TEXT_CAPACITY, answer);
+    putPString(v, VT_CHOICES.field(i, VC_TEXT), answer);
   }
   return question;
 }
