@@ -81,6 +81,9 @@ int nextByte(int timeoutMs = -1) {
     int ready;
     do {
       ready = poll(&in, 1, timeoutMs);
+      // A resize of the terminal interrupts the wait: the screen is drawn
+      // anew before waiting on.
+      if (ready < 0 && errno == EINTR) flushScreen();
     } while (ready < 0 && errno == EINTR);
     if (ready == 0) return NO_BYTE_YET;
   }
@@ -88,7 +91,10 @@ int nextByte(int timeoutMs = -1) {
   for (;;) {
     ssize_t n = read(0, &byte, 1);
     if (n == 1) return byte;
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      flushScreen();
+      continue;
+    }
     return END_OF_INPUT;
   }
 }

@@ -96,6 +96,7 @@ void (*beforeFullScreen)() = nullptr;
 void enterFullScreen() {
   if (mode == Mode::FullScreen) return;
   if (beforeFullScreen) beforeFullScreen();
+  watchTerminalResizes();
   mode = Mode::FullScreen;
   clearPending = true;
   noteTerminalPicture(TerminalPicture::FullScreen);
@@ -110,6 +111,7 @@ bool rowHasContent(int row) {
 }
 
 void drawChanges() {
+  if (takeTerminalResize()) clearPending = true;
   if (clearPending) {
     out("\x1b[0m\x1b[H\x1b[2J");
     termAttribute = 7;

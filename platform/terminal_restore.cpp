@@ -15,6 +15,7 @@ volatile sig_atomic_t settingsSaved = 0;
 termios savedSettings;
 volatile sig_atomic_t picture = static_cast<int>(TerminalPicture::Lines);
 volatile sig_atomic_t escapesToOutput = 0;
+volatile sig_atomic_t resized = 0;
 
 void writeAll(const char* text) {
   size_t left = std::strlen(text);
@@ -55,6 +56,10 @@ void restoreAndDie(int signal) {
   raise(signal);
 }
 
+void resizeNoted(int) {
+  resized = 1;
+}
+
 }  // namespace
 
 void installTerminalRestore(bool outputIsTerminal) {
@@ -84,4 +89,17 @@ void noteTerminalSettingsRestored() {
 
 void noteTerminalPicture(TerminalPicture p) {
   picture = static_cast<int>(p);
+}
+
+void watchTerminalResizes() {
+  struct sigaction action {};
+  action.sa_handler = resizeNoted;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGWINCH, &action, nullptr);
+}
+
+bool takeTerminalResize() {
+  if (!resized) return false;
+  resized = 0;
+  return true;
 }

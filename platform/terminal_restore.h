@@ -30,3 +30,12 @@ void noteTerminalSettingsRestored();
 
 // The renderers: what the terminal shows now.
 void noteTerminalPicture(TerminalPicture picture);
+
+// A resize of the terminal (SIGWINCH) while a full-screen picture stands:
+// the terminal may have reflowed or cut what it showed, so the next flush
+// draws the picture anew. watchTerminalResizes is called as the picture
+// turns full-screen; the handler only notes the resize, and since it does
+// not restart an interrupted read, a program waiting for a key redraws at
+// once. takeTerminalResize is true once after each resize.
+void watchTerminalResizes();
+bool takeTerminalResize();

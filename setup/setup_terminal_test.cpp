@@ -134,4 +134,31 @@ TEST(SetupOnATerminal, ATerminalSmallerThanTheScreenIsToldOfBeforeAnythingIsDraw
   }
 }
 
+// A window resized while the menu waits for a key: the terminal may have
+// reflowed or cut the picture, so the whole screen is drawn anew at once,
+// without a key, and the menu goes on as before.
+TEST(SetupOnATerminal, AResizedWindowGetsTheScreenDrawnAnew) {
+  ScratchDir scratch;
+  makeDirectories(scratch.file("BBS"));
+  BinaryRun run{"setup", {}, scratch.file("BBS"), "", {{"TALVENOR_DRIVES", "C=" + scratch.path()}}};
+  run.timeoutSeconds = 60;
+  TerminalStep resize;
+  resize.awaitOutput = "Selection: ";
+  resize.resizeColumns = 100;
+  resize.resizeRows = 30;
+  TerminalStep quit;
+  quit.awaitOutput = "4 - Quit startup program.";
+  quit.type = "4";
+  TerminalResult result = runOnTerminal(run, 80, 25, {resize, quit});
+
+  ASSERT_EQ(2u, result.stepAt.size());
+  EXPECT_EQ(0, result.exitCode);
+  std::string redrawn =
+      result.screenBytes.substr(result.stepAt[0], result.stepAt[1] - result.stepAt[0]);
+  size_t cleared = redrawn.find("\x1b[2J");
+  ASSERT_NE(std::string::npos, cleared) << redrawn;
+  EXPECT_NE(std::string::npos, redrawn.find("4 - Quit startup program.", cleared));
+  EXPECT_FALSE(fileExists(scratch.file("BBS/TALVENOR.DAT")));
+}
+
 }  // namespace
