@@ -130,5 +130,5 @@ void writeBulletinLine(BulletinFile& bulletin, std::string_view text) {
 
 void closeBulletinFile(BulletinFile& bulletin) {
   flushBulletinFile(bulletin);
-  checkIo(dosCommitReplace(bulletin.file));
+  checkIo(dosFinishReplace(bulletin.file));
 }
