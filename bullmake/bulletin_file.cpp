@@ -107,11 +107,19 @@ std::string boxRule(char left, char tee, char right, std::initializer_list<int> 
 namespace {
 
 constexpr size_t BULLETIN_BUFFER_BYTES = 262144;
+// A line goes into the buffer whole before it is flushed.
+constexpr size_t LONGEST_LINE_BYTES = 4096;
+
+// The buffer of the last bulletin closed, taken by the next one, so that
+// a run does not take fresh memory from the system for every bulletin.
+std::string spareBuffer;
 
 }  // namespace
 
 void createBulletinFile(BulletinFile& bulletin, std::string_view dosPath) {
+  if (bulletin.buffer.capacity() < spareBuffer.capacity()) bulletin.buffer.swap(spareBuffer);
   bulletin.buffer.clear();
+  bulletin.buffer.reserve(BULLETIN_BUFFER_BYTES + LONGEST_LINE_BYTES);
   checkIo(dosBeginReplace(bulletin.file, dosPath));
 }
 
@@ -128,7 +136,17 @@ void writeBulletinLine(BulletinFile& bulletin, std::string_view text) {
   if (bulletin.buffer.size() >= BULLETIN_BUFFER_BYTES) flushBulletinFile(bulletin);
 }
 
+std::string& beginBulletinLine(BulletinFile& bulletin) {
+  return bulletin.buffer;
+}
+
+void endBulletinLine(BulletinFile& bulletin) {
+  bulletin.buffer.append("\r\n");
+  if (bulletin.buffer.size() >= BULLETIN_BUFFER_BYTES) flushBulletinFile(bulletin);
+}
+
 void closeBulletinFile(BulletinFile& bulletin) {
   flushBulletinFile(bulletin);
   checkIo(dosFinishReplace(bulletin.file));
+  spareBuffer.swap(bulletin.buffer);
 }

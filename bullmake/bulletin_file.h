@@ -68,6 +68,11 @@ struct BulletinFile {
 void createBulletinFile(BulletinFile& bulletin, std::string_view dosPath);
 // text, then CR LF.
 void writeBulletinLine(BulletinFile& bulletin, std::string_view text = {});
+// A line built in place, for the writers of a line per user or file: the
+// pieces go straight onto the string returned (the buffer; the line starts
+// at its size on return), then endBulletinLine adds CR LF.
+std::string& beginBulletinLine(BulletinFile& bulletin);
+void endBulletinLine(BulletinFile& bulletin);
 void flushBulletinFile(BulletinFile& bulletin);
 // Writes the rest; the new bulletin goes in place with the run's others
 // (dosCommitFinished).

@@ -59,6 +59,7 @@ void forEachListedFile(const BulletinPaths& paths, const uint8_t* area, Visit vi
   RecordScan scan;
   startRecordScan(scan, list);
   while (const uint8_t* record = nextScannedRecord(scan)) visit(record);
+  finishRecordScan(scan);
   checkIo(closeRecordFile(list));
 }
 
@@ -98,13 +99,12 @@ void rankTopFile(const uint8_t* record) {
   }
 }
 
-// The FL row of a file record, into row.
-void buildFileRow(std::string& row, const uint8_t* record) {
+// The FL row of a file record, appended to row.
+void appendFileRow(std::string& row, const uint8_t* record) {
   auto text = [&](Field field) {
     size_t length = std::min<size_t>(record[field.offset], field.capacity);
     return std::string_view(reinterpret_cast<const char*>(record + field.offset + 1), length);
   };
-  row.clear();
   appendColour(row, 4);
   row += BOX_VERTICAL;
   appendColour(row, 5);
@@ -139,18 +139,15 @@ void writeFileList(const BulletinPaths& paths, BulletinInputs& inputs, const std
   createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + header);
   std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
-  std::string row;
   while (!atEndOfRecords(areas)) {
     checkIo(readRecord(areas, area.data()));
     writeBulletinLine(bulletin);
     writeBulletinLine(bulletin, colourCode(5) + getPString(area.data(), FA_AREA_NAME));
     writeBulletinLine(
         bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 4, 55}));
-    // A missing list file stops the run; what was written until then stays.
-    flushBulletinFile(bulletin);
     forEachListedFile(paths, area.data(), [&](const uint8_t* record) {
-      buildFileRow(row, record);
-      writeBulletinLine(bulletin, row);
+      appendFileRow(beginBulletinLine(bulletin), record);
+      endBulletinLine(bulletin);
       rankTopFile(record);
     });
     writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,

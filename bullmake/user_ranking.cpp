@@ -166,10 +166,18 @@ void readUsers(const BulletinPaths& paths, BulletinInputs& inputs) {
   checkIo(openRecordFile(users, userFilePath(paths), USER_RECORD_SIZE, OpenAccess::ReadOnly));
   std::array<uint8_t, USER_RECORD_SIZE> first;
   checkIo(readRecord(users, first.data()));  // record 0, a placeholder
+  // Room for every user at once: growing the table record by record
+  // would copy it again and again.
+  int64_t count = 0;
+  if (countRecords(users, count).ok() && count > 1) {
+    inputs.users.reserve(static_cast<size_t>(count - 1));
+    inputs.userNames.reserve(static_cast<size_t>(count - 1) * USER_NAME.capacity / 2);
+  }
   RecordScan scan;
   startRecordScan(scan, users);
   while (const uint8_t* record = nextScannedRecord(scan))
     inputs.users.push_back(knownUserOf(record, inputs));
+  finishRecordScan(scan);
   checkIo(closeRecordFile(users));
   inputs.usersRead = true;
 }
@@ -313,11 +321,11 @@ void writeUserList(const BulletinPaths& paths, BulletinInputs& inputs, const std
   flushBulletinFile(bulletin);
 
   readUsers(paths, inputs);
-  std::string row;
   uint32_t userNumber = 0;
   for (const KnownUser& user : inputs.users) {
     ++userNumber;
-    row.clear();
+    std::string& row = beginBulletinLine(bulletin);
+    size_t start = row.size();
     appendColour(row, 4);
     row += BOX_VERTICAL;
     row += ' ';
@@ -329,7 +337,7 @@ void writeUserList(const BulletinPaths& paths, BulletinInputs& inputs, const std
     row += ' ';
     appendColour(row, 7);
     row += userName(inputs, user);
-    fillFrom(row, 0, 47);
+    fillFrom(row, start, 47);
     appendColour(row, 4);
     row += BOX_VERTICAL;
     row += ' ';
@@ -338,7 +346,7 @@ void writeUserList(const BulletinPaths& paths, BulletinInputs& inputs, const std
     appendColour(row, 4);
     row += ' ';
     row += BOX_VERTICAL;
-    writeBulletinLine(bulletin, row);
+    endBulletinLine(bulletin);
   }
   writeBulletinLine(
       bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {6, 31, 5}));
