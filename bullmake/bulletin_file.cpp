@@ -128,6 +128,7 @@ void flushBulletinFile(BulletinFile& bulletin) {
   size_t written = 0;
   checkIo(dosWrite(bulletin.file, bulletin.buffer.data(), bulletin.buffer.size(), written));
   bulletin.buffer.clear();
+  dosStartWriteBack(bulletin.file);
 }
 
 void writeBulletinLine(BulletinFile& bulletin, std::string_view text) {
