@@ -61,18 +61,20 @@ std::string boxRule(char left, char tee, char right, std::initializer_list<int> 
 // are put in place all the same.
 struct BulletinFile {
   DosFile file;
-  std::string buffer;
+  std::string buffer;  // its whole size is room; the first `used` bytes wait
+  size_t used = 0;
 };
 
 // Begins the new bulletin under I/O checking.
 void createBulletinFile(BulletinFile& bulletin, std::string_view dosPath);
 // text, then CR LF.
 void writeBulletinLine(BulletinFile& bulletin, std::string_view text = {});
-// A line built in place, for the writers of a line per user or file: the
-// pieces go straight onto the string returned (the buffer; the line starts
-// at its size on return), then endBulletinLine adds CR LF.
-std::string& beginBulletinLine(BulletinFile& bulletin);
-void endBulletinLine(BulletinFile& bulletin);
+// A line built in place, for the writers of a line per user or file:
+// beginBulletinLine gives room for room bytes, the line's pieces go there
+// through the pointer returned (bulletin_row.h), and endBulletinLine takes
+// the line up to end and adds CR LF.
+char* beginBulletinLine(BulletinFile& bulletin, size_t room);
+void endBulletinLine(BulletinFile& bulletin, char* end);
 void flushBulletinFile(BulletinFile& bulletin);
 // Writes the rest; the new bulletin goes in place with the run's others
 // (dosCommitFinished).

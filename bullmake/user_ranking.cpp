@@ -155,6 +155,10 @@ void rankUsers(const BulletinInputs& inputs, Measure measure, int userCount) {
   }
 }
 
+// The most a user-list row takes: the fixed pieces, two numbers, the name
+// and the filling up to its column.
+constexpr size_t USER_ROW_ROOM = 32 + 2 * NUMBER_ROOM + USER_NAME.capacity + 47;
+
 std::string userFilePath(const BulletinPaths& paths) {
   return paths.dataPath + "USER.LST";
 }
@@ -324,29 +328,29 @@ void writeUserList(const BulletinPaths& paths, BulletinInputs& inputs, const std
   uint32_t userNumber = 0;
   for (const KnownUser& user : inputs.users) {
     ++userNumber;
-    std::string& row = beginBulletinLine(bulletin);
-    size_t start = row.size();
-    appendColour(row, 4);
-    row += BOX_VERTICAL;
-    row += ' ';
-    appendColour(row, 5);
-    appendNumber(row, userNumber, 4);
-    appendColour(row, 4);
-    row += ' ';
-    row += BOX_VERTICAL;
-    row += ' ';
-    appendColour(row, 7);
-    row += userName(inputs, user);
-    fillFrom(row, start, 47);
-    appendColour(row, 4);
-    row += BOX_VERTICAL;
-    row += ' ';
-    appendColour(row, 2);
-    appendNumber(row, user.callCount, 3);
-    appendColour(row, 4);
-    row += ' ';
-    row += BOX_VERTICAL;
-    endBulletinLine(bulletin);
+    char* start = beginBulletinLine(bulletin, USER_ROW_ROOM);
+    char* at = start;
+    putColour(at, 4);
+    putChar(at, BOX_VERTICAL);
+    putChar(at, ' ');
+    putColour(at, 5);
+    putNumber(at, userNumber, 4);
+    putColour(at, 4);
+    putChar(at, ' ');
+    putChar(at, BOX_VERTICAL);
+    putChar(at, ' ');
+    putColour(at, 7);
+    putText(at, userName(inputs, user));
+    fillFrom(at, start, 47);
+    putColour(at, 4);
+    putChar(at, BOX_VERTICAL);
+    putChar(at, ' ');
+    putColour(at, 2);
+    putNumber(at, user.callCount, 3);
+    putColour(at, 4);
+    putChar(at, ' ');
+    putChar(at, BOX_VERTICAL);
+    endBulletinLine(bulletin, at);
   }
   writeBulletinLine(
       bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {6, 31, 5}));
