@@ -132,8 +132,10 @@ bool alwaysFirst(Measure measure, const KnownUser& user) {
          (measure == Measure::PostRatio && user.callCount == 0);
 }
 
-void rankUsers(const BulletinInputs& inputs, Measure measure, int userCount) {
-  for (int i = 1; i <= userCount; ++i) rankTable[i] = RankSlot{};
+// One ranking, the measure fixed at compile time: the loop over every user
+// of the file then holds no choice of measure per user.
+template <Measure measure>
+void rankUsersBy(const BulletinInputs& inputs, int userCount) {
   // Every other test is value > slot value, so a user passes some slot
   // exactly when the value exceeds the lowest one; most users of a large
   // file do not, and are dismissed without going through the slots.
@@ -152,6 +154,28 @@ void rankUsers(const BulletinInputs& inputs, Measure measure, int userCount) {
     }
     lowest = rankTable[1].value;
     for (int i = 2; i <= userCount; ++i) lowest = std::min(lowest, rankTable[i].value);
+  }
+}
+
+void rankUsers(const BulletinInputs& inputs, Measure measure, int userCount) {
+  for (int i = 1; i <= userCount; ++i) rankTable[i] = RankSlot{};
+  switch (measure) {
+    case Measure::DownloadKb:
+      return rankUsersBy<Measure::DownloadKb>(inputs, userCount);
+    case Measure::DownloadCount:
+      return rankUsersBy<Measure::DownloadCount>(inputs, userCount);
+    case Measure::UploadKb:
+      return rankUsersBy<Measure::UploadKb>(inputs, userCount);
+    case Measure::UploadCount:
+      return rankUsersBy<Measure::UploadCount>(inputs, userCount);
+    case Measure::UploadRatio:
+      return rankUsersBy<Measure::UploadRatio>(inputs, userCount);
+    case Measure::PostCount:
+      return rankUsersBy<Measure::PostCount>(inputs, userCount);
+    case Measure::PostRatio:
+      return rankUsersBy<Measure::PostRatio>(inputs, userCount);
+    case Measure::CallCount:
+      return rankUsersBy<Measure::CallCount>(inputs, userCount);
   }
 }
 
