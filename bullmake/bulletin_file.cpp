@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 
+#include "bullmake/bulletin_row.h"
 #include "platform/dos_replace.h"
 #include "platform/io_check.h"
 
@@ -152,8 +152,8 @@ void endBulletinLine(BulletinFile& bulletin, char* end) {
 
 void writeBulletinLine(BulletinFile& bulletin, std::string_view text) {
   char* at = beginBulletinLine(bulletin, text.size());
-  std::memcpy(at, text.data(), text.size());
-  endBulletinLine(bulletin, at + text.size());
+  putText(at, text);
+  endBulletinLine(bulletin, at);
 }
 
 void closeBulletinFile(BulletinFile& bulletin) {

@@ -18,6 +18,7 @@
 constexpr size_t NUMBER_ROOM = 20;
 
 inline void putText(char*& at, std::string_view text) {
+  if (text.empty()) return;  // an empty view may hold no address to copy from
   std::memcpy(at, text.data(), text.size());
   at += text.size();
 }
