@@ -3,7 +3,7 @@
 
 # bullmake B over bulletin_bench's home: 65,535 users, 100 file areas of
 # 1,000 files, one bulletin of every kind. One floor reads each input once;
-# the other also writes files of the sizes of the 12 bulletins (14 MB) as
+# the other also writes files of the sizes of the 12 bulletins (13.1 MB) as
 # bullmake must, each old or new whole at every instant: under temporary
 # names, synced, renamed, the directory synced once.
 bullmake_case() {
@@ -13,7 +13,7 @@ bullmake_case() {
   rm -rf "$WORK/bull-sample" && cp -r "$WORK/bull/ANSI" "$WORK/bull-sample"
   LABEL["bullmake:"]="bullmake B"
   LABEL["bullfloor:"]="floor: read each input file once"
-  LABEL["bullwritefloor:"]="floor: read inputs, write 14 MB of bulletins"
+  LABEL["bullwritefloor:"]="floor: read inputs, write 13 MB of bulletins"
   compare "bullmake B, 65,535 users, 100 x 1,000 files" bullmake: bullfloor: bullwritefloor:
   expect "bulletins written" "$(find "$WORK/bull/ANSI" -type f | wc -l)" 12
   expect "floor's files written" "$(find "$WORK/bull-out" -type f | wc -l)" 12
