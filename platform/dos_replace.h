@@ -49,7 +49,11 @@ DosResult dosCommitReplace(DosFile& file);
 // at the end, which waits for the disk once for all of them instead of
 // once a file and syncs each directory once. Each file is still the old
 // one whole or the new one whole at every instant, and the new files take
-// their places in the order they were finished.
+// their places in the order they were finished. A file begun again while
+// its earlier content is finished but not committed has that content
+// committed first (with the others finished before it), so the later one
+// wins; past 64 finished files they are committed as a group, each
+// keeping a descriptor open until then.
 //
 // Finishes file: writes what is still to come (the old tail where kept),
 // starts putting the content on the disk and closes file for its caller.
