@@ -2,13 +2,21 @@
 # The bulletin and string cases of run.sh (sourced).
 
 # bullmake B over bulletin_bench's home: 65,535 users, 100 file areas of
-# 1,000 files, one bulletin of every kind; the floor reads each input once.
+# 1,000 files, one bulletin of every kind. One floor reads each input once;
+# the other also writes files of the sizes of the 12 bulletins (13.1 MB) as
+# bullmake must, each old or new whole at every instant: under temporary
+# names, synced, renamed, the directory synced once.
 bullmake_case() {
   "$BIN/bulletin_bench" --home "$WORK/bull" 65535 100 1000
+  reset_bullmake
+  run_bullmake >/dev/null
+  rm -rf "$WORK/bull-sample" && cp -r "$WORK/bull/ANSI" "$WORK/bull-sample"
   LABEL["bullmake:"]="bullmake B"
   LABEL["bullfloor:"]="floor: read each input file once"
-  compare "bullmake B, 65,535 users, 100 x 1,000 files" bullmake: bullfloor:
+  LABEL["bullwritefloor:"]="floor: read inputs, write 13 MB of bulletins"
+  compare "bullmake B, 65,535 users, 100 x 1,000 files" bullmake: bullfloor: bullwritefloor:
   expect "bulletins written" "$(find "$WORK/bull/ANSI" -type f | wc -l)" 12
+  expect "floor's files written" "$(find "$WORK/bull-out" -type f | wc -l)" 12
 }
 
 reset_bullmake() { rm -rf "$WORK/bull/ANSI" && mkdir "$WORK/bull/ANSI"; }
@@ -16,6 +24,11 @@ run_bullmake() { (cd "$WORK/bull" && exec "$BIN/bullmake" B); }
 reset_bullfloor() { :; }
 run_bullfloor() {
   "$TOOLS/read_floor" "$WORK/bull/talvenor.dat" "$WORK/bull/config.DAT" "$WORK/bull/DATA"
+}
+reset_bullwritefloor() { rm -rf "$WORK/bull-out" && mkdir "$WORK/bull-out"; }
+run_bullwritefloor() {
+  "$TOOLS/write_floor" "$WORK/bull-out" "$WORK/bull-sample" "$WORK/bull/talvenor.dat" \
+    "$WORK/bull/config.DAT" "$WORK/bull/DATA"
 }
 
 # phraser on 32,768 lines of 40 to 80 characters with colour codes.

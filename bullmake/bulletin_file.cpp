@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "bullmake/bulletin_row.h"
 #include "platform/dos_replace.h"
 #include "platform/io_check.h"
 
@@ -106,29 +107,57 @@ std::string boxRule(char left, char tee, char right, std::initializer_list<int> 
 
 namespace {
 
+// The buffer goes to the disk when this much waits; a line goes in whole
+// first, and a longer one than the room behind it gets a buffer of its own.
 constexpr size_t BULLETIN_BUFFER_BYTES = 262144;
+constexpr size_t LINE_ROOM_BYTES = 4096;
+
+// The buffer of the last bulletin closed, taken by the next one, so that
+// a run does not take fresh memory from the system for every bulletin.
+std::string spareBuffer;
 
 }  // namespace
 
 void createBulletinFile(BulletinFile& bulletin, std::string_view dosPath) {
-  bulletin.buffer.clear();
+  if (bulletin.buffer.size() < spareBuffer.size()) bulletin.buffer.swap(spareBuffer);
+  if (bulletin.buffer.size() < BULLETIN_BUFFER_BYTES + LINE_ROOM_BYTES)
+    bulletin.buffer.resize(BULLETIN_BUFFER_BYTES + LINE_ROOM_BYTES);
+  bulletin.used = 0;
   checkIo(dosBeginReplace(bulletin.file, dosPath));
 }
 
 void flushBulletinFile(BulletinFile& bulletin) {
-  if (bulletin.buffer.empty()) return;
+  if (bulletin.used == 0) return;
   size_t written = 0;
-  checkIo(dosWrite(bulletin.file, bulletin.buffer.data(), bulletin.buffer.size(), written));
-  bulletin.buffer.clear();
+  checkIo(dosWrite(bulletin.file, bulletin.buffer.data(), bulletin.used, written));
+  bulletin.used = 0;
+  dosStartWriteBack(bulletin.file);
+}
+
+char* beginBulletinLine(BulletinFile& bulletin, size_t room) {
+  constexpr size_t CR_LF = 2;
+  if (bulletin.used + room + CR_LF > bulletin.buffer.size()) {
+    flushBulletinFile(bulletin);
+    if (room + CR_LF > bulletin.buffer.size()) bulletin.buffer.resize(room + CR_LF);
+  }
+  return bulletin.buffer.data() + bulletin.used;
+}
+
+void endBulletinLine(BulletinFile& bulletin, char* end) {
+  *end++ = '\r';
+  *end++ = '\n';
+  bulletin.used = static_cast<size_t>(end - bulletin.buffer.data());
+  if (bulletin.used >= BULLETIN_BUFFER_BYTES) flushBulletinFile(bulletin);
 }
 
 void writeBulletinLine(BulletinFile& bulletin, std::string_view text) {
-  bulletin.buffer.append(text);
-  bulletin.buffer.append("\r\n");
-  if (bulletin.buffer.size() >= BULLETIN_BUFFER_BYTES) flushBulletinFile(bulletin);
+  char* at = beginBulletinLine(bulletin, text.size());
+  putText(at, text);
+  endBulletinLine(bulletin, at);
 }
 
 void closeBulletinFile(BulletinFile& bulletin) {
   flushBulletinFile(bulletin);
-  checkIo(dosCommitReplace(bulletin.file));
+  checkIo(dosFinishReplace(bulletin.file));
+  spareBuffer.swap(bulletin.buffer);
 }

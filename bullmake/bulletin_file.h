@@ -55,17 +55,27 @@ std::string boxRule(char left, char tee, char right, std::initializer_list<int> 
 // The open bulletin file. Lines collect in a buffer that goes to the disk
 // when it is full, on flushBulletinFile and on close. The bulletin is a
 // replacement (platform/dos_replace.h): callers find last night's bulletin
-// whole until the close puts the new one in its place, and a run stopped
-// on the way (a missing input, a full disk) leaves last night's.
+// whole until the run puts the new ones in place, and a run stopped on the
+// way (a missing input, a full disk) leaves last night's of the bulletin
+// it was writing and of every later one. The bulletins closed before it
+// are put in place all the same.
 struct BulletinFile {
   DosFile file;
-  std::string buffer;
+  std::string buffer;  // its whole size is room; the first `used` bytes wait
+  size_t used = 0;
 };
 
 // Begins the new bulletin under I/O checking.
 void createBulletinFile(BulletinFile& bulletin, std::string_view dosPath);
 // text, then CR LF.
 void writeBulletinLine(BulletinFile& bulletin, std::string_view text = {});
+// A line built in place, for the writers of a line per user or file:
+// beginBulletinLine gives room for room bytes, the line's pieces go there
+// through the pointer returned (bulletin_row.h), and endBulletinLine takes
+// the line up to end and adds CR LF.
+char* beginBulletinLine(BulletinFile& bulletin, size_t room);
+void endBulletinLine(BulletinFile& bulletin, char* end);
 void flushBulletinFile(BulletinFile& bulletin);
-// Writes the rest and puts the new bulletin in place.
+// Writes the rest; the new bulletin goes in place with the run's others
+// (dosCommitFinished).
 void closeBulletinFile(BulletinFile& bulletin);

@@ -10,6 +10,7 @@
 #include "datafiles/record_file.h"
 #include "datafiles/system_config.h"
 #include "platform/colours.h"
+#include "platform/dos_replace.h"
 #include "platform/io_check.h"
 #include "platform/screen.h"
 
@@ -72,6 +73,8 @@ void createBulletins() {
     }
     writeBulletin(paths, inputs, entry);
   }
+  // One wait for the disk for all the bulletins, in the order written.
+  checkIo(dosCommitFinished());
 
   setForegroundColour(LIGHT_CYAN);
   writeText("Finished.");

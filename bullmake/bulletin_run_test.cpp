@@ -3,8 +3,11 @@
 // run can meet, with its DOS error number as exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "testsupport/bullmake_home.h"
 
@@ -208,4 +211,30 @@ TEST(BulletinRunErrors, EachMissingOrShortFileStopsTheRunWithItsDosError) {
     EXPECT_NE(result.out.find(report), std::string::npos) << c.what << "\n" << result.out;
     EXPECT_EQ(result.out.find("Finished."), std::string::npos) << c.what;
   }
+}
+
+// The bulletins are put in place together at the end of a run; one that
+// stops on the way still puts in place those written before the failure,
+// and leaves last night's of the failed one and of every later one.
+TEST(BulletinRunErrors, AStoppedRunPutsInPlaceTheBulletinsWrittenBeforeIt) {
+  BullmakeHome home;
+  fullData(home);
+  home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Top", "DK", "B1.MSG", 3),
+                  bulletinRecordBytes("Users", "CN", "B2.MSG", 0),
+                  bulletinRecordBytes("Files", "FL", "B3.MSG", 0),
+                  bulletinRecordBytes("Day", "YS", "B4.MSG", 0)});
+  for (const char* name : {"B1.MSG", "B2.MSG", "B3.MSG", "B4.MSG"})
+    writeFileText(home.dir.file(std::string("ANSI/") + name), "Last night's\r\n");
+  std::remove(home.dir.file("DATA/FILES.DIR").c_str());
+  BinaryResult result = home.run({"B"});
+  EXPECT_EQ(result.exitCode, 2) << result.out << result.err;
+  EXPECT_EQ(home.bulletinText("B1.MSG").substr(0, 2), C(3));
+  EXPECT_NE(home.bulletinText("B2.MSG").find("ALICE"), std::string::npos);
+  EXPECT_EQ(home.bulletinText("B3.MSG"), "Last night's\r\n");
+  EXPECT_EQ(home.bulletinText("B4.MSG"), "Last night's\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home.dir.file("ANSI")))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"B1.MSG", "B2.MSG", "B3.MSG", "B4.MSG"}));
 }

@@ -61,6 +61,29 @@ TEST(BullmakeFullDiskTest, AFullDiskKeepsLastNightsBulletinWhole) {
   }
 }
 
+TEST(BullmakeFullDiskTest, AFullDiskInALaterBulletinKeepsItsOldOneAndPutsTheEarlierInPlace) {
+  // The bulletins of a run go in place together at its end; stopped in B2,
+  // the run still puts B1 in place, whole.
+  ScratchDir whole;
+  writeHome(whole);
+  ASSERT_EQ(0, runFull(whole, {"B"}, "", -1, "ANSI").exitCode);
+  Bytes newFirst = readFileBytes(whole.file("ANSI/B1.MSG"));
+  int64_t firstSize = static_cast<int64_t>(newFirst.size());
+  int64_t secondSize = static_cast<int64_t>(readFileBytes(whole.file("ANSI/B2.MSG")).size());
+  for (int64_t room :
+       {firstSize, firstSize + 1, firstSize + secondSize / 2, firstSize + secondSize - 1}) {
+    ScratchDir dir;
+    writeHome(dir);
+    writeFileText(dir.file("ANSI/B2.MSG"), "Last night's top callers\r\n");
+    Bytes oldSecond = readFileBytes(dir.file("ANSI/B2.MSG"));
+    FullDiskResult result = runFull(dir, {"B"}, "", room, "ANSI");
+    EXPECT_EQ(101, result.exitCode) << room;
+    EXPECT_EQ(newFirst, readFileBytes(dir.file("ANSI/B1.MSG"))) << room;
+    EXPECT_EQ(oldSecond, readFileBytes(dir.file("ANSI/B2.MSG"))) << room;
+    EXPECT_EQ((std::set<std::string>{"B1.MSG", "B2.MSG"}), names(dir.file("ANSI"))) << room;
+  }
+}
+
 TEST(BullmakeFullDiskTest, AFullDiskWhileSavingKeepsTheListAndLeavesNoTemporaryFile) {
   // Deleting entry 1 saves the list anew: 2 records, 332 bytes.
   for (int64_t room : {0, 1, 165, 166, 200, 331}) {

@@ -59,6 +59,7 @@ void forEachListedFile(const BulletinPaths& paths, const uint8_t* area, Visit vi
   RecordScan scan;
   startRecordScan(scan, list);
   while (const uint8_t* record = nextScannedRecord(scan)) visit(record);
+  finishRecordScan(scan);
   checkIo(closeRecordFile(list));
 }
 
@@ -98,30 +99,35 @@ void rankTopFile(const uint8_t* record) {
   }
 }
 
-// The FL row of a file record, into row.
-void buildFileRow(std::string& row, const uint8_t* record) {
+// The most an FL row takes: the fixed pieces, the two texts and the
+// number, the description filled to its column.
+constexpr size_t FILE_ROW_ROOM =
+    32 + DIR_FILE_NAME.capacity + NUMBER_ROOM + DIR_DESCRIPTION.capacity + 55;
+
+// The FL row of a file record, written at at.
+char* putFileRow(char* at, const uint8_t* record) {
   auto text = [&](Field field) {
     size_t length = std::min<size_t>(record[field.offset], field.capacity);
     return std::string_view(reinterpret_cast<const char*>(record + field.offset + 1), length);
   };
-  row.clear();
-  appendColour(row, 4);
-  row += BOX_VERTICAL;
-  appendColour(row, 5);
-  row += text(DIR_FILE_NAME);
-  appendColour(row, 4);
-  row += BOX_VERTICAL;
-  appendColour(row, 2);
-  appendNumber(row, kilobytesOf(getInteger(record, DIR_SIZE_BLOCKS)), 4);
-  appendColour(row, 4);
-  row += BOX_VERTICAL;
-  appendColour(row, 3);
-  size_t description = row.size();
-  row += text(DIR_DESCRIPTION);
-  row += ' ';
-  fillFrom(row, description, 55);
-  appendColour(row, 4);
-  row += BOX_VERTICAL;
+  putColour(at, 4);
+  putChar(at, BOX_VERTICAL);
+  putColour(at, 5);
+  putText(at, text(DIR_FILE_NAME));
+  putColour(at, 4);
+  putChar(at, BOX_VERTICAL);
+  putColour(at, 2);
+  putNumber(at, kilobytesOf(getInteger(record, DIR_SIZE_BLOCKS)), 4);
+  putColour(at, 4);
+  putChar(at, BOX_VERTICAL);
+  putColour(at, 3);
+  const char* description = at;
+  putText(at, text(DIR_DESCRIPTION));
+  putChar(at, ' ');
+  fillFrom(at, description, 55);
+  putColour(at, 4);
+  putChar(at, BOX_VERTICAL);
+  return at;
 }
 
 }  // namespace
@@ -139,18 +145,14 @@ void writeFileList(const BulletinPaths& paths, BulletinInputs& inputs, const std
   createBulletinFile(bulletin, paths.ansiPath + fileName);
   writeBulletinLine(bulletin, colourCode(3) + header);
   std::array<uint8_t, FILE_AREA_RECORD_SIZE> area;
-  std::string row;
   while (!atEndOfRecords(areas)) {
     checkIo(readRecord(areas, area.data()));
     writeBulletinLine(bulletin);
     writeBulletinLine(bulletin, colourCode(5) + getPString(area.data(), FA_AREA_NAME));
     writeBulletinLine(
         bulletin, colourCode(4) + boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {12, 4, 55}));
-    // A missing list file stops the run; what was written until then stays.
-    flushBulletinFile(bulletin);
     forEachListedFile(paths, area.data(), [&](const uint8_t* record) {
-      buildFileRow(row, record);
-      writeBulletinLine(bulletin, row);
+      endBulletinLine(bulletin, putFileRow(beginBulletinLine(bulletin, FILE_ROW_ROOM), record));
       rankTopFile(record);
     });
     writeBulletinLine(bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP,

@@ -9,14 +9,23 @@ namespace {
 
 constexpr size_t SCAN_BLOCK_BYTES = 256 * 1024;
 
+std::vector<uint8_t> spareBlock;
+
 }  // namespace
 
 void startRecordScan(RecordScan& scan, RecordFile& records) {
   scan.records = &records;
+  if (scan.buffer.empty()) scan.buffer.swap(spareBlock);
   size_t recordsPerBlock = std::max<size_t>(1, SCAN_BLOCK_BYTES / records.recordSize);
   scan.buffer.resize(recordsPerBlock * records.recordSize);
   scan.start = scan.end = 0;
   scan.exhausted = false;
+}
+
+void finishRecordScan(RecordScan& scan) {
+  spareBlock.swap(scan.buffer);
+  scan.buffer.clear();
+  scan.start = scan.end = 0;
 }
 
 const uint8_t* nextScannedRecord(RecordScan& scan) {

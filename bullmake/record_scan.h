@@ -18,8 +18,12 @@ struct RecordScan {
   bool exhausted = false;
 };
 
-// Starts at the file's current position.
+// Starts at the file's current position. The block is the one the last
+// finished scan gave back, so that a run over a hundred list files does not
+// take fresh memory from the system for each.
 void startRecordScan(RecordScan& scan, RecordFile& records);
+// Gives the block back for the next scan.
+void finishRecordScan(RecordScan& scan);
 // The next whole record, or nullptr at the end of the file; a trailing
 // partial record ends the file, as for a record-by-record reader. Read
 // errors stop the program under I/O checking.

@@ -132,8 +132,10 @@ bool alwaysFirst(Measure measure, const KnownUser& user) {
          (measure == Measure::PostRatio && user.callCount == 0);
 }
 
-void rankUsers(const BulletinInputs& inputs, Measure measure, int userCount) {
-  for (int i = 1; i <= userCount; ++i) rankTable[i] = RankSlot{};
+// One ranking, the measure fixed at compile time: the loop over every user
+// of the file then holds no choice of measure per user.
+template <Measure measure>
+void rankUsersBy(const BulletinInputs& inputs, int userCount) {
   // Every other test is value > slot value, so a user passes some slot
   // exactly when the value exceeds the lowest one; most users of a large
   // file do not, and are dismissed without going through the slots.
@@ -155,6 +157,32 @@ void rankUsers(const BulletinInputs& inputs, Measure measure, int userCount) {
   }
 }
 
+void rankUsers(const BulletinInputs& inputs, Measure measure, int userCount) {
+  for (int i = 1; i <= userCount; ++i) rankTable[i] = RankSlot{};
+  switch (measure) {
+    case Measure::DownloadKb:
+      return rankUsersBy<Measure::DownloadKb>(inputs, userCount);
+    case Measure::DownloadCount:
+      return rankUsersBy<Measure::DownloadCount>(inputs, userCount);
+    case Measure::UploadKb:
+      return rankUsersBy<Measure::UploadKb>(inputs, userCount);
+    case Measure::UploadCount:
+      return rankUsersBy<Measure::UploadCount>(inputs, userCount);
+    case Measure::UploadRatio:
+      return rankUsersBy<Measure::UploadRatio>(inputs, userCount);
+    case Measure::PostCount:
+      return rankUsersBy<Measure::PostCount>(inputs, userCount);
+    case Measure::PostRatio:
+      return rankUsersBy<Measure::PostRatio>(inputs, userCount);
+    case Measure::CallCount:
+      return rankUsersBy<Measure::CallCount>(inputs, userCount);
+  }
+}
+
+// The most a user-list row takes: the fixed pieces, two numbers, the name
+// and the filling up to its column.
+constexpr size_t USER_ROW_ROOM = 32 + 2 * NUMBER_ROOM + USER_NAME.capacity + 47;
+
 std::string userFilePath(const BulletinPaths& paths) {
   return paths.dataPath + "USER.LST";
 }
@@ -166,10 +194,18 @@ void readUsers(const BulletinPaths& paths, BulletinInputs& inputs) {
   checkIo(openRecordFile(users, userFilePath(paths), USER_RECORD_SIZE, OpenAccess::ReadOnly));
   std::array<uint8_t, USER_RECORD_SIZE> first;
   checkIo(readRecord(users, first.data()));  // record 0, a placeholder
+  // Room for every user at once: growing the table record by record
+  // would copy it again and again.
+  int64_t count = 0;
+  if (countRecords(users, count).ok() && count > 1) {
+    inputs.users.reserve(static_cast<size_t>(count - 1));
+    inputs.userNames.reserve(static_cast<size_t>(count - 1) * USER_NAME.capacity / 2);
+  }
   RecordScan scan;
   startRecordScan(scan, users);
   while (const uint8_t* record = nextScannedRecord(scan))
     inputs.users.push_back(knownUserOf(record, inputs));
+  finishRecordScan(scan);
   checkIo(closeRecordFile(users));
   inputs.usersRead = true;
 }
@@ -313,32 +349,32 @@ void writeUserList(const BulletinPaths& paths, BulletinInputs& inputs, const std
   flushBulletinFile(bulletin);
 
   readUsers(paths, inputs);
-  std::string row;
   uint32_t userNumber = 0;
   for (const KnownUser& user : inputs.users) {
     ++userNumber;
-    row.clear();
-    appendColour(row, 4);
-    row += BOX_VERTICAL;
-    row += ' ';
-    appendColour(row, 5);
-    appendNumber(row, userNumber, 4);
-    appendColour(row, 4);
-    row += ' ';
-    row += BOX_VERTICAL;
-    row += ' ';
-    appendColour(row, 7);
-    row += userName(inputs, user);
-    fillFrom(row, 0, 47);
-    appendColour(row, 4);
-    row += BOX_VERTICAL;
-    row += ' ';
-    appendColour(row, 2);
-    appendNumber(row, user.callCount, 3);
-    appendColour(row, 4);
-    row += ' ';
-    row += BOX_VERTICAL;
-    writeBulletinLine(bulletin, row);
+    char* start = beginBulletinLine(bulletin, USER_ROW_ROOM);
+    char* at = start;
+    putColour(at, 4);
+    putChar(at, BOX_VERTICAL);
+    putChar(at, ' ');
+    putColour(at, 5);
+    putNumber(at, userNumber, 4);
+    putColour(at, 4);
+    putChar(at, ' ');
+    putChar(at, BOX_VERTICAL);
+    putChar(at, ' ');
+    putColour(at, 7);
+    putText(at, userName(inputs, user));
+    fillFrom(at, start, 47);
+    putColour(at, 4);
+    putChar(at, BOX_VERTICAL);
+    putChar(at, ' ');
+    putColour(at, 2);
+    putNumber(at, user.callCount, 3);
+    putColour(at, 4);
+    putChar(at, ' ');
+    putChar(at, BOX_VERTICAL);
+    endBulletinLine(bulletin, at);
   }
   writeBulletinLine(
       bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {6, 31, 5}));

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -28,6 +29,12 @@ struct Pending {
 };
 
 std::vector<Pending> pending;
+
+// Finished replacements waiting for dosCommitFinished, in the order they
+// were finished; each keeps its descriptor open for the sync, so a run
+// with very many puts them in place in groups.
+std::vector<DosFile> finished;
+constexpr size_t MAX_FINISHED = 64;
 
 DosResult failHost(std::string_view operation, const std::string& hostPath, int hostErrno) {
   return DosResult{dosErrorFromHostError(hostErrno), std::string(operation), hostPath,
@@ -146,6 +153,61 @@ DosResult keepOldTail(DosFile& file) {
   return result;
 }
 
+// The bytes still to come before the content is whole: the old file's
+// tail where it is kept.
+DosResult writeOutRest(DosFile& file) {
+  Pending* entry = find(file);
+  if (!entry || !file.isOpen()) {
+    if (!file.replacementPath.empty()) giveUp(file);
+    return DosResult{DOS_FILE_NOT_OPEN, "close", file.hostPath, ""};
+  }
+  if (entry->tail == OldTail::Keep) {
+    if (DosResult kept = keepOldTail(file); !kept.ok()) {
+      giveUp(file);
+      return kept;
+    }
+  }
+  return {};
+}
+
+// The whole content on the disk, then under the old file's name.
+DosResult putInPlace(DosFile& file) {
+  if (::fsync(file.fd) != 0) {
+    DosResult failed = failHost("write", file.hostPath, errno);
+    giveUp(file);
+    return failed;
+  }
+  int closed = ::close(file.fd);
+  int saved = errno;
+  file.fd = -1;
+  if (closed != 0) {
+    giveUp(file);
+    return failHost("close", file.hostPath, saved);
+  }
+  if (::rename(file.replacementPath.c_str(), file.hostPath.c_str()) != 0) {
+    saved = errno;
+    giveUp(file);
+    return failHost("rename", file.hostPath, saved);
+  }
+  forget(file.replacementPath);
+  file.replacementPath.clear();
+  file.textBuffer.clear();
+  file.textPosition = 0;
+  return {};
+}
+
+// A rename reaches the disk with its directory. The new file is in place
+// already, so a failure here is no failure of the replacement.
+void syncDirectory(const std::string& path) {
+  int directory = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    if (::fsync(directory) != 0) {
+      // Some file systems do not sync directories; the rename stands.
+    }
+    ::close(directory);
+  }
+}
+
 }  // namespace
 
 DosResult dosBeginReplace(DosFile& file, std::string_view dosPath, OldTail tail) {
@@ -173,8 +235,15 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath, OldTail t
   if (existed && (info.st_mode & S_IWUSR) == 0)
     return DosResult{DOS_ACCESS_DENIED, "create (read-only file)", hostPath, std::strerror(EACCES)};
 
-  removeLeftTemporaries(target);
   std::string temporary = temporaryPathOf(target);
+  // The same file finished once already in this run: that one goes in
+  // place first, so that the later content wins, as it would have.
+  for (const DosFile& done : finished) {
+    if (done.replacementPath != temporary) continue;
+    if (DosResult committed = dosCommitFinished(); !committed.ok()) return committed;
+    break;
+  }
+  removeLeftTemporaries(target);
   int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     int saved = errno;
@@ -211,48 +280,49 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath, OldTail t
 }
 
 DosResult dosCommitReplace(DosFile& file) {
-  Pending* entry = find(file);
-  if (!entry || !file.isOpen()) {
-    if (!file.replacementPath.empty()) giveUp(file);
-    return DosResult{DOS_FILE_NOT_OPEN, "close", file.hostPath, ""};
-  }
-  if (entry->tail == OldTail::Keep) {
-    if (DosResult kept = keepOldTail(file); !kept.ok()) {
-      giveUp(file);
-      return kept;
-    }
-  }
-  if (::fsync(file.fd) != 0) {
-    DosResult failed = failHost("write", file.hostPath, errno);
-    giveUp(file);
-    return failed;
-  }
-  int closed = ::close(file.fd);
-  int saved = errno;
-  file.fd = -1;
-  if (closed != 0) {
-    giveUp(file);
-    return failHost("close", file.hostPath, saved);
-  }
-  if (::rename(file.replacementPath.c_str(), file.hostPath.c_str()) != 0) {
-    saved = errno;
-    giveUp(file);
-    return failHost("rename", file.hostPath, saved);
-  }
-  forget(file.replacementPath);
-  file.replacementPath.clear();
-  file.textBuffer.clear();
-  file.textPosition = 0;
-  // The rename reaches the disk with its directory. The new file is in
-  // place already, so a failure here is no failure of the replacement.
-  int directory = ::open(directoryOf(file.hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    if (::fsync(directory) != 0) {
-      // Some file systems do not sync directories; the rename stands.
-    }
-    ::close(directory);
-  }
+  if (DosResult written = writeOutRest(file); !written.ok()) return written;
+  if (DosResult placed = putInPlace(file); !placed.ok()) return placed;
+  syncDirectory(directoryOf(file.hostPath));
   return {};
+}
+
+void dosStartWriteBack(const DosFile& file) {
+  if (!file.isOpen()) return;
+  if (::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
+    // Not offered by every file system; the sync of the commit still holds.
+  }
+}
+
+DosResult dosFinishReplace(DosFile& file) {
+  if (DosResult written = writeOutRest(file); !written.ok()) return written;
+  // Only started here: the write-back runs while the program goes on,
+  // and the commit waits for what is left of it.
+  dosStartWriteBack(file);
+  finished.push_back(std::move(file));
+  file = DosFile{};
+  if (finished.size() >= MAX_FINISHED) return dosCommitFinished();
+  return {};
+}
+
+DosResult dosCommitFinished() {
+  DosResult result;
+  std::vector<std::string> directories;
+  for (DosFile& file : finished) {
+    // After a failure the later files stay as they were, as if the run had
+    // stopped at the failed one.
+    if (!result.ok()) {
+      giveUp(file);
+      continue;
+    }
+    result = putInPlace(file);
+    std::string directory = directoryOf(file.hostPath);
+    if (result.ok() &&
+        std::find(directories.begin(), directories.end(), directory) == directories.end())
+      directories.push_back(directory);
+  }
+  finished.clear();
+  for (const std::string& directory : directories) syncDirectory(directory);
+  return result;
 }
 
 void dosAbandonReplace(DosFile& file) {
@@ -273,4 +343,5 @@ void abandonPendingReplacements() {
     ::unlink(entry.temporaryPath.c_str());
   }
   pending.clear();
+  finished.clear();
 }

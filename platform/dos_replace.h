@@ -44,6 +44,33 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath,
 // failure the temporary file is removed and the old file stays whole.
 DosResult dosCommitReplace(DosFile& file);
 
+// Several replacements in one run, put in place together: a program that
+// replaces many files finishes each as it is written and commits them all
+// at the end, which waits for the disk once for all of them instead of
+// once a file and syncs each directory once. Each file is still the old
+// one whole or the new one whole at every instant, and the new files take
+// their places in the order they were finished. A file begun again while
+// its earlier content is finished but not committed has that content
+// committed first (with the others finished before it), so the later one
+// wins; past 64 finished files they are committed as a group, each
+// keeping a descriptor open until then.
+//
+// Finishes file: writes what is still to come (the old tail where kept),
+// starts putting the content on the disk and closes file for its caller.
+// The new file is not in place yet. A failure gives the replacement up.
+DosResult dosFinishReplace(DosFile& file);
+// Starts putting what file holds so far on the disk, without waiting: a
+// writer of a long file calls it now and then, so that the sync of the
+// commit finds little left to wait for.
+void dosStartWriteBack(const DosFile& file);
+// Puts every finished replacement in place, in the order they were
+// finished, and syncs each directory they went to once. At the first
+// failure that file and every later one keep their old files, their
+// temporary files removed, and the failure is returned. The program
+// runner commits what is finished on every way out, as if each had been
+// committed when it was finished.
+DosResult dosCommitFinished();
+
 // Gives a replacement up: closes file and removes its temporary file; the
 // old file stays. Nothing happens to a file that is no replacement.
 void dosAbandonReplace(DosFile& file);
@@ -51,7 +78,8 @@ void dosAbandonReplace(DosFile& file);
 // Whether file is a replacement that is neither committed nor given up.
 bool isPendingReplacement(const DosFile& file);
 
-// Gives up every replacement of the run still pending. The program runner
-// calls it on every way out, so a run stopped by a run-time error leaves
-// the old files and no temporary file.
+// Gives up every replacement of the run still pending, finished ones too.
+// The program runner calls it on every way out (after dosCommitFinished),
+// so a run stopped by a run-time error leaves the old files and no
+// temporary file.
 void abandonPendingReplacements();

@@ -217,3 +217,104 @@ TEST_F(DosReplaceTest, ATemporaryFileOfAKilledRunGoesWithTheNextReplacementOfIts
 }
 
 }  // namespace
+
+namespace {
+
+DosResult finish(std::string_view dosPath, std::string_view text) {
+  DosFile file;
+  if (DosResult begun = dosBeginReplace(file, dosPath); !begun.ok()) return begun;
+  size_t written = 0;
+  if (DosResult wrote = dosWrite(file, text.data(), text.size(), written); !wrote.ok()) {
+    dosAbandonReplace(file);
+    return wrote;
+  }
+  DosResult finished = dosFinishReplace(file);
+  EXPECT_FALSE(file.isOpen());
+  return finished;
+}
+
+}  // namespace
+
+TEST_F(DosReplaceTest, FinishedFilesStayOldUntilTheCommitPutsAllInPlace) {
+  writeFileText(scratch.file("BBS/B1.MSG"), "old 1");
+  writeFileText(scratch.file("BBS/B3.MSG"), "old 3");
+  ASSERT_TRUE(finish("B1.MSG", "new 1").ok());
+  ASSERT_TRUE(finish("B2.MSG", "new 2").ok());
+  ASSERT_TRUE(finish("b3.msg", "new 3").ok());
+  EXPECT_EQ("old 1", readFileText(scratch.file("BBS/B1.MSG")));
+  EXPECT_EQ("old 3", readFileText(scratch.file("BBS/B3.MSG")));
+  EXPECT_FALSE(fileExists(scratch.file("BBS/B2.MSG")));
+  EXPECT_EQ(5u, names().size()) << "two old files and three temporary ones";
+  ASSERT_TRUE(dosCommitFinished().ok());
+  EXPECT_EQ((std::set<std::string>{"B1.MSG", "B2.MSG", "B3.MSG"}), names());
+  EXPECT_EQ("new 1", readFileText(scratch.file("BBS/B1.MSG")));
+  EXPECT_EQ("new 2", readFileText(scratch.file("BBS/B2.MSG")));
+  EXPECT_EQ("new 3", readFileText(scratch.file("BBS/B3.MSG")));
+  EXPECT_TRUE(dosCommitFinished().ok()) << "nothing left to commit";
+}
+
+TEST_F(DosReplaceTest, AFinishedFileKeepsTheOldTailWhenAskedAndAFullDiskThereGivesItUp) {
+  writeFileText(scratch.file("BBS/STRINGS.DAT"), "0123456789");
+  DosFile file;
+  ASSERT_TRUE(dosBeginReplace(file, "STRINGS.DAT", OldTail::Keep).ok());
+  size_t written = 0;
+  ASSERT_TRUE(dosWrite(file, "NEW", 3, written).ok());
+  ASSERT_TRUE(dosFinishReplace(file).ok());
+  ASSERT_TRUE(dosCommitFinished().ok());
+  EXPECT_EQ("NEW3456789", readFileText(scratch.file("BBS/STRINGS.DAT")));
+
+  setUpHost([](HostSetup& setup) { setup.testHooks.diskFullAfterBytes = 5; });
+  ASSERT_TRUE(dosBeginReplace(file, "STRINGS.DAT", OldTail::Keep).ok());
+  ASSERT_TRUE(dosWrite(file, "ABC", 3, written).ok());
+  EXPECT_EQ(DOS_DISK_FULL, dosFinishReplace(file).error);
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_TRUE(dosCommitFinished().ok());
+  EXPECT_EQ("NEW3456789", readFileText(scratch.file("BBS/STRINGS.DAT")));
+  EXPECT_EQ(std::set<std::string>{"STRINGS.DAT"}, names());
+}
+
+int finishTwoThenFailTheThird(const std::vector<std::string>&) {
+  checkIo(finish("B1.MSG", "new 1"));
+  checkIo(finish("B2.MSG", "new 2"));
+  DosFile file;
+  checkIo(dosBeginReplace(file, "B3.MSG"));
+  size_t written = 0;
+  checkIo(dosWrite(file, "new 3", 5, written));  // the disk is full after 12 bytes
+  ADD_FAILURE() << "a failed write under checking must not return";
+  return 0;
+}
+
+TEST_F(DosReplaceTest, ARunStoppedByARuntimeErrorPutsInPlaceWhatItFinishedBefore) {
+  for (const char* name : {"B1.MSG", "B2.MSG", "B3.MSG"})
+    writeFileText(scratch.file(std::string("BBS/") + name), "old");
+  HostSetup setup = hostSetup();
+  std::string transcript;
+  setup.testHooks.transcriptCapture = &transcript;
+  setup.testHooks.diskFullAfterBytes = 12;
+  EXPECT_EQ(DOS_DISK_FULL, runProgramWith(setup, {}, finishTwoThenFailTheThird));
+  EXPECT_EQ("new 1", readFileText(scratch.file("BBS/B1.MSG")));
+  EXPECT_EQ("new 2", readFileText(scratch.file("BBS/B2.MSG")));
+  EXPECT_EQ("old", readFileText(scratch.file("BBS/B3.MSG")));
+  EXPECT_EQ((std::set<std::string>{"B1.MSG", "B2.MSG", "B3.MSG"}), names());
+}
+
+TEST_F(DosReplaceTest, AFailedCommitKeepsTheOldFilesFromTheFailedOneOn) {
+  for (const char* name : {"B1.MSG", "B2.MSG", "B3.MSG"})
+    writeFileText(scratch.file(std::string("BBS/") + name), "old");
+  ASSERT_TRUE(finish("B1.MSG", "new 1").ok());
+  ASSERT_TRUE(finish("B2.MSG", "new 2").ok());
+  ASSERT_TRUE(finish("B3.MSG", "new 3").ok());
+  // Before the commit another program puts a directory where B2 was: B2
+  // cannot be put in place, and B3 after it stays last night's although
+  // it could.
+  std::filesystem::remove(scratch.file("BBS/B2.MSG"));
+  makeDirectories(scratch.file("BBS/B2.MSG/INSIDE"));
+  DosResult committed = dosCommitFinished();
+  EXPECT_FALSE(committed.ok());
+  EXPECT_EQ("rename", committed.operation);
+  EXPECT_EQ(scratch.file("BBS/B2.MSG"), committed.hostPath);
+  EXPECT_EQ("new 1", readFileText(scratch.file("BBS/B1.MSG")));
+  EXPECT_EQ("old", readFileText(scratch.file("BBS/B3.MSG")));
+  EXPECT_EQ((std::set<std::string>{"B1.MSG", "B2.MSG", "B3.MSG"}), names())
+      << "no temporary file left";
+}

@@ -34,6 +34,8 @@ int runProgramWith(const HostSetup& setup, const std::vector<std::string>& args,
   resetKeyboard();
   selectScreenRenderer(setup.outputIsTerminal ? terminalRenderer() : transcriptRenderer());
   auto finish = [] {
+    // A finished file is whole: it goes in place however the run ends.
+    ignoreFailure(dosCommitFinished());
     abandonPendingReplacements();
     finishScreen();
     writeScreenDump(hostSetup().screenDumpPath);
