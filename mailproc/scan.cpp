@@ -231,7 +231,8 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
   step.slotPosition = position;
   step.headerOffset = indexHeaderOffset(index);
   step.fileSize = static_cast<uint32_t>(fido.size() + bodyLength + 1);
-  step.fileSum = contentSum(body, bodyLength + 1, contentSum(fido.data(), fido.size()));
+  step.crcSum = true;
+  step.fileSum = contentCrc(body, bodyLength + 1, contentCrc(fido.data(), fido.size()));
   if (!recordStep(run, step)) {
     DosResult cause = lastDosFailure();
     dosDiscard(file);
