@@ -222,4 +222,13 @@ TEST(OutboundTextTest, BodyWithoutAddedOriginUsesTheWholeBuffer) {
   EXPECT_EQ(blanks(39) + "x\r\r\n", body.substr(body.size() - 43));
 }
 
+TEST(OutboundTextTest, ABufferTooSmallForTheOpeningLinesGetsTheirFirstBytesTerminated) {
+  Bytes text = records({"Hello"});
+  for (size_t capacity : {size_t{1}, size_t{12}, MSGID.size() + 3}) {
+    SCOPED_TRACE(capacity);
+    EXPECT_EQ((MSGID + PID).substr(0, capacity - 1),
+              build(echoRules(), text, text.size(), capacity));
+  }
+}
+
 }  // namespace
