@@ -25,8 +25,9 @@ std::string addressText(const OutboundTextRules& rules) {
 }
 
 bool flowsOn(std::string_view line, bool special) {
+  // An origin line begins with a blank, a tear line with "-".
   if (special || line.size() <= FLOWING_LINE || line[0] == ' ') return false;
-  if (isTearLine(line) || isOriginLine(line)) return false;
+  if (line[0] == '-' && isTearLine(line)) return false;
   size_t quote = line.find('>');
   return quote == std::string_view::npos || quote >= QUOTE_COLUMNS;
 }
@@ -56,7 +57,19 @@ bool isColourDigit(uint8_t c) {
 size_t plainLine(const OutboundTextRules& rules, const uint8_t* content, size_t present,
                  char* line) {
   size_t length = 0;
-  for (size_t i = 0; i < present; ++i) {
+  size_t i = 0;
+  // Eight bytes at a time up to the first that may begin a colour code.
+  constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+  auto hasByte = [](uint64_t word, uint8_t byte) {
+    uint64_t x = word ^ (ONES * byte);
+    return ((x - ONES) & ~x & HIGHS) != 0;
+  };
+  for (uint64_t word; i + 8 <= present; i += 8, length += 8) {
+    std::memcpy(&word, content + i, 8);
+    if (hasByte(word, 3) || hasByte(word, '^')) break;
+    std::memcpy(line + length, &word, 8);
+  }
+  for (; i < present; ++i) {
     uint8_t c = content[i];
     if ((c == 3 || c == '^') && i + 1 < present && isColourDigit(content[i + 1])) {
       ++i;
@@ -133,7 +146,7 @@ size_t buildOutboundBody(const OutboundTextRules& rules, const uint8_t* baseText
     text.put(line);
     text.put(flowing ? ' ' : '\r');
     previousHard = !flowing;
-    if (isStarOriginLine(line)) originSeen = true;
+    if (!line.empty() && line[0] == ' ' && isStarOriginLine(line)) originSeen = true;
   }
   if (!originSeen && rules.addOrigin) text.put(tail);
   text.put("\r\n");
