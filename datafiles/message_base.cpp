@@ -167,6 +167,7 @@ std::vector<std::string> readLineRecords(const uint8_t* text, size_t length) {
 
 bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName) {
   base.known = AppendKnowledge{};
+  base.window = ReadWindow{};
   std::string stem = std::string(msgsPath) + upperCased(fileName);
   if (!openOrCreate(base.brd, stem + ".BRD")) return false;
   if (!openOrCreate(base.mix, stem + ".MIX")) {
@@ -178,6 +179,7 @@ bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_v
 
 void closeMessageBase(MessageBase& base) {
   base.known = AppendKnowledge{};
+  base.window = ReadWindow{};
   dosCloseQuietly(base.brd);
   dosCloseQuietly(base.mix);
 }
@@ -309,6 +311,8 @@ AppendResult appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& 
                            MessageHeaderRecord& header, const uint8_t* text, size_t textLength,
                            IndexRecord& index) {
   uint32_t headerOffset = static_cast<uint32_t>(plan.brdSize);
+  // The bytes read for export no longer tell where the file ends.
+  if (!base.window.empty()) base.window = ReadWindow{};
   putUnsignedLong(header.bytes.data(), MSG_TEXT_OFFSET, headerOffset + MESSAGE_HEADER_SIZE);
   putUnsignedLong(header.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(textLength));
   putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
@@ -405,30 +409,69 @@ bool walkIndex(MessageBase& base, IndexWalk& walk, IndexRecord& index, uint32_t&
   return true;
 }
 
+namespace {
+
+// A read for export that follows on from the last one takes this much of
+// the .BRD; any other takes what one message of a few KB needs.
+constexpr size_t WINDOW_READ = 256 * 1024;
+constexpr size_t SINGLE_READ = 8192;
+
+bool windowHolds(const ReadWindow& window, uint64_t from, uint64_t size) {
+  return !window.empty() && from >= static_cast<uint64_t>(window.start) &&
+         from + size <= static_cast<uint64_t>(window.start) + window.bytes.size();
+}
+
+// The window read afresh at offset; false when the read fails.
+bool fillWindow(MessageBase& base, uint32_t offset) {
+  ReadWindow& window = base.window;
+  uint64_t end = static_cast<uint64_t>(window.start) + window.bytes.size();
+  bool followsOn = !window.empty() && offset >= window.start && offset <= end + WINDOW_READ;
+  size_t size = followsOn ? WINDOW_READ : SINGLE_READ;
+  window.bytes.resize(size);
+  size_t got = 0;
+  if (!dosReadAt(base.brd, offset, window.bytes.data(), size, got).ok()) {
+    window = ReadWindow{};
+    return false;
+  }
+  window.bytes.resize(got);
+  window.start = offset;
+  window.endsTheFile = got < size;
+  return true;
+}
+
+}  // namespace
+
 bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,
                           uint32_t slack, MessageHeaderRecord& header, Bytes& text) {
-  header = MessageHeaderRecord{};
-  text.clear();
-  // Most messages are a few KB: one read takes the header and a text of
-  // this size behind it; a longer one reads the rest where it lies.
-  constexpr size_t FIRST_READ = 8192;
-  Bytes piece(FIRST_READ, 0);
-  size_t got = 0;
-  if (!dosReadAt(base.brd, headerOffset, piece.data(), piece.size(), got).ok() || got == 0)
-    return false;
-  std::copy_n(piece.data(), std::min(got, MESSAGE_HEADER_SIZE), header.bytes.data());
-  uint32_t textOffset = headerTextOffset(header);
-  uint64_t wanted = static_cast<uint64_t>(std::min(headerTextLength(header), textLimit)) + slack;
-  uint64_t pieceEnd = static_cast<uint64_t>(headerOffset) + got;
-  bool endOfFile = got < piece.size();
-  if (textOffset >= headerOffset && textOffset + wanted <= pieceEnd) {
-    size_t from = textOffset - headerOffset;
-    text.assign(piece.data() + from, static_cast<size_t>(wanted));
-  } else if (endOfFile && textOffset >= headerOffset && textOffset <= pieceEnd) {
-    size_t from = textOffset - headerOffset;
-    text.assign(piece.data() + from, got - from);
-  } else {
-    text = readMessageText(base, textOffset, static_cast<uint32_t>(wanted));
+  ReadWindow& window = base.window;
+  // Bytes the window holds were in the file when it was read, and stay;
+  // where it ended may since have moved (the BBS appends), so a message
+  // not wholly in it is read afresh from its header on.
+  for (bool fresh = false;; fresh = true) {
+    header = MessageHeaderRecord{};
+    text.clear();
+    if (fresh && !fillWindow(base, headerOffset)) return false;
+    if (!windowHolds(window, headerOffset, fresh ? 1 : MESSAGE_HEADER_SIZE)) {
+      if (fresh) return false;  // not a byte of the header there
+      continue;
+    }
+    size_t from = static_cast<size_t>(headerOffset - window.start);
+    std::copy_n(window.bytes.data() + from,
+                std::min(window.bytes.size() - from, MESSAGE_HEADER_SIZE), header.bytes.data());
+    uint32_t textOffset = headerTextOffset(header);
+    uint64_t wanted = static_cast<uint64_t>(std::min(headerTextLength(header), textLimit)) + slack;
+    uint64_t windowEnd = static_cast<uint64_t>(window.start) + window.bytes.size();
+    if (textOffset >= headerOffset && textOffset + wanted <= windowEnd) {
+      text.assign(window.bytes.data() + (textOffset - window.start), static_cast<size_t>(wanted));
+      return true;
+    }
+    if (!fresh) continue;
+    if (window.endsTheFile && textOffset >= headerOffset && textOffset <= windowEnd) {
+      text.assign(window.bytes.data() + (textOffset - window.start),
+                  static_cast<size_t>(windowEnd - textOffset));
+    } else {
+      text = readMessageText(base, textOffset, static_cast<uint32_t>(wanted));
+    }
+    return true;
   }
-  return true;
 }

@@ -135,10 +135,20 @@ struct AppendKnowledge {
   size_t nextFreeSlot = 0;               // the first entry not yet used
 };
 
+// The bytes of the .BRD that the last reads for export took: messages are
+// stored one behind the other, so one read serves a run of them.
+struct ReadWindow {
+  Bytes bytes;
+  int64_t start = 0;
+  bool endsTheFile = false;  // the read that took them stopped at the end
+  bool empty() const { return bytes.empty() && !endsTheFile; }
+};
+
 struct MessageBase {
   DosFile brd;
   DosFile mix;
   AppendKnowledge known;
+  ReadWindow window;
 };
 
 // Opens msgsPath + upper-cased fileName + ".BRD" and ".MIX" for reading and
@@ -240,7 +250,9 @@ bool walkIndex(MessageBase& base, IndexWalk& walk, IndexRecord& index, uint32_t&
 // A message for export: the header at headerOffset and its text, the first
 // min(textLength, textLimit) bytes at textOffset and up to slack bytes
 // behind them (fewer at the end of the file). Read in one piece where the
-// text follows its header, as the mail processor and the BBS write them.
+// text follows its header, as the mail processor and the BBS write them,
+// and in blocks of many messages while they come one behind the other
+// (ReadWindow).
 // False when not a byte of the header can be read; a header cut short by
 // the end of the file reads as zero behind the bytes there.
 bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,

@@ -518,4 +518,46 @@ TEST_F(MessageBaseFiles, AHeaderCutShortReadsAsZeroBehindTheEndOfTheFile) {
   EXPECT_FALSE(readMessageForExport(base, 1020, 16383, 256, header, text));
 }
 
+// Messages of 3 KB one behind the other, far more than one read takes,
+// read for export in their order, then backwards, then one that another
+// program stored or finished behind the end after a read had met it.
+TEST_F(MessageBaseFiles, MessagesOneBehindTheOtherAreReadWholeInAnyOrder) {
+  makeMsgs();
+  auto message = [](uint32_t at, uint32_t k) {
+    Bytes header(333, 0);
+    place(header, 4, le32(at + 333));
+    place(header, 8, le32(3000 + k));
+    header[252] = static_cast<uint8_t>(k);
+    Bytes text;
+    for (uint32_t b = 0; b < 3000 + k + 256; ++b) text.push_back(static_cast<uint8_t>(b * 7 + k));
+    return header + text.substr(0, 3000 + k);
+  };
+  Bytes file;
+  std::vector<uint32_t> offsets;
+  for (uint32_t k = 0; k < 200; ++k) {
+    offsets.push_back(static_cast<uint32_t>(file.size()));
+    file += message(static_cast<uint32_t>(file.size()), k);
+  }
+  writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), file);
+  ASSERT_TRUE(open());
+  auto expectRead = [&](uint32_t k, const Bytes& now) {
+    MessageHeaderRecord header;
+    Bytes text;
+    ASSERT_TRUE(readMessageForExport(base, offsets[k], 16383, 256, header, text)) << k;
+    EXPECT_EQ(now.substr(offsets[k], 333), fileOf(header)) << k;
+    // The text and up to 256 bytes behind it, as far as the file goes.
+    EXPECT_EQ(now.substr(offsets[k] + 333, 3000 + k + 256), text) << k;
+  };
+  for (uint32_t k = 0; k < 200; ++k) expectRead(k, file);
+  for (uint32_t k = 200; k-- > 0;) expectRead(k, file);
+
+  // Message 200 half written when the last message was read, whole later.
+  offsets.push_back(static_cast<uint32_t>(file.size()));
+  Bytes last = message(offsets[200], 200);
+  writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), file + last.substr(0, 1000));
+  expectRead(199, file + last.substr(0, 1000));
+  writeFileBytes(scratch.file("MSGS/GENERAL.BRD"), file + last);
+  expectRead(200, file + last);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "mailproc/journal.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <array>
 
 #include "datafiles/boards.h"
@@ -34,6 +37,7 @@ static_assert(J_SUM + 4 == JOURNAL_SIZE);
 
 constexpr uint8_t FLAG_SLOT_INSIDE = 0x01;
 constexpr uint8_t FLAG_ABANDONED = 0x02;
+constexpr uint8_t FLAG_CRC_SUM = 0x04;
 constexpr char TAG[4] = {'D', 'V', 'J', '1'};
 
 uint32_t sumOf(const uint8_t* bytes) {
@@ -123,7 +127,10 @@ bool isOurExport(const std::string& path, const JournalRecord& r) {
     if (!dosRead(file, bytes.data(), bytes.size(), got).ok() || got != bytes.size()) bytes.clear();
   }
   dosCloseQuietly(file);
-  return !bytes.empty() && contentSum(bytes.data(), bytes.size()) == r.fileSum;
+  if (bytes.empty()) return false;
+  uint32_t sum =
+      r.crcSum ? contentCrc(bytes.data(), bytes.size()) : contentSum(bytes.data(), bytes.size());
+  return sum == r.fileSum;
 }
 
 bool replayExport(MailRun& run, AreaContext& area, const JournalRecord& r) {
@@ -192,7 +199,7 @@ void encodeJournal(const JournalRecord& r, uint8_t* bytes) {
   putByte(bytes, J_STEP, static_cast<uint8_t>(r.step));
   putByte(bytes, J_FLAGS,
           static_cast<uint8_t>((r.slotWasInside ? FLAG_SLOT_INSIDE : 0) |
-                               (r.abandoned ? FLAG_ABANDONED : 0)));
+                               (r.abandoned ? FLAG_ABANDONED : 0) | (r.crcSum ? FLAG_CRC_SUM : 0)));
   putLong(bytes, J_RECORD_INDEX, r.recordIndex);
   putPString(bytes, J_AREA_NAME, r.areaName.substr(0, J_AREA_NAME.capacity));
   putInteger(bytes, J_NUMBER, r.number);
@@ -216,6 +223,7 @@ bool decodeJournal(const uint8_t* bytes, JournalRecord& r) {
   uint8_t flags = getByte(bytes, J_FLAGS);
   r.slotWasInside = flags & FLAG_SLOT_INSIDE;
   r.abandoned = flags & FLAG_ABANDONED;
+  r.crcSum = flags & FLAG_CRC_SUM;
   r.recordIndex = getLong(bytes, J_RECORD_INDEX);
   r.areaName = getPString(bytes, J_AREA_NAME);
   r.number = getInteger(bytes, J_NUMBER);
@@ -231,6 +239,17 @@ bool decodeJournal(const uint8_t* bytes, JournalRecord& r) {
 
 uint32_t contentSum(const uint8_t* bytes, size_t size, uint32_t sum) {
   for (size_t i = 0; i < size; ++i) sum = (sum ^ bytes[i]) * 16777619u;
+  return sum;
+}
+
+uint32_t contentCrc(const uint8_t* bytes, size_t size, uint32_t sum) {
+  // crc32 takes at most a uInt at a time.
+  while (size > 0) {
+    uInt piece = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
+    sum = static_cast<uint32_t>(crc32(sum, bytes, piece));
+    bytes += piece;
+    size -= piece;
+  }
   return sum;
 }
 

@@ -34,7 +34,8 @@
 //   offset  width  field
 //   0       4      "DVJ1"
 //   4       1      step: 0 none, 1 TOSS, 2 EXPORT, 3 PURGE
-//   5       1      flags: 1 the slot lay inside the .MIX, 2 export given up
+//   5       1      flags: 1 the slot lay inside the .MIX, 2 export given up,
+//                         4 c is the CRC-32 of the file (else its FNV-1a)
 //   6       4      recordIndex of the area in BOARDS.DAT
 //   10      9      area name, PString 8
 //   19      2      n / N / H (16-bit signed)
@@ -65,6 +66,8 @@ struct JournalRecord {
   JournalStep step = JournalStep::None;
   bool slotWasInside = false;
   bool abandoned = false;
+  // fileSum is crc32() of zlib; records of earlier runs carry contentSum.
+  bool crcSum = false;
   int32_t recordIndex = 0;
   std::string areaName;
   int16_t number = 0;
@@ -88,8 +91,11 @@ void encodeJournal(const JournalRecord& record, uint8_t* bytes);
 bool decodeJournal(const uint8_t* bytes, JournalRecord& record);
 
 // FNV-1a over the bytes, going on from sum: the content sum of an
-// exported file.
+// exported file in records of earlier runs.
 uint32_t contentSum(const uint8_t* bytes, size_t size, uint32_t sum = 2166136261u);
+// The CRC-32 of the bytes, going on from sum: the content sum of an
+// exported file (crcSum), a few times cheaper than contentSum.
+uint32_t contentCrc(const uint8_t* bytes, size_t size, uint32_t sum = 0);
 
 // The temporary name of message number under holding: "N.MS~".
 std::string pendingMessageName(const std::string& holding, int number);

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <string>
@@ -94,6 +95,27 @@ uint32_t fnv(const Bytes& bytes) {
   uint32_t sum = 2166136261u;
   for (uint8_t byte : bytes) sum = (sum ^ byte) * 16777619u;
   return sum;
+}
+uint32_t crc(const Bytes& bytes) {
+  return static_cast<uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+TEST(JournalRecordTest, TheFlagsSayWhichContentSumAnExportCarries) {
+  JournalRecord r;
+  r.step = JournalStep::Export;
+  r.crcSum = true;
+  r.abandoned = true;
+  r.fileSum = 0x11223344;
+  Bytes bytes(128, 0);
+  encodeJournal(r, bytes.data());
+  EXPECT_EQ(journalBytes(Step{2, 0x06, 0, "", 0, 0, 0, 0, 0x11223344, 0, 0}), bytes);
+  for (uint8_t flags : {uint8_t{0x00}, uint8_t{0x04}}) {
+    JournalRecord back;
+    Bytes b = journalBytes(Step{2, flags, 0, "GROUP", 1, 0, 0, 0, 0x11223344, 0, 0});
+    ASSERT_TRUE(decodeJournal(b.data(), back));
+    EXPECT_EQ(flags == 0x04, back.crcSum);
+    EXPECT_FALSE(back.abandoned);
+  }
 }
 
 class JournalReplayTest : public ::testing::Test {
@@ -204,7 +226,11 @@ TEST_F(JournalReplayTest, AKilledExportIsMarkedOrSentAgain) {
   ASSERT_EQ(0, site.run({"SCAN"}).exitCode);
   Bytes exported = readFileBytes(site.holdingFile("GROUP", "1.MSG"));
   ASSERT_GT(exported.size(), 190u);
-  Step step{2, 0, 0, "GROUP", 1, 0, 0, 0, fnv(exported), static_cast<uint32_t>(exported.size()), 0};
+  // As this build writes the step (the file's CRC-32), and as earlier
+  // builds wrote it (its FNV-1a, no flag).
+  uint32_t size = static_cast<uint32_t>(exported.size());
+  const Step steps[] = {{2, 0x04, 0, "GROUP", 1, 0, 0, 0, crc(exported), size, 0},
+                        {2, 0x00, 0, "GROUP", 1, 0, 0, 0, fnv(exported), size, 0}};
 
   struct Case {
     const char* what;
@@ -221,22 +247,25 @@ TEST_F(JournalReplayTest, AKilledExportIsMarkedOrSentAgain) {
       {"written as 1.MS~", false, true, {}, "Outbound: 1 of 1 messages"},
       {"a 1.MSG not ours", true, false, other, "Outbound: 1 of 1 messages"},
   };
-  for (const Case& c : cases) {
-    std::remove(site.holdingFile("GROUP", "1.MSG").c_str());
-    std::remove(site.holdingFile("GROUP", "2.MSG").c_str());
-    if (c.named) writeFileBytes(site.holdingFile("GROUP", "1.MSG"), c.file);
-    if (c.pendingFile) writeFileBytes(site.holdingFile("GROUP", "1.MS~"), exported.substr(0, 50));
-    writeBase("MIX", mix);
-    writeMark(0);
-    writeJournal(step);
-    BinaryResult result = site.run({"SCAN"});
-    EXPECT_THAT(result.out, HasSubstr(c.outbound)) << c.what;
-    EXPECT_EQ(0x80, site.base("GROUP", "MIX")[21]) << c.what;
-    EXPECT_FALSE(site.exists("MAIL/GROUP/1.MS~")) << c.what;
-    // Sent once: as 1.MSG when that was ours, else as the next number.
-    bool again = std::string(c.outbound) == "Outbound: 1 of 1 messages";
-    EXPECT_EQ(again, site.exists("MAIL/GROUP/" + std::string(c.named ? "2.MSG" : "1.MSG")))
-        << c.what;
+  for (const Step& step : steps) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(step.flags);
+      std::remove(site.holdingFile("GROUP", "1.MSG").c_str());
+      std::remove(site.holdingFile("GROUP", "2.MSG").c_str());
+      if (c.named) writeFileBytes(site.holdingFile("GROUP", "1.MSG"), c.file);
+      if (c.pendingFile) writeFileBytes(site.holdingFile("GROUP", "1.MS~"), exported.substr(0, 50));
+      writeBase("MIX", mix);
+      writeMark(0);
+      writeJournal(step);
+      BinaryResult result = site.run({"SCAN"});
+      EXPECT_THAT(result.out, HasSubstr(c.outbound)) << c.what;
+      EXPECT_EQ(0x80, site.base("GROUP", "MIX")[21]) << c.what;
+      EXPECT_FALSE(site.exists("MAIL/GROUP/1.MS~")) << c.what;
+      // Sent once: as 1.MSG when that was ours, else as the next number.
+      bool again = std::string(c.outbound) == "Outbound: 1 of 1 messages";
+      EXPECT_EQ(again, site.exists("MAIL/GROUP/" + std::string(c.named ? "2.MSG" : "1.MSG")))
+          << c.what;
+    }
   }
 }
 

@@ -222,4 +222,27 @@ TEST(OutboundTextTest, BodyWithoutAddedOriginUsesTheWholeBuffer) {
   EXPECT_EQ(blanks(39) + "x\r\r\n", body.substr(body.size() - 43));
 }
 
+TEST(OutboundTextTest, ABufferTooSmallForTheOpeningLinesGetsTheirFirstBytesTerminated) {
+  Bytes text = records({"Hello"});
+  for (size_t capacity : {size_t{1}, size_t{12}, MSGID.size() + 3}) {
+    SCOPED_TRACE(capacity);
+    EXPECT_EQ((MSGID + PID).substr(0, capacity - 1),
+              build(echoRules(), text, text.size(), capacity));
+  }
+}
+
+TEST(OutboundTextTest, ColourCodesAreRemovedWhereverTheyStandInALongLine) {
+  // Bytes beside the code characters (2, 4, 0x83, 0x5D, 0x5F, 0xDE) stay.
+  const std::string neighbours = "\x02\x04\x83\x5D\x5F\xDE";
+  for (const char* code : {"\x03\x05", "^7"}) {
+    for (size_t at = 0; at < 20; ++at) {
+      SCOPED_TRACE(std::string(code) + " after " + std::to_string(at));
+      std::string before = neighbours + std::string(at, 'a');
+      std::string stored = before + code + "bcdefghij" + "\x03" + "9" + "klmnopqrst" + "^";
+      std::string plain = before + "bcdefghij" + "klmnopqrst" + "^";
+      EXPECT_EQ(PID + plain + "\r\r\n", build(plainRules(), {stored}));
+    }
+  }
+}
+
 }  // namespace

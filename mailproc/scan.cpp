@@ -186,10 +186,9 @@ uint8_t sentStatus(const AreaContext& area, uint8_t status) {
 
 bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
                    const IndexRecord& index, uint32_t position, int number) {
+  // No buffer is cleared: the body is built with its zero byte, and only
+  // its bytes go out.
   WorkBuffers& buffers = run.workBuffers;
-  std::fill_n(buffers.raw.get(), WORK_BUFFER_SIZE, 0);
-  std::fill_n(buffers.cleaned.get(), WORK_BUFFER_SIZE, 0);
-  std::fill_n(buffers.converted.get(), WORK_BUFFER_SIZE, 0);
   std::string path = fidoMessageName(area.holding, number);
   DosFile file;
   // The number lies above every file listed, so no spelling of the name
@@ -231,7 +230,8 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
   step.slotPosition = position;
   step.headerOffset = indexHeaderOffset(index);
   step.fileSize = static_cast<uint32_t>(fido.size() + bodyLength + 1);
-  step.fileSum = contentSum(body, bodyLength + 1, contentSum(fido.data(), fido.size()));
+  step.crcSum = true;
+  step.fileSum = contentCrc(body, bodyLength + 1, contentCrc(fido.data(), fido.size()));
   if (!recordStep(run, step)) {
     DosResult cause = lastDosFailure();
     dosDiscard(file);

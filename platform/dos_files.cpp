@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -706,13 +707,47 @@ DosResult dosCreateUnlisted(DosFile& file, std::string_view dosPath) {
   return {};
 }
 
+namespace {
+
+// How an unnamed file gets its name, settled by the first one that does:
+// by its descriptor alone (AT_EMPTY_PATH, which older kernels refuse a
+// process without CAP_DAC_READ_SEARCH), else through its entry in
+// /proc/self/fd, which costs the kernel a walk through procfs per file.
+enum class UnnamedLink { Untried, ByDescriptor, ThroughProc };
+UnnamedLink unnamedLink = UnnamedLink::Untried;
+
+int linkThroughProc(const DosFile& file) {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", file.fd);
+  return linkat(AT_FDCWD, self, AT_FDCWD, file.hostPath.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// linkat's result for the unnamed file under its name; errno as linkat
+// leaves it.
+int linkUnnamed(const DosFile& file) {
+  if (hostSetup().testHooks.linkUnnamedThroughProc || unnamedLink == UnnamedLink::ThroughProc)
+    return linkThroughProc(file);
+  if (linkat(file.fd, "", AT_FDCWD, file.hostPath.c_str(), AT_EMPTY_PATH) == 0) {
+    unnamedLink = UnnamedLink::ByDescriptor;
+    return 0;
+  }
+  // Refused for want of the capability, the link says ENOENT; a missing
+  // directory says the same on either way, so only a success through
+  // /proc settles the choice.
+  if (errno != ENOENT || unnamedLink == UnnamedLink::ByDescriptor) return -1;
+  if (linkThroughProc(file) != 0) return -1;
+  unnamedLink = UnnamedLink::ThroughProc;
+  return 0;
+}
+
+}  // namespace
+
 DosResult dosPublish(DosFile& file) {
   if (!file.isOpen() || !file.unlisted) return fail(DOS_FILE_NOT_OPEN, "link", file.hostPath, 0);
   if (file.unlistedHostPath.empty()) {
     // The link itself refuses a name that exists (a dangling link too), so
     // no look before it is needed.
-    std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (linkUnnamed(file) != 0) {
       if (errno == EEXIST) {
         // A directory or a read-only file of that name, as a create names it.
         if (DosResult refused = checkWritableEntry(file.hostPath, "create"); !refused.ok())

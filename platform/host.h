@@ -53,6 +53,9 @@ struct HostTestHooks {
   // toward diskFullAfterBytes and fail (one full file among others that
   // still take their bytes, such as the log).
   std::string diskFullPathPart;
+  // An unnamed file is named through /proc/self/fd, as on a host whose
+  // kernel refuses to link one by its descriptor alone.
+  bool linkUnnamedThroughProc = false;
 };
 
 struct HostSetup {
