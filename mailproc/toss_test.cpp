@@ -562,6 +562,56 @@ TEST_F(TossFullDiskTest, AFullDiskDuringAllKeepsWhatTossLeftFromPurge) {
   EXPECT_EQ(3 * MESSAGE_SIZE, site.base("GENERAL", "BRD").size());
 }
 
+// Seventy messages, 2.MSG to 71.MSG: the first 64 are stored together,
+// and the disk fills while the rest are written. Exactly what storing one
+// message at a time leaves: 2.MSG to 67.MSG whole, 68.MSG reported, the
+// mark at 67, and the screen shows no message behind the one that failed.
+TEST_F(TossFullDiskTest, ADiskThatFillsWhileManyMessagesAreStoredKeepsEachWholeOneBeforeIt) {
+  writeNumbered("GENERAL", 1, 1);
+  for (int n = 2; n <= 71; ++n) {
+    FidoFixture message;
+    message.body = std::string(60, static_cast<char>('a' + n % 26)) + "\r";
+    site.writeMessage("GENERAL", n, message);
+  }
+  struct Case {
+    const char* file;
+    int64_t room;
+  };
+  const Case cases[] = {
+      {"GENERAL.BRD", 66 * static_cast<int64_t>(MESSAGE_SIZE) + 100},
+      {"GENERAL.MIX", 66 * 26 + 10},
+  };
+  for (const Case& c : cases) {
+    site.writeBoards({echoArea("GENERAL")});
+    writeFileBytes(site.file("MSGS/GENERAL.BRD"), Bytes());
+    writeFileBytes(site.file("MSGS/GENERAL.MIX"), Bytes());
+    writeFileBytes(site.holdingFile("GENERAL", "HI-WATER.MRK"), Bytes{1, 0});
+    std::string transcript;
+    EXPECT_EQ(2, runWithFullDisk(c.file, c.room, transcript)) << c.file;
+    std::string said = std::string("Error occurred while writing ") + c.file;
+    EXPECT_THAT(transcript, HasSubstr(said)) << c.file;
+    EXPECT_THAT(transcript, HasSubstr("Inbound: 66 of 70 messages")) << c.file;
+    EXPECT_THAT(transcript, HasSubstr("68.MSG --> #67")) << c.file;
+    EXPECT_THAT(transcript, Not(HasSubstr("69.MSG"))) << c.file;
+    EXPECT_EQ(transcript.find(said), transcript.rfind(said)) << c.file;
+    EXPECT_THAT(site.log(), HasSubstr(said)) << c.file;
+    Bytes brd = site.base("GENERAL", "BRD"), mix = site.base("GENERAL", "MIX");
+    ASSERT_EQ(66 * MESSAGE_SIZE, brd.size()) << c.file;
+    ASSERT_EQ(66u * 26u, mix.size()) << c.file;
+    for (uint32_t k : {0u, 63u, 64u, 65u}) {
+      uint32_t at = k * static_cast<uint32_t>(MESSAGE_SIZE);
+      EXPECT_EQ(k, mix[k * 26 + 6]) << c.file << " serial of #" << k;
+      EXPECT_EQ(at, mix[k * 26 + 2] | (mix[k * 26 + 3] << 8) | (mix[k * 26 + 4] << 16))
+          << c.file << " headerOffset of #" << k;
+      EXPECT_EQ(at + 333, brd[at + 4] | (brd[at + 5] << 8) | (brd[at + 6] << 16))
+          << c.file << " textOffset of #" << k;
+      EXPECT_EQ((Bytes{0xFF, 60}), brd.substr(at + 333, 2)) << c.file;
+    }
+    EXPECT_EQ(67, site.mark("GENERAL")) << c.file;
+    EXPECT_EQ(66, site.boards()[50]) << c.file;
+  }
+}
+
 TEST_F(TossFullDiskTest, AFailureOnTheFirstMessageLeavesTheMarkWhereItWas) {
   writeMessages();
   std::string transcript;
