@@ -113,37 +113,30 @@ struct MessageRead {
   size_t textLength = 0;  // of the text in the converted work buffer
 };
 
-// Reads the *.MSG fileName of the holding directory, through file (kept
-// from message to message), and converts its text; says nothing.
-void readMessage(MailRun& run, const AreaContext& area, const DosDirectory& holding, DosFile& file,
+// Reads the *.MSG fileName of the holding directory and converts its
+// text; says nothing.
+void readMessage(MailRun& run, const AreaContext& area, DosDirectory& holding,
                  const std::string& fileName, MessageRead& out) {
   WorkBuffers& buffers = run.workBuffers;
   // No buffer is cleared: the body read is ended by a zero byte, and each
   // pass reads only what the one before it wrote.
   uint8_t* raw = buffers.raw.get();
   out.outcome = TossOutcome::NotTossed;
-  if (!dosOpenListed(holding, file, fileName).ok()) return;
   std::array<uint8_t, FIDO_HEADER_SIZE> header{};
-  int64_t fileSize = 0, modified = 0;
-  ignoreFailure(dosFileStateAtOpen(file, fileSize, modified));
-  out.fileSize = fileSize;
-  // Header and body in one read; the body is as long as the file said.
-  int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
-                                         static_cast<int64_t>(MAX_BODY_LENGTH));
   size_t bytesRead = 0;
-  DosResult read = dosReadAll(file,
-                              {{header.data(), header.size()},
-                               {raw, static_cast<size_t>(std::max<int64_t>(bodyLength, 0))}},
-                              bytesRead);
-  if (!read.ok()) {
+  // Header and body in one read.
+  ListedRead read =
+      dosReadListed(holding, fileName, {{header.data(), header.size()}, {raw, MAX_BODY_LENGTH}},
+                    bytesRead, out.failure);
+  if (read == ListedRead::NotOpened) return;
+  if (read == ListedRead::Failed) {
     // A file that could be opened but not read stays waiting: the area
     // stops in front of it, the mark below it, and a later TOSS tries again.
-    dosCloseQuietly(file);
     out.problem = ReadProblem::Unreadable;
-    out.failure = read;
     out.outcome = TossOutcome::NotWhole;
     return;
   }
+  out.fileSize = static_cast<int64_t>(bytesRead);
   size_t headerRead = std::min(bytesRead, header.size());
   size_t bodyRead = bytesRead - headerRead;
   raw[bodyRead] = 0;
@@ -154,21 +147,12 @@ void readMessage(MailRun& run, const AreaContext& area, const DosDirectory& hold
     // the mark stays below it until it is whole.
     out.problem = ReadProblem::ShortHeader;
     if (headerRead > 0) {
-      dosCloseQuietly(file);
       out.outcome = TossOutcome::NotWhole;
       return;
     }
   }
-  if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyLength <= 0) {
-    dosCloseQuietly(file);
-    return;
-  }
-
-  int64_t sizeAfter = 0, modifiedAfter = 0;
-  bool unchanged = dosFileState(file, sizeAfter, modifiedAfter).ok() && sizeAfter == fileSize &&
-                   modifiedAfter == modified;
-  dosCloseQuietly(file);
-  if (!unchanged) {
+  if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyRead == 0) return;
+  if (read == ListedRead::Changed) {
     out.problem = ReadProblem::Changed;
     out.outcome = TossOutcome::NotWhole;
     return;
@@ -218,7 +202,6 @@ bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, i
   // Without the handle (the directory went away since it was listed) each
   // file is opened by its whole path, which says what is wrong.
   ignoreFailure(dosOpenDirectory(holding, area.holding));
-  DosFile file;
   MessageRead read;
   bool whole = true;
   for (int n = area.mark + 1; n <= highest && whole; ++n) {
@@ -230,7 +213,7 @@ bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, i
     if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
     const std::string& fileName = names[static_cast<size_t>(n)];
     read.problem = ReadProblem::None;
-    readMessage(run, area, holding, file, fileName, read);
+    readMessage(run, area, holding, fileName, read);
     if (read.problem != ReadProblem::None) {
       whole = writeWaiting(toss);
       if (whole) reportProblem(run, area, fileName, read);
