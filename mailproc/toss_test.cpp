@@ -2,7 +2,9 @@
 // built dovrecal run in the BBS home, and the bytes it leaves behind.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,40 @@ TEST_F(TossTest, MessagesWithoutTextAndMissingNumbersAreNotTossedButPassed) {
   ASSERT_EQ(333u + 11u + 333u + 2u, brd.size());
   EXPECT_EQ(lineRecordBytes("Message 4"), brd.substr(333, 11));
   EXPECT_EQ(lineRecordBytes(""), brd.substr(333 + 11 + 333));
+}
+
+// A *.MSG is read in one read and looked at once after it, where its time
+// shows it was left before the run (the mailer done with it long ago), and
+// read again between two looks where it was written just before: both ways
+// store the same bytes.
+void ageFile(const std::string& hostPath) {
+  timeval times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(0, utimes(hostPath.c_str(), times));
+}
+
+TEST_F(TossTest, AMessageLeftLongBeforeTheRunIsStoredAsOneWrittenJustBefore) {
+  site.writeBoards({xmailArea("FRESH"), xmailArea("OLD")});
+  const std::string bodies[] = {"Short\r", "", std::string(20000, 'w') + "\r",
+                                "\x01MSGID: 1:2/3 1\rText\r--- Tosser\r * Origin: Here (1:2/3)\r"};
+  for (const char* area : {"FRESH", "OLD"}) {
+    int n = 1;
+    for (const std::string& body : bodies) {
+      FidoFixture message;
+      message.body = body;
+      site.writeMessage(area, n++, message);
+    }
+  }
+  for (int n = 1; n <= 4; ++n) ageFile(site.holdingFile("OLD", std::to_string(n) + ".MSG"));
+  BinaryResult result = site.run({"TOSS"});
+  ASSERT_EQ(0, result.exitCode) << result.out << result.err;
+  size_t first = result.out.find("Inbound: 4 of 4 messages");
+  ASSERT_NE(std::string::npos, first);
+  EXPECT_NE(std::string::npos, result.out.find("Inbound: 4 of 4 messages", first + 1));
+  ASSERT_EQ(4u * 26, site.base("FRESH", "MIX").size());
+  EXPECT_EQ(site.base("FRESH", "BRD"), site.base("OLD", "BRD"));
+  EXPECT_EQ(site.base("FRESH", "MIX"), site.base("OLD", "MIX"));
+  EXPECT_EQ(4, site.mark("FRESH"));
+  EXPECT_EQ(4, site.mark("OLD"));
 }
 
 TEST_F(TossTest, AtMost16383BodyBytesAreRead) {
