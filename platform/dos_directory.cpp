@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -15,9 +16,31 @@
 
 namespace {
 
-// How far a file's modification time may lie behind the moment of the
-// write: FAT keeps it in steps of 2 seconds.
-constexpr int64_t FILE_TIME_LAG = 2'000'000'000;
+// How far a file's modification time may lie behind the clock read
+// before the write, by the kind of file system (statfs's f_type): none
+// where the kernel stamps it from that clock, 2 seconds where the file
+// system keeps steps of 2 seconds; -1 where another machine stamps it.
+int64_t fileTimeLagOf(int fd) {
+  struct statfs info;
+  if (fstatfs(fd, &info) != 0) return -1;
+  switch (static_cast<uint64_t>(info.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // f2fs
+    case 0x794C7630:  // overlay, over one of these
+    case 0x2FC12FC1:  // zfs
+    case 0xCA451A4E:  // bcachefs
+      return 0;
+    case 0x4D44:      // FAT
+    case 0x2011BAB0:  // exFAT
+    case 0x7366746E:  // NTFS
+      return 2'000'000'000;
+    default:
+      return -1;
+  }
+}
 
 // The clock the host stamps file times from, which the precise clock
 // runs ahead of by up to a tick.
@@ -90,6 +113,7 @@ DosResult dosOpenDirectory(DosDirectory& directory, std::string_view dosPath) {
                      std::strerror(savedErrno)};
   }
   directory.fd = fd;
+  directory.fileTimeLag = fileTimeLagOf(fd);
   directory.hostPath = hostPath;
   if (directory.hostPath.empty() || directory.hostPath.back() != '/') directory.hostPath += '/';
   return {};
@@ -99,6 +123,7 @@ void dosCloseDirectory(DosDirectory& directory) {
   dosCloseQuietly(directory.file);
   if (directory.fd >= 0) ::close(directory.fd);
   directory.fd = -1;
+  directory.fileTimeLag = -1;
 }
 
 ListedRead dosReadListed(DosDirectory& directory, std::string_view name,
@@ -108,7 +133,8 @@ ListedRead dosReadListed(DosDirectory& directory, std::string_view name,
   DosFile& file = directory.file;
   dosCloseQuietly(file);
   int64_t openedAt = fileClockNow();
-  if (!openListed(directory, name)) {
+  bool direct = openListed(directory, name);
+  if (!direct) {
     std::string dosPath = directory.dosPath;
     dosPath.append(name);
     if (!dosOpen(file, dosPath, OpenAccess::ReadOnly).ok()) return ListedRead::NotOpened;
@@ -126,7 +152,10 @@ ListedRead dosReadListed(DosDirectory& directory, std::string_view name,
   int64_t size = looked ? static_cast<int64_t>(after.st_size) : -1;
   bool sizeFits = size == static_cast<int64_t>(bytesRead) ||
                   (bytesRead == capacity && size >= static_cast<int64_t>(capacity));
-  if (looked && sizeFits && modifiedOf(after) < openedAt - FILE_TIME_LAG) {
+  // A file opened by its whole path (through a link, say) may lie on
+  // another file system: it takes the careful way.
+  int64_t lag = direct ? directory.fileTimeLag : -1;
+  if (looked && sizeFits && lag >= 0 && modifiedOf(after) < openedAt - lag) {
     dosCloseQuietly(file);
     return ListedRead::Read;
   }

@@ -10,6 +10,7 @@
 // drives, looks the name up case-blind, and refuses a directory.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ struct DosDirectory {
   std::string dosPath;   // as given, with its trailing separator
   std::string hostPath;  // as resolved, with a trailing "/"
   DosFile file;          // the file being read, kept for its path's storage
+  // How far the modification time of a file here may lie behind the moment
+  // of the write, in nanoseconds; negative where the times come from
+  // another machine's clock (a network file system), which may lag ours
+  // by any amount.
+  int64_t fileTimeLag = -1;
   bool isOpen() const { return fd >= 0; }
 };
 
@@ -44,10 +50,12 @@ enum class ListedRead {
 // Whether it changed while it was read is told from one look at the file
 // after a single read: its size must be what the read gave (or more, when
 // the buffers were filled), and its modification time must lie before the
-// open by more than file times may lag (the 2 seconds of a FAT time). A
-// file modified later than that, or whose size differs, is read again
-// between two looks, and counts as changed when they differ, as a mailer
-// still writing it makes them differ.
+// open by more than the file system's times may lag behind its writes (on
+// a local disk nothing: they are stamped from the clock read before the
+// open; FAT keeps 2-second steps). A file modified later than that, or of
+// another size, or on a network file system, is read again between two
+// looks, and counts as changed when they differ, as a mailer still writing
+// it makes them differ.
 ListedRead dosReadListed(DosDirectory& directory, std::string_view name,
                          std::initializer_list<DosReadSpan> buffers, size_t& bytesRead,
                          DosResult& failure);
