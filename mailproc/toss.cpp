@@ -232,7 +232,7 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
   if (run.journal.pinned) return;
   beginAreaLine(run, area, "Inbound: ");
   bool listed = false;
-  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed);
+  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed, &area.markSpelling);
   int found = static_cast<int>(messages.size());
   int highest = highestUsableNumber(messages);
   int tossed = 0;

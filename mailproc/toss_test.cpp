@@ -144,6 +144,58 @@ TEST_F(TossTest, AMarkFileOfOneByteCountsAsMissing) {
   EXPECT_EQ(3, site.mark("GROUP"));
 }
 
+// The mark is the file a DOS lookup of HI-WATER.MRK finds, in whatever
+// case the host spells it: the one spelled so, else the first in byte
+// order that matches without regard to case. It is read and written
+// there, and no second mark file is made.
+TEST_F(TossTest, TheMarkIsReadAndStoredInTheFileALookupOfItsNameFinds) {
+  struct Spelling {
+    const char* name;
+    int16_t mark;
+  };
+  struct Case {
+    std::vector<Spelling> files;
+    const char* found;  // the file that holds the mark
+    const char* inbound;
+  };
+  const Case cases[] = {
+      {{{"hi-water.mrk", 3}}, "hi-water.mrk", "Inbound: 2 of 5 messages"},
+      {{{"hi-water.mrk", 3}, {"Hi-Water.mrk", 2}}, "Hi-Water.mrk", "Inbound: 3 of 5 messages"},
+      {{{"Hi-Water.mrk", 2}, {"HI-WATER.MRK", 4}}, "HI-WATER.MRK", "Inbound: 1 of 5 messages"},
+  };
+  for (const Case& c : cases) {
+    DovrecalHome home;
+    home.writeBoards({[&] {
+      AreaFixture area;
+      area.fileName = "GROUP";
+      area.holdingPath = home.holding("GROUP");
+      area.areaType = 2;
+      return area;
+    }()});
+    for (int n = 1; n <= 5; ++n) {
+      FidoFixture message;
+      message.body = "Message " + std::to_string(n) + "\r";
+      home.writeMessage("GROUP", n, message);
+    }
+    for (const Spelling& file : c.files)
+      writeFileBytes(home.holdingFile("GROUP", file.name),
+                     Bytes{static_cast<uint8_t>(file.mark), 0});
+    BinaryResult result = home.run({"TOSS"});
+    EXPECT_THAT(result.out, HasSubstr(c.inbound)) << c.found;
+    EXPECT_EQ((Bytes{5, 0}), readFileBytes(home.holdingFile("GROUP", c.found))) << c.found;
+    for (const Spelling& file : c.files) {
+      if (std::string(file.name) == c.found) continue;
+      EXPECT_EQ((Bytes{static_cast<uint8_t>(file.mark), 0}),
+                readFileBytes(home.holdingFile("GROUP", file.name)))
+          << c.found << ": " << file.name;
+    }
+    size_t marks = 0;
+    for (const char* name : {"hi-water.mrk", "Hi-Water.mrk", "HI-WATER.MRK"})
+      marks += fileExists(home.holdingFile("GROUP", name));
+    EXPECT_EQ(c.files.size(), marks) << c.found;
+  }
+}
+
 TEST_F(TossTest, MessagesWithoutTextAndMissingNumbersAreNotTossedButPassed) {
   site.writeBoards({xmailArea("GROUP")});
   FidoFixture empty;
