@@ -5,12 +5,14 @@
 //
 // The mark in HI-WATER.MRK, the area's next serial in BOARDS.DAT and the
 // status bytes of the .MIX are stored once per area, at its end; the
-// messages go into the base (or out as *.MSG) one by one. Without a record
+// messages go into the base one by one or a batch at a time (or out as
+// *.MSG one by one). Without a record
 // of the step under way, a run killed in mid-area leaves messages in the
 // base that the mark does not know of (the next TOSS stores them again
 // with the same serials), or exported files that the mark does not cover
-// (the next TOSS takes them back). So before each message's commit point
-// the step is written here, in place, in one fixed-size record:
+// (the next TOSS takes them back). So before each message's (or batch's)
+// commit point the step is written here, in place, in one fixed-size
+// record:
 //
 //   TOSS    message n into the base at .BRD end E, index slot k (and the
 //           slot's old bytes), serial s; the messages up to markBefore are

@@ -8,8 +8,9 @@
 // the area's toss stops, and the mark stays at the last message written
 // whole, for a later TOSS to try again. The mark and the area's next serial
 // are stored once, at the area's end, after the base is committed; each
-// message's step goes into the journal first (journal.h), so that a run
-// killed in between is made good by the next. A *.MSG that is not whole
+// message's step, or a batch's (toss_store.h), goes into the journal first
+// (journal.h), so that a run killed in between is made good by the next.
+// A *.MSG that is not whole
 // yet (shorter than its header, or changing while it is read) stops the
 // area in front of it in the same way.
 #include "mailproc/toss.h"
