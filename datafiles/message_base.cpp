@@ -343,6 +343,75 @@ AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeade
   return appendPlanned(base, plan, indexCount, header, text, textLength, index);
 }
 
+void startBatch(AppendBatch& batch, uint32_t firstSlot) {
+  batch.brd.clear();
+  batch.mix.clear();
+  batch.headerAt.clear();
+  batch.firstSlot = firstSlot;
+}
+
+void addToBatch(AppendBatch& batch, MessageHeaderRecord& header, const uint8_t* text,
+                size_t textLength, const IndexRecord& index) {
+  putUnsignedLong(header.bytes.data(), MSG_TEXT_LENGTH, static_cast<uint32_t>(textLength));
+  batch.headerAt.push_back(static_cast<uint32_t>(batch.brd.size()));
+  batch.brd.append(header.bytes.data(), header.bytes.size());
+  batch.brd.append(text, textLength);
+  batch.mix.append(index.bytes.data(), index.bytes.size());
+}
+
+void batchMessage(const AppendBatch& batch, size_t i, MessageHeaderRecord& header,
+                  const uint8_t*& text, size_t& textLength, IndexRecord& index) {
+  size_t at = batch.headerAt[i];
+  size_t end = i + 1 < batch.count() ? batch.headerAt[i + 1] : batch.brd.size();
+  std::copy_n(batch.brd.data() + at, MESSAGE_HEADER_SIZE, header.bytes.data());
+  text = batch.brd.data() + at + MESSAGE_HEADER_SIZE;
+  textLength = end - at - MESSAGE_HEADER_SIZE;
+  std::copy_n(batch.mix.data() + i * INDEX_RECORD_SIZE, INDEX_RECORD_SIZE, index.bytes.data());
+}
+
+bool slotAtEnd(MessageBase& base, uint32_t indexCount) {
+  AppendKnowledge& known = base.known;
+  if (known.mixSize < 0 && !dosFileSize(base.mix, known.mixSize).ok()) {
+    known.mixSize = -1;
+    return false;
+  }
+  int64_t slot = static_cast<int64_t>(indexCount) * INDEX_RECORD_SIZE;
+  return slot + static_cast<int64_t>(INDEX_RECORD_SIZE) > known.mixSize;
+}
+
+bool planBatch(MessageBase& base, const AppendBatch& batch, int64_t& brdSize) {
+  return batch.count() > 0 && dosFileSize(base.brd, brdSize).ok() &&
+         fitsInBase(brdSize, batch.brd.size() - MESSAGE_HEADER_SIZE);
+}
+
+AppendResult appendBatch(MessageBase& base, int64_t brdSize, AppendBatch& batch,
+                         uint32_t& indexCount) {
+  for (size_t i = 0; i < batch.count(); ++i) {
+    uint32_t headerOffset = static_cast<uint32_t>(brdSize) + batch.headerAt[i];
+    putUnsignedLong(batch.brd.data() + batch.headerAt[i], MSG_TEXT_OFFSET,
+                    headerOffset + MESSAGE_HEADER_SIZE);
+    putUnsignedLong(batch.mix.data() + i * INDEX_RECORD_SIZE, INDEX_HEADER_OFFSET, headerOffset);
+  }
+  // Taken back as the first message of the batch would be.
+  AppendPlan plan;
+  plan.brdSize = brdSize;
+  plan.slotPosition = batch.firstSlot;
+  size_t written = 0;
+  if (!dosWriteAt(base.brd, brdSize, {{batch.brd.data(), batch.brd.size()}}, written).ok()) {
+    takeBack(base, plan, static_cast<int64_t>(written));
+    return AppendResult::MessageNotWritten;
+  }
+  int64_t slot = static_cast<int64_t>(batch.firstSlot) * INDEX_RECORD_SIZE;
+  if (!dosWriteAt(base.mix, slot, {{batch.mix.data(), batch.mix.size()}}, written).ok()) {
+    takeBack(base, plan, static_cast<int64_t>(batch.brd.size()));
+    return AppendResult::IndexNotWritten;
+  }
+  int64_t end = slot + static_cast<int64_t>(batch.mix.size());
+  base.known.mixSize = std::max(base.known.mixSize, end);
+  indexCount = batch.firstSlot + static_cast<uint32_t>(batch.count());
+  return AppendResult::Appended;
+}
+
 bool commitMessageBase(MessageBase& base) {
   bool brd = dosCommit(base.brd).ok();
   bool mix = dosCommit(base.mix).ok();

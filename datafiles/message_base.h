@@ -222,6 +222,43 @@ inline AppendResult appendMessage(MessageBase& base, uint32_t& indexCount,
   return appendMessage(base, indexCount, header, text.data(), text.size(), index);
 }
 
+// Messages appended together behind the last index record, so that a run
+// of them costs one look at the .BRD's end and one write to each file:
+// their headers and texts in turn, and their index records. Used only
+// while each slot lies at the end of the .MIX (slotAtEnd): a free slot
+// inside it takes the one-message way.
+struct AppendBatch {
+  Bytes brd;
+  Bytes mix;
+  std::vector<uint32_t> headerAt;  // where each message's header lies in brd
+  uint32_t firstSlot = 0;
+  size_t count() const { return headerAt.size(); }
+};
+// Empties the batch for the messages from firstSlot on; its storage stays.
+void startBatch(AppendBatch& batch, uint32_t firstSlot);
+// Adds a message; textLength is set in its header here, the positions when
+// the batch is written.
+void addToBatch(AppendBatch& batch, MessageHeaderRecord& header, const uint8_t* text,
+                size_t textLength, const IndexRecord& index);
+// Message i of the batch as appendMessage takes it.
+void batchMessage(const AppendBatch& batch, size_t i, MessageHeaderRecord& header,
+                  const uint8_t*& text, size_t& textLength, IndexRecord& index);
+// Whether index slot indexCount lies at the end of the .MIX, not over a
+// record inside it. False as well when the .MIX cannot be measured.
+bool slotAtEnd(MessageBase& base, uint32_t indexCount);
+// The .BRD's end the batch goes behind (one look: the BBS may have
+// appended since); false when it cannot be measured or the batch would
+// not fit in the base (fitsInBase).
+bool planBatch(MessageBase& base, const AppendBatch& batch, int64_t& brdSize);
+// Writes the batch behind brdSize, as planBatch gave it: every header's
+// and index record's positions set, then one write to the .BRD and one to
+// the .MIX; indexCount moves on behind the batch. A batch is on disk whole
+// or not at all: when a write fails, the .BRD is cut back to brdSize (only
+// while it still ends where our bytes end, as appendMessage does) and the
+// .MIX to the batch's first slot.
+AppendResult appendBatch(MessageBase& base, int64_t brdSize, AppendBatch& batch,
+                         uint32_t& indexCount);
+
 // Reading for export: the index record at position k, or the next one from
 // the current position of the .MIX (false at the end or on a short
 // record); the header at a .BRD offset (false when not a byte of it can be

@@ -38,6 +38,10 @@ struct AreaContext {
   NetworkAddress address;
   int16_t type = AREA_NONE;
   int16_t mark = 0;  // high-water mark
+  // HI-WATER.MRK as the holding directory's listing spelled it, when the
+  // listing that was asked for it held one: the mark is then opened by that
+  // name, which needs no case-blind search of a directory of many files.
+  std::string markSpelling;
 };
 
 // --- Walking BOARDS.DAT --------------------------------------------------
@@ -76,14 +80,17 @@ struct HoldingMessage {
 // directory lists them. 1.MSG counts only in XMail (type 2) areas. A
 // directory that is missing, no directory or cannot be read lists
 // nothing; fault, when given, then gets why (ok() otherwise).
+// markSpelling, when given, gets the name HI-WATER.MRK has in the listing,
+// as a lookup of the name would find it ("" when there is none).
 std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context,
-                                                 DosResult* fault = nullptr);
+                                                 DosResult* fault = nullptr,
+                                                 std::string* markSpelling = nullptr);
 // listHoldingDirectory for a function's work on an area: a holding
 // directory that cannot be listed is reported (reportAreaFault, with its
 // DOS and host path) and listed is false; the area then has nothing in it
 // and nothing is stored there.
 std::vector<HoldingMessage> listHoldingForArea(MailRun& run, const AreaContext& context,
-                                               bool& listed);
+                                               bool& listed, std::string* markSpelling = nullptr);
 // The highest number of the list, or 0.
 int32_t highestMessageNumber(const std::vector<HoldingMessage>& messages);
 

@@ -19,8 +19,11 @@ bool isLetter(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The first bytes are compared first: nearly every line of a text begins
+// with none of the prefixes looked for.
 bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
+  return text.size() >= prefix.size() && (prefix.empty() || text[0] == prefix[0]) &&
+         text.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/drives.h"
 #include "platform/io_check.h"
 
 namespace {
@@ -27,12 +28,30 @@ int32_t leadingNumber(const std::string& name) {
   return number;
 }
 
+constexpr const char* MARK_FILE = "HI-WATER.MRK";
+
+// The mark's name in reports, and the name it is opened by.
 std::string markPath(const AreaContext& context) {
-  return context.holding + "HI-WATER.MRK";
+  return context.holding + MARK_FILE;
+}
+std::string markOpenPath(const AreaContext& context) {
+  return context.holding + (context.markSpelling.empty() ? MARK_FILE : context.markSpelling);
+}
+
+// The entry a lookup of name finds among names (in byte order): the one
+// spelled so, else the first that matches without regard to case.
+std::string lookedUp(const std::vector<std::string>& names, const std::string& name) {
+  const std::string* first = nullptr;
+  for (const std::string& entry : names) {
+    if (entry == name) return entry;
+    if (!first && sameNameIgnoringCase(entry, name)) first = &entry;
+  }
+  return first ? *first : std::string();
 }
 }  // namespace
 
-std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context, DosResult* fault) {
+std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context, DosResult* fault,
+                                                 std::string* markSpelling) {
   std::vector<HoldingMessage> messages;
   DosFindState state;
   DosDirEntry entry;
@@ -47,6 +66,7 @@ std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context, Dos
     if (context.type != AREA_XMAIL && strcasecmp(entry.name.c_str(), "1.MSG") == 0) continue;
     messages.push_back(HoldingMessage{entry.name, leadingNumber(entry.name)});
   }
+  if (markSpelling) *markSpelling = lookedUp(state.names, MARK_FILE);
   return messages;
 }
 
@@ -59,7 +79,7 @@ int32_t highestMessageNumber(const std::vector<HoldingMessage>& messages) {
 void loadMark(AreaContext& context) {
   context.mark = startingMark(context);
   DosFile file;
-  if (!dosOpen(file, markPath(context), OpenAccess::ReadOnly).ok()) return;
+  if (!dosOpen(file, markOpenPath(context), OpenAccess::ReadOnly).ok()) return;
   uint8_t bytes[2];
   size_t got = 0;
   // A mark file of fewer than two bytes holds no mark: the area starts
@@ -70,9 +90,9 @@ void loadMark(AreaContext& context) {
 }
 
 std::vector<HoldingMessage> listHoldingForArea(MailRun& run, const AreaContext& context,
-                                               bool& listed) {
+                                               bool& listed, std::string* markSpelling) {
   DosResult fault;
-  std::vector<HoldingMessage> messages = listHoldingDirectory(context, &fault);
+  std::vector<HoldingMessage> messages = listHoldingDirectory(context, &fault, markSpelling);
   listed = fault.ok();
   if (listed) return messages;
   struct stat info;
@@ -89,7 +109,7 @@ std::vector<HoldingMessage> listHoldingForArea(MailRun& run, const AreaContext& 
 DosResult saveMark(const AreaContext& context) {
   DosFile file;
   bool created = false;
-  DosResult opened = dosOpen(file, markPath(context), OpenAccess::ReadWrite);
+  DosResult opened = dosOpen(file, markOpenPath(context), OpenAccess::ReadWrite);
   if (!opened.ok() && opened.error != DOS_FILE_NOT_FOUND) return opened;
   if (!opened.ok()) {
     if (DosResult made = dosCreate(file, markPath(context)); !made.ok()) return made;

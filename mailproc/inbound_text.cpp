@@ -25,6 +25,10 @@ std::string_view view(const uint8_t* text, size_t length) {
 }
 
 bool beginsMarkerLine(std::string_view rest) {
+  // Most lines begin with a byte that begins no marker.
+  if (rest.empty()) return false;
+  char first = rest[0];
+  if (first != CONTROL_START && first != 'S' && first != '-' && first != ' ') return false;
   return isControlLine(rest) || isSeenBy(rest) || rest.starts_with("--- ") || isOriginLine(rest);
 }
 

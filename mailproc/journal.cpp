@@ -31,8 +31,12 @@ constexpr size_t J_SERIAL = 31;
 constexpr size_t J_TEXT_LENGTH = 35;
 constexpr size_t J_HEADER_OFFSET = 39;
 constexpr size_t J_OLD_SLOT = 43;
+constexpr size_t J_COUNT = 69;
+constexpr size_t J_LAST_SERIAL = 73;
+constexpr size_t J_FIRST_NUMBER = 77;
 constexpr size_t J_SUM = 124;
-static_assert(J_OLD_SLOT + INDEX_RECORD_SIZE <= J_SUM);
+static_assert(J_OLD_SLOT + INDEX_RECORD_SIZE == J_COUNT);
+static_assert(J_FIRST_NUMBER + 2 <= J_SUM);
 static_assert(J_SUM + 4 == JOURNAL_SIZE);
 
 constexpr uint8_t FLAG_SLOT_INSIDE = 0x01;
@@ -115,6 +119,44 @@ bool replayToss(MailRun& run, AreaContext& area, const JournalRecord& r) {
   return writeAreaBack(run, area);
 }
 
+bool replayTossBatch(MailRun& run, AreaContext& area, const JournalRecord& r) {
+  if (r.count == 0) return false;
+  MessageBase base;
+  if (!openMessageBase(base, run.msgsPath, area.name)) return false;
+  uint32_t lastSlot = r.slotPosition + r.count - 1;
+  IndexRecord slot;
+  bool stored = readIndexRecord(base, lastSlot, slot) &&
+                indexHeaderOffset(slot) == r.headerOffset && indexSerial(slot) == r.lastSerial;
+  int16_t mark = r.markBefore;
+  uint32_t nextSerial = r.serial;
+  if (stored) {
+    mark = r.number;
+    nextSerial = r.lastSerial + 1;
+    if (nextSerial == 0) nextSerial = 1;
+  } else {
+    // Our bytes, or a first part of them, may end the .BRD; cut them off
+    // only while nothing lies behind them. The .MIX back to the first slot
+    // of the batch, which lay at its end.
+    int64_t brdSize = 0;
+    int64_t from = r.brdSize;
+    if (dosFileSize(base.brd, brdSize).ok() && brdSize > from &&
+        brdSize <= from + static_cast<int64_t>(r.textLength) && dosSeek(base.brd, from).ok())
+      ignoreFailure(dosTruncate(base.brd));
+    int64_t mixSize = 0;
+    int64_t slotAt = static_cast<int64_t>(r.slotPosition) * INDEX_RECORD_SIZE;
+    if (dosFileSize(base.mix, mixSize).ok() && mixSize > slotAt &&
+        mixSize <=
+            slotAt + static_cast<int64_t>(r.count) * static_cast<int64_t>(INDEX_RECORD_SIZE) &&
+        dosSeek(base.mix, slotAt).ok())
+      ignoreFailure(dosTruncate(base.mix));
+  }
+  bool committed = commitMessageBase(base);
+  closeMessageBase(base);
+  if (!committed || !storeMarkOnly(run, area, mark)) return false;
+  setBoardNextSerial(area.record, nextSerial);
+  return writeAreaBack(run, area);
+}
+
 // Whether the holding directory's N.MSG is the file the step wrote.
 bool isOurExport(const std::string& path, const JournalRecord& r) {
   DosFile file;
@@ -169,6 +211,7 @@ bool replayPurge(MailRun& run, AreaContext& area, const JournalRecord& r) {
 const char* stepName(JournalStep step) {
   switch (step) {
     case JournalStep::Toss:
+    case JournalStep::TossBatch:
       return "toss";
     case JournalStep::Export:
       return "export";
@@ -210,6 +253,9 @@ void encodeJournal(const JournalRecord& r, uint8_t* bytes) {
   putUnsignedLong(bytes, J_TEXT_LENGTH, r.textLength);
   putUnsignedLong(bytes, J_HEADER_OFFSET, r.headerOffset);
   std::copy(r.oldSlot.bytes.begin(), r.oldSlot.bytes.end(), bytes + J_OLD_SLOT);
+  putUnsignedLong(bytes, J_COUNT, r.count);
+  putUnsignedLong(bytes, J_LAST_SERIAL, r.lastSerial);
+  putInteger(bytes, J_FIRST_NUMBER, r.firstNumber);
   putUnsignedLong(bytes, J_SUM, sumOf(bytes));
 }
 
@@ -218,7 +264,7 @@ bool decodeJournal(const uint8_t* bytes, JournalRecord& r) {
   if (!std::equal(TAG, TAG + 4, bytes + J_TAG) || getUnsignedLong(bytes, J_SUM) != sumOf(bytes))
     return false;
   uint8_t step = getByte(bytes, J_STEP);
-  if (step > static_cast<uint8_t>(JournalStep::Purge)) return false;
+  if (step > static_cast<uint8_t>(JournalStep::TossBatch)) return false;
   r.step = static_cast<JournalStep>(step);
   uint8_t flags = getByte(bytes, J_FLAGS);
   r.slotWasInside = flags & FLAG_SLOT_INSIDE;
@@ -234,6 +280,9 @@ bool decodeJournal(const uint8_t* bytes, JournalRecord& r) {
   r.textLength = getUnsignedLong(bytes, J_TEXT_LENGTH);
   r.headerOffset = getUnsignedLong(bytes, J_HEADER_OFFSET);
   std::copy(bytes + J_OLD_SLOT, bytes + J_OLD_SLOT + INDEX_RECORD_SIZE, r.oldSlot.bytes.begin());
+  r.count = getUnsignedLong(bytes, J_COUNT);
+  r.lastSerial = getUnsignedLong(bytes, J_LAST_SERIAL);
+  r.firstNumber = getInteger(bytes, J_FIRST_NUMBER);
   return true;
 }
 
@@ -298,6 +347,9 @@ void openJournal(MailRun& run) {
     case JournalStep::Toss:
       done = replayToss(run, area, record);
       break;
+    case JournalStep::TossBatch:
+      done = replayTossBatch(run, area, record);
+      break;
     case JournalStep::Export:
       done = replayExport(run, area, record);
       break;
@@ -308,8 +360,14 @@ void openJournal(MailRun& run) {
       break;
   }
   if (done && writeRecord(journal, JournalRecord{})) {
-    writeLogFormatted(run.log, "Journal - %s: the %s of #%d cut short by the last run, finished",
-                      area.name.c_str(), stepName(record.step), record.number);
+    if (record.step == JournalStep::TossBatch) {
+      writeLogFormatted(run.log,
+                        "Journal - %s: the toss of #%d to #%d cut short by the last run, finished",
+                        area.name.c_str(), record.firstNumber, record.number);
+    } else {
+      writeLogFormatted(run.log, "Journal - %s: the %s of #%d cut short by the last run, finished",
+                        area.name.c_str(), stepName(record.step), record.number);
+    }
     return;
   }
   pin(run,

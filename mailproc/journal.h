@@ -5,12 +5,14 @@
 //
 // The mark in HI-WATER.MRK, the area's next serial in BOARDS.DAT and the
 // status bytes of the .MIX are stored once per area, at its end; the
-// messages go into the base (or out as *.MSG) one by one. Without a record
+// messages go into the base one by one or a batch at a time (or out as
+// *.MSG one by one). Without a record
 // of the step under way, a run killed in mid-area leaves messages in the
 // base that the mark does not know of (the next TOSS stores them again
 // with the same serials), or exported files that the mark does not cover
-// (the next TOSS takes them back). So before each message's commit point
-// the step is written here, in place, in one fixed-size record:
+// (the next TOSS takes them back). So before each message's (or batch's)
+// commit point the step is written here, in place, in one fixed-size
+// record:
 //
 //   TOSS    message n into the base at .BRD end E, index slot k (and the
 //           slot's old bytes), serial s; the messages up to markBefore are
@@ -18,6 +20,16 @@
 //           s: the mark becomes n and the next serial s + 1; otherwise the
 //           message is taken back, the mark becomes markBefore and the
 //           next serial s.
+//   TOSS BATCH  messages first to n, count of them stored, into the base
+//           at .BRD end E, the bytes behind it, and index slots k to
+//           k + count - 1 at the end of the .MIX, with serials s to the
+//           last serial t; the messages up to markBefore are stored.
+//           Committed when the last slot holds headerOffset h of the last
+//           message and serial t: the mark becomes n and the next serial
+//           t + 1; otherwise the batch is taken back whole (the .BRD cut
+//           back to E while it ends inside or at the end of our bytes, the
+//           .MIX to slot k), the mark becomes markBefore and the next
+//           serial s.
 //   EXPORT  message of index slot k (at headerOffset h) as N.MSG of
 //           size z and content sum c, written without a name (or as N.MS~,
 //           a name the echo utility does not pack) and named when whole.
@@ -33,7 +45,7 @@
 //
 //   offset  width  field
 //   0       4      "DVJ1"
-//   4       1      step: 0 none, 1 TOSS, 2 EXPORT, 3 PURGE
+//   4       1      step: 0 none, 1 TOSS, 2 EXPORT, 3 PURGE, 4 TOSS BATCH
 //   5       1      flags: 1 the slot lay inside the .MIX, 2 export given up,
 //                         4 c is the CRC-32 of the file (else its FNV-1a)
 //   6       4      recordIndex of the area in BOARDS.DAT
@@ -43,10 +55,14 @@
 //   23      4      .BRD end E
 //   27      4      index slot k
 //   31      4      serial s / content sum c
-//   35      4      text length of the message / file size z
-//   39      4      headerOffset h
-//   43      26     the slot's old bytes
-//   69      55     zero
+//   35      4      text length of the message / file size z / the
+//                  batch's bytes in the .BRD
+//   39      4      headerOffset h (of the batch's last message)
+//   43      26     the slot's old bytes (zero in a batch)
+//   69      4      count of the batch's messages (else zero)
+//   73      4      serial t of the batch's last message (else zero)
+//   77      2      number of the batch's first message (else zero)
+//   79      45     zero
 //   124     4      sum of bytes 0-123
 //
 // A record that is not whole (wrong tag or sum) counts as no step.
@@ -60,7 +76,7 @@
 
 constexpr size_t JOURNAL_SIZE = 128;
 
-enum class JournalStep : uint8_t { None = 0, Toss = 1, Export = 2, Purge = 3 };
+enum class JournalStep : uint8_t { None = 0, Toss = 1, Export = 2, Purge = 3, TossBatch = 4 };
 
 struct JournalRecord {
   JournalStep step = JournalStep::None;
@@ -84,6 +100,9 @@ struct JournalRecord {
   };
   uint32_t headerOffset = 0;
   IndexRecord oldSlot;
+  uint32_t count = 0;
+  uint32_t lastSerial = 0;
+  int16_t firstNumber = 0;
 };
 
 void encodeJournal(const JournalRecord& record, uint8_t* bytes);

@@ -32,6 +32,8 @@ struct Step {
   int16_t number = 0, markBefore = 0;
   uint32_t brdSize = 0, slot = 0, serialOrSum = 0, lengthOrSize = 0, headerOffset = 0;
   Bytes oldSlot = Bytes(26, 0);
+  uint32_t count = 0, lastSerial = 0;  // of a batch
+  int16_t firstNumber = 0;
 };
 
 // The 128 bytes of a record, from the layout of journal.h.
@@ -51,6 +53,9 @@ Bytes journalBytes(const Step& s) {
   put32(b, 35, s.lengthOrSize);
   put32(b, 39, s.headerOffset);
   for (size_t i = 0; i < 26; ++i) b[43 + i] = s.oldSlot[i];
+  put32(b, 69, s.count);
+  put32(b, 73, s.lastSerial);
+  put16(b, 77, s.firstNumber);
   uint32_t sum = 0;
   for (size_t i = 0; i < 124; ++i) sum += b[i];
   put32(b, 124, sum);
@@ -89,6 +94,42 @@ TEST(JournalRecordTest, EncodesEveryFieldAtItsOffsetAndRejectsATornRecord) {
     damaged[torn] ^= 0x10;
     EXPECT_FALSE(decodeJournal(damaged.data(), back)) << "byte " << torn;
   }
+}
+
+TEST(JournalRecordTest, ABatchStepCarriesItsCountLastSerialAndFirstNumber) {
+  JournalRecord r;
+  r.step = JournalStep::TossBatch;
+  r.recordIndex = 1;
+  r.areaName = "GROUP";
+  r.number = 70;
+  r.firstNumber = 7;
+  r.markBefore = 6;
+  r.brdSize = 4000;
+  r.slotPosition = 12;
+  r.serial = 0xFFFFFFF0;
+  r.textLength = 0x00050403;
+  r.headerOffset = 0x1234;
+  r.count = 64;
+  r.lastSerial = 0x30;
+  Step s{4, 0, 1, "GROUP", 70, 6, 4000, 12, 0xFFFFFFF0, 0x00050403, 0x1234};
+  s.count = 64;
+  s.lastSerial = 0x30;
+  s.firstNumber = 7;
+  Bytes expected = journalBytes(s);
+  Bytes bytes(128, 0);
+  encodeJournal(r, bytes.data());
+  EXPECT_EQ(expected, bytes);
+  JournalRecord back;
+  ASSERT_TRUE(decodeJournal(bytes.data(), back));
+  EXPECT_EQ(JournalStep::TossBatch, back.step);
+  EXPECT_EQ(64u, back.count);
+  EXPECT_EQ(0x30u, back.lastSerial);
+  EXPECT_EQ(7, back.firstNumber);
+  EXPECT_EQ(70, back.number);
+  // A step kind no build writes is no step.
+  Step unknown = s;
+  unknown.step = 5;
+  EXPECT_FALSE(decodeJournal(journalBytes(unknown).data(), back));
 }
 
 uint32_t fnv(const Bytes& bytes) {
@@ -209,6 +250,73 @@ TEST_F(JournalReplayTest, AKilledTossIsFinishedOrTakenBack) {
   Bytes m = site.base("GROUP", "MIX");
   ASSERT_EQ(3u * 26, m.size());
   EXPECT_EQ(brd.size() + bbs.size(), m[52 + 2] | m[52 + 3] << 8 | m[52 + 4] << 16);
+}
+
+// A TOSS killed while it stored messages 1 to 3 together, behind the
+// batch's step: each message "Message n" is a 333-byte header and a line
+// record of 2 + 9 bytes, so the batch is 3 x 344 bytes of the .BRD from 0,
+// the last header at 688, slots 0 to 2, serials 5 to 7. Whatever instant
+// the kill came at, the next run stores each message once, at its place.
+TEST_F(JournalReplayTest, AKilledTossOfABatchIsFinishedOrTakenBackWhole) {
+  inbound(1, 3);
+  ASSERT_EQ(0, site.run({"TOSS"}).exitCode);
+  Bytes brd = site.base("GROUP", "BRD"), mix = site.base("GROUP", "MIX");
+  ASSERT_EQ(3u * 344, brd.size());
+  ASSERT_EQ(3u * 26, mix.size());
+  EXPECT_EQ(688, mix[52 + 2] | mix[52 + 3] << 8);
+  EXPECT_EQ(7, mix[52 + 6]);
+  Step step{4, 0, 0, "GROUP", 3, 0, 0, 0, 5, 3 * 344, 688};
+  step.count = 3;
+  step.lastSerial = 7;
+  step.firstNumber = 1;
+  struct Case {
+    const char* what;
+    Bytes brd, mix;
+    const char* inbound;  // the TOSS's count after the replay
+  };
+  const Case cases[] = {
+      {"nothing written", Bytes(), Bytes(), "Inbound: 3 of 3 messages"},
+      {"the .BRD written in part", brd.substr(0, 500), Bytes(), "Inbound: 3 of 3 messages"},
+      {"the .BRD written", brd, Bytes(), "Inbound: 3 of 3 messages"},
+      {"the .MIX written in part", brd, mix.substr(0, 2 * 26 + 10), "Inbound: 3 of 3 messages"},
+      {"the whole batch written", brd, mix, "Inbound: 0 of 3 messages"},
+  };
+  for (const Case& c : cases) {
+    writeBase("BRD", c.brd);
+    writeBase("MIX", c.mix);
+    writeMark(0);
+    setNextSerial(5);
+    writeJournal(step);
+    BinaryResult result = site.run({"TOSS"});
+    EXPECT_EQ(0, result.exitCode) << c.what;
+    EXPECT_THAT(result.out, HasSubstr(c.inbound)) << c.what;
+    EXPECT_EQ(brd, site.base("GROUP", "BRD")) << c.what;
+    EXPECT_EQ(mix, site.base("GROUP", "MIX")) << c.what;
+    EXPECT_EQ(3, site.mark("GROUP")) << c.what;
+    EXPECT_EQ(8u, nextSerial()) << c.what;
+    EXPECT_THAT(site.log(), HasSubstr("Journal - GROUP: the toss of #1 to #3 cut short by the "
+                                      "last run, finished"))
+        << c.what;
+  }
+
+  // The BBS appended behind the batch's bytes before the kill: its bytes
+  // stay, ours are left unused, and the messages go in behind them.
+  Bytes bbs(40, 'B');
+  writeBase("BRD", brd + bbs);
+  writeBase("MIX", mix.substr(0, 26));
+  writeMark(0);
+  setNextSerial(5);
+  writeJournal(step);
+  ASSERT_EQ(0, site.run({"TOSS"}).exitCode);
+  Bytes after = site.base("GROUP", "BRD");
+  EXPECT_EQ(brd + bbs, after.substr(0, brd.size() + bbs.size()));
+  Bytes m = site.base("GROUP", "MIX");
+  ASSERT_EQ(3u * 26, m.size());
+  for (uint32_t k = 0; k < 3; ++k) {
+    uint32_t offset = 3 * 344 + 40 + k * 344;
+    EXPECT_EQ(offset, m[k * 26 + 2] | m[k * 26 + 3] << 8 | m[k * 26 + 4] << 16) << k;
+    EXPECT_EQ(5 + k, m[k * 26 + 6]) << k;
+  }
 }
 
 // A SCAN killed around the naming of its file: a file that is ours and

@@ -8,8 +8,9 @@
 // the area's toss stops, and the mark stays at the last message written
 // whole, for a later TOSS to try again. The mark and the area's next serial
 // are stored once, at the area's end, after the base is committed; each
-// message's step goes into the journal first (journal.h), so that a run
-// killed in between is made good by the next. A *.MSG that is not whole
+// message's step, or a batch's (toss_store.h), goes into the journal first
+// (journal.h), so that a run killed in between is made good by the next.
+// A *.MSG that is not whole
 // yet (shorter than its header, or changing while it is read) stops the
 // area in front of it in the same way.
 #include "mailproc/toss.h"
@@ -30,7 +31,9 @@
 #include "mailproc/journal.h"
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
+#include "mailproc/toss_store.h"
 #include "platform/clock.h"
+#include "platform/dos_directory.h"
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
@@ -96,137 +99,141 @@ int highestUsableNumber(const std::vector<HoldingMessage>& messages) {
   return highest;
 }
 
-enum class TossOutcome { Tossed, NotTossed, WriteFailed, NotWhole };
+enum class TossOutcome { Ready, NotTossed, NotWhole };
 
-void reportWriteError(MailRun& run, const AreaContext& area, const char* extension) {
-  reportAreaFault(run,
-                  formatMessage("Error occurred while writing %s.%s", area.name.c_str(), extension),
-                  lastDosFailure());
-}
+// Why a *.MSG read was not stored, to be said once what waits in front of
+// it has been stored.
+enum class ReadProblem { None, Unreadable, ShortHeader, Changed };
 
-// A *.MSG that the mailer may still be writing is not stored: the area
-// stops in front of it, so that the mark stays below it until it is whole.
-TossOutcome notWhole(MailRun& run, const AreaContext& area, const std::string& fileName,
-                     const char* why) {
-  showAreaFault(run,
-                formatMessage("%s%s not tossed: %s", area.holding.c_str(), fileName.c_str(), why));
-  return TossOutcome::NotWhole;
-}
+struct MessageRead {
+  TossOutcome outcome = TossOutcome::NotTossed;
+  ReadProblem problem = ReadProblem::None;
+  DosResult failure;
+  int64_t fileSize = 0;
+  MessageHeaderRecord header;
+  size_t textLength = 0;  // of the text in the converted work buffer
+};
 
-// indexCount is where the message's index record goes, and moves on when
-// it has been written. markBefore is the number of the last message of the
-// area stored whole, for the journal.
-TossOutcome tossMessage(MailRun& run, AreaContext& area, MessageBase& base, uint32_t& indexCount,
-                        int number, int markBefore, const std::string& fileName) {
+// Reads the *.MSG fileName of the holding directory and converts its
+// text; says nothing.
+void readMessage(MailRun& run, const AreaContext& area, DosDirectory& holding,
+                 const std::string& fileName, MessageRead& out) {
   WorkBuffers& buffers = run.workBuffers;
   // No buffer is cleared: the body read is ended by a zero byte, and each
   // pass reads only what the one before it wrote.
   uint8_t* raw = buffers.raw.get();
-
-  DosFile file;
-  if (!dosOpen(file, area.holding + fileName, OpenAccess::ReadOnly).ok()) {
-    return TossOutcome::NotTossed;
-  }
+  out.outcome = TossOutcome::NotTossed;
   std::array<uint8_t, FIDO_HEADER_SIZE> header{};
-  int64_t fileSize = 0, modified = 0;
-  ignoreFailure(dosFileStateAtOpen(file, fileSize, modified));
-  // Header and body in one read; the body is as long as the file said.
-  int64_t bodyLength = std::min<int64_t>(fileSize - static_cast<int64_t>(FIDO_HEADER_SIZE),
-                                         static_cast<int64_t>(MAX_BODY_LENGTH));
   size_t bytesRead = 0;
-  DosResult read = dosReadAll(file,
-                              {{header.data(), header.size()},
-                               {raw, static_cast<size_t>(std::max<int64_t>(bodyLength, 0))}},
-                              bytesRead);
-  if (!read.ok()) {
+  // Header and body in one read.
+  ListedRead read =
+      dosReadListed(holding, fileName, {{header.data(), header.size()}, {raw, MAX_BODY_LENGTH}},
+                    bytesRead, out.failure);
+  if (read == ListedRead::NotOpened) return;
+  if (read == ListedRead::Failed) {
     // A file that could be opened but not read stays waiting: the area
     // stops in front of it, the mark below it, and a later TOSS tries again.
-    reportAreaFault(run, formatMessage("Error occurred while reading %s", fileName.c_str()), read);
-    dosCloseQuietly(file);
-    return TossOutcome::NotWhole;
+    out.problem = ReadProblem::Unreadable;
+    out.outcome = TossOutcome::NotWhole;
+    return;
   }
+  out.fileSize = static_cast<int64_t>(bytesRead);
   size_t headerRead = std::min(bytesRead, header.size());
   size_t bodyRead = bytesRead - headerRead;
   raw[bodyRead] = 0;
   if (headerRead < header.size()) {
     // Cut short (a mailer still writing it, a damaged transfer): said by
-    // name, so that the sysop sees why it is not in the base.
-    showAreaFault(run, formatMessage("%s is shorter than its header (%d of %d bytes); not tossed",
-                                     fileName.c_str(), static_cast<int>(fileSize),
-                                     static_cast<int>(FIDO_HEADER_SIZE)));
-    // One with some bytes may still be growing: the area stops in front of
-    // it, so that the mark stays below it until it is whole.
+    // name, so that the sysop sees why it is not in the base. One with some
+    // bytes may still be growing: the area stops in front of it, so that
+    // the mark stays below it until it is whole.
+    out.problem = ReadProblem::ShortHeader;
     if (headerRead > 0) {
-      dosCloseQuietly(file);
-      return TossOutcome::NotWhole;
+      out.outcome = TossOutcome::NotWhole;
+      return;
     }
   }
-  if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyLength <= 0) {
-    dosCloseQuietly(file);
-    return TossOutcome::NotTossed;
+  if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyRead == 0) return;
+  if (read == ListedRead::Changed) {
+    out.problem = ReadProblem::Changed;
+    out.outcome = TossOutcome::NotWhole;
+    return;
   }
-
   std::string sender = baseName(area, getFidoText(header.data(), FIDO_FROM_USER_NAME, 35), true);
   std::string recipient = baseName(area, getFidoText(header.data(), FIDO_TO_USER_NAME, 35), true);
   std::string subject = baseName(area, getFidoText(header.data(), FIDO_SUBJECT, 60), false);
   std::string dateText = getFidoText(header.data(), FIDO_DATE_TIME, FIDO_DATE_TIME.capacity - 1);
+  out.textLength = convertInboundText(inboundRules(area), raw, bodyRead, buffers.cleaned.get(),
+                                      WORK_BUFFER_SIZE, buffers.converted.get(), WORK_BUFFER_SIZE);
+  out.header = tossedMessageHeader(sender, recipient, subject, dateText);
+  out.outcome = TossOutcome::Ready;
+}
 
-  int64_t sizeAfter = 0, modifiedAfter = 0;
-  bool unchanged = dosFileState(file, sizeAfter, modifiedAfter).ok() && sizeAfter == fileSize &&
-                   modifiedAfter == modified;
-  dosCloseQuietly(file);
-  if (!unchanged) return notWhole(run, area, fileName, "it changed while it was read");
-  size_t textLength =
-      convertInboundText(inboundRules(area), raw, bodyRead, buffers.cleaned.get(), WORK_BUFFER_SIZE,
-                         buffers.converted.get(), WORK_BUFFER_SIZE);
-
-  uint32_t serial = boardNextSerial(area.record);
-  uint32_t nextSerial = serial + 1;
-  if (nextSerial == 0) nextSerial = 1;
-  IndexRecord index = tossedIndexRecord(serial, dosNow());
-  MessageHeaderRecord baseHeader = tossedMessageHeader(sender, recipient, subject, dateText);
-  forgetDosFailure();
-  AppendPlan plan;
-  AppendResult result;
-  if (planAppend(base, indexCount, textLength, plan, result)) {
-    JournalRecord step;
-    step.step = JournalStep::Toss;
-    step.recordIndex = area.recordIndex;
-    step.areaName = area.name;
-    step.number = static_cast<int16_t>(number);
-    step.markBefore = static_cast<int16_t>(markBefore);
-    step.brdSize = static_cast<uint32_t>(plan.brdSize);
-    step.slotPosition = plan.slotPosition;
-    step.slotWasInside = plan.slotWasInside;
-    step.oldSlot = plan.slot;
-    step.serial = serial;
-    step.textLength = static_cast<uint32_t>(textLength);
-    if (!recordStep(run, step)) {
-      reportAreaFault(run, "Error occurred while writing DOVRECAL.JNL", lastDosFailure());
-      return TossOutcome::WriteFailed;
-    }
-    result = appendPlanned(base, plan, indexCount, baseHeader, buffers.converted.get(), textLength,
-                           index);
-  }
-  switch (result) {
-    case AppendResult::Appended:
+void reportProblem(MailRun& run, const AreaContext& area, const std::string& fileName,
+                   const MessageRead& read) {
+  switch (read.problem) {
+    case ReadProblem::None:
       break;
-    case AppendResult::MessageNotWritten:
-      reportWriteError(run, area, "BRD");
-      return TossOutcome::WriteFailed;
-    case AppendResult::IndexNotWritten:
-      reportWriteError(run, area, "MIX");
-      return TossOutcome::WriteFailed;
+    case ReadProblem::Unreadable:
+      reportAreaFault(run, formatMessage("Error occurred while reading %s", fileName.c_str()),
+                      read.failure);
+      break;
+    case ReadProblem::ShortHeader:
+      showAreaFault(run, formatMessage("%s is shorter than its header (%d of %d bytes); not tossed",
+                                       fileName.c_str(), static_cast<int>(read.fileSize),
+                                       static_cast<int>(FIDO_HEADER_SIZE)));
+      break;
+    case ReadProblem::Changed:
+      // A *.MSG that the mailer may still be writing is not stored: the
+      // area stops in front of it, so that the mark stays below it until
+      // it is whole.
+      showAreaFault(run, formatMessage("%s%s not tossed: it changed while it was read",
+                                       area.holding.c_str(), fileName.c_str()));
+      break;
   }
-  setBoardNextSerial(area.record, nextSerial);
-  return TossOutcome::Tossed;
+}
+
+// The messages above the mark, in number order, into the open base; false
+// when the area stopped in front of a message (the mark then stays at
+// toss.lastWritten).
+bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, int highest) {
+  MailRun& run = toss.run;
+  AreaContext& area = toss.area;
+  std::vector<std::string> names = plainNamesByNumber(messages, highest);
+  DosDirectory holding;
+  // Without the handle (the directory went away since it was listed) each
+  // file is opened by its whole path, which says what is wrong.
+  ignoreFailure(dosOpenDirectory(holding, area.holding));
+  MessageRead read;
+  bool whole = true;
+  for (int n = area.mark + 1; n <= highest && whole; ++n) {
+    if (batchIsFull(toss) && !writeWaiting(toss)) {
+      whole = false;
+      break;
+    }
+    noteProgress(toss, n);
+    if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
+    const std::string& fileName = names[static_cast<size_t>(n)];
+    read.problem = ReadProblem::None;
+    readMessage(run, area, holding, fileName, read);
+    if (read.problem != ReadProblem::None) {
+      whole = writeWaiting(toss);
+      if (whole) reportProblem(run, area, fileName, read);
+      if (read.outcome == TossOutcome::NotWhole) whole = false;
+      continue;
+    }
+    if (read.outcome != TossOutcome::Ready) continue;
+    whole = storeMessage(toss, n, read.header, run.workBuffers.converted.get(), read.textLength);
+  }
+  if (whole) whole = writeWaiting(toss);
+  dosCloseDirectory(holding);
+  return whole;
 }
 
 void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
   if (run.journal.pinned) return;
   beginAreaLine(run, area, "Inbound: ");
   bool listed = false;
-  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed);
+  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed, &area.markSpelling);
   int found = static_cast<int>(messages.size());
   int highest = highestUsableNumber(messages);
   int tossed = 0;
@@ -241,24 +248,13 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
                     lastDosFailure());
   }
   if (opened) {
-    uint32_t indexCount = countIndexRecords(base);
+    AreaToss toss(run, area, base);
+    toss.indexCount = countIndexRecords(base);
     loadMark(area);
-    std::vector<std::string> names = plainNamesByNumber(messages, highest);
-    int lastWritten = area.mark;
-    bool stopped = false;
-    for (int n = area.mark + 1; n <= highest; ++n) {
-      showProgress(run, "%d.MSG --> #%d", n, static_cast<int>(indexCount + 1));
-      if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
-      TossOutcome outcome =
-          tossMessage(run, area, base, indexCount, n, lastWritten, names[static_cast<size_t>(n)]);
-      if (outcome == TossOutcome::Tossed) {
-        ++tossed;
-        lastWritten = n;
-      } else if (outcome == TossOutcome::WriteFailed || outcome == TossOutcome::NotWhole) {
-        stopped = true;
-        break;
-      }
-    }
+    beginAreaToss(toss);
+    bool stopped = !tossMessages(toss, messages, highest);
+    tossed = toss.tossed;
+    int lastWritten = toss.lastWritten;
     if (stopped) run.untossed.push_back({area.recordIndex, lastWritten, highest});
     // The messages on the disk itself before the mark that says they are
     // stored.

@@ -2,7 +2,9 @@
 // built dovrecal run in the BBS home, and the bytes it leaves behind.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,58 @@ TEST_F(TossTest, AMarkFileOfOneByteCountsAsMissing) {
   EXPECT_EQ(3, site.mark("GROUP"));
 }
 
+// The mark is the file a DOS lookup of HI-WATER.MRK finds, in whatever
+// case the host spells it: the one spelled so, else the first in byte
+// order that matches without regard to case. It is read and written
+// there, and no second mark file is made.
+TEST_F(TossTest, TheMarkIsReadAndStoredInTheFileALookupOfItsNameFinds) {
+  struct Spelling {
+    const char* name;
+    int16_t mark;
+  };
+  struct Case {
+    std::vector<Spelling> files;
+    const char* found;  // the file that holds the mark
+    const char* inbound;
+  };
+  const Case cases[] = {
+      {{{"hi-water.mrk", 3}}, "hi-water.mrk", "Inbound: 2 of 5 messages"},
+      {{{"hi-water.mrk", 3}, {"Hi-Water.mrk", 2}}, "Hi-Water.mrk", "Inbound: 3 of 5 messages"},
+      {{{"Hi-Water.mrk", 2}, {"HI-WATER.MRK", 4}}, "HI-WATER.MRK", "Inbound: 1 of 5 messages"},
+  };
+  for (const Case& c : cases) {
+    DovrecalHome home;
+    home.writeBoards({[&] {
+      AreaFixture area;
+      area.fileName = "GROUP";
+      area.holdingPath = home.holding("GROUP");
+      area.areaType = 2;
+      return area;
+    }()});
+    for (int n = 1; n <= 5; ++n) {
+      FidoFixture message;
+      message.body = "Message " + std::to_string(n) + "\r";
+      home.writeMessage("GROUP", n, message);
+    }
+    for (const Spelling& file : c.files)
+      writeFileBytes(home.holdingFile("GROUP", file.name),
+                     Bytes{static_cast<uint8_t>(file.mark), 0});
+    BinaryResult result = home.run({"TOSS"});
+    EXPECT_THAT(result.out, HasSubstr(c.inbound)) << c.found;
+    EXPECT_EQ((Bytes{5, 0}), readFileBytes(home.holdingFile("GROUP", c.found))) << c.found;
+    for (const Spelling& file : c.files) {
+      if (std::string(file.name) == c.found) continue;
+      EXPECT_EQ((Bytes{static_cast<uint8_t>(file.mark), 0}),
+                readFileBytes(home.holdingFile("GROUP", file.name)))
+          << c.found << ": " << file.name;
+    }
+    size_t marks = 0;
+    for (const char* name : {"hi-water.mrk", "Hi-Water.mrk", "HI-WATER.MRK"})
+      marks += fileExists(home.holdingFile("GROUP", name));
+    EXPECT_EQ(c.files.size(), marks) << c.found;
+  }
+}
+
 TEST_F(TossTest, MessagesWithoutTextAndMissingNumbersAreNotTossedButPassed) {
   site.writeBoards({xmailArea("GROUP")});
   FidoFixture empty;
@@ -161,6 +215,40 @@ TEST_F(TossTest, MessagesWithoutTextAndMissingNumbersAreNotTossedButPassed) {
   ASSERT_EQ(333u + 11u + 333u + 2u, brd.size());
   EXPECT_EQ(lineRecordBytes("Message 4"), brd.substr(333, 11));
   EXPECT_EQ(lineRecordBytes(""), brd.substr(333 + 11 + 333));
+}
+
+// A *.MSG is read in one read and looked at once after it, where its time
+// shows it was left before the run (the mailer done with it long ago), and
+// read again between two looks where it was written just before: both ways
+// store the same bytes.
+void ageFile(const std::string& hostPath) {
+  timeval times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(0, utimes(hostPath.c_str(), times));
+}
+
+TEST_F(TossTest, AMessageLeftLongBeforeTheRunIsStoredAsOneWrittenJustBefore) {
+  site.writeBoards({xmailArea("FRESH"), xmailArea("OLD")});
+  const std::string bodies[] = {"Short\r", "", std::string(20000, 'w') + "\r",
+                                "\x01MSGID: 1:2/3 1\rText\r--- Tosser\r * Origin: Here (1:2/3)\r"};
+  for (const char* area : {"FRESH", "OLD"}) {
+    int n = 1;
+    for (const std::string& body : bodies) {
+      FidoFixture message;
+      message.body = body;
+      site.writeMessage(area, n++, message);
+    }
+  }
+  for (int n = 1; n <= 4; ++n) ageFile(site.holdingFile("OLD", std::to_string(n) + ".MSG"));
+  BinaryResult result = site.run({"TOSS"});
+  ASSERT_EQ(0, result.exitCode) << result.out << result.err;
+  size_t first = result.out.find("Inbound: 4 of 4 messages");
+  ASSERT_NE(std::string::npos, first);
+  EXPECT_NE(std::string::npos, result.out.find("Inbound: 4 of 4 messages", first + 1));
+  ASSERT_EQ(4u * 26, site.base("FRESH", "MIX").size());
+  EXPECT_EQ(site.base("FRESH", "BRD"), site.base("OLD", "BRD"));
+  EXPECT_EQ(site.base("FRESH", "MIX"), site.base("OLD", "MIX"));
+  EXPECT_EQ(4, site.mark("FRESH"));
+  EXPECT_EQ(4, site.mark("OLD"));
 }
 
 TEST_F(TossTest, AtMost16383BodyBytesAreRead) {
@@ -560,6 +648,56 @@ TEST_F(TossFullDiskTest, AFullDiskDuringAllKeepsWhatTossLeftFromPurge) {
   EXPECT_THAT(again.out, HasSubstr("Inbound: 2 of 2 messages"));
   EXPECT_THAT(again.out, HasSubstr("Purged: 2 of 2 messages"));
   EXPECT_EQ(3 * MESSAGE_SIZE, site.base("GENERAL", "BRD").size());
+}
+
+// Seventy messages, 2.MSG to 71.MSG: the first 64 are stored together,
+// and the disk fills while the rest are written. Exactly what storing one
+// message at a time leaves: 2.MSG to 67.MSG whole, 68.MSG reported, the
+// mark at 67, and the screen shows no message behind the one that failed.
+TEST_F(TossFullDiskTest, ADiskThatFillsWhileManyMessagesAreStoredKeepsEachWholeOneBeforeIt) {
+  writeNumbered("GENERAL", 1, 1);
+  for (int n = 2; n <= 71; ++n) {
+    FidoFixture message;
+    message.body = std::string(60, static_cast<char>('a' + n % 26)) + "\r";
+    site.writeMessage("GENERAL", n, message);
+  }
+  struct Case {
+    const char* file;
+    int64_t room;
+  };
+  const Case cases[] = {
+      {"GENERAL.BRD", 66 * static_cast<int64_t>(MESSAGE_SIZE) + 100},
+      {"GENERAL.MIX", 66 * 26 + 10},
+  };
+  for (const Case& c : cases) {
+    site.writeBoards({echoArea("GENERAL")});
+    writeFileBytes(site.file("MSGS/GENERAL.BRD"), Bytes());
+    writeFileBytes(site.file("MSGS/GENERAL.MIX"), Bytes());
+    writeFileBytes(site.holdingFile("GENERAL", "HI-WATER.MRK"), Bytes{1, 0});
+    std::string transcript;
+    EXPECT_EQ(2, runWithFullDisk(c.file, c.room, transcript)) << c.file;
+    std::string said = std::string("Error occurred while writing ") + c.file;
+    EXPECT_THAT(transcript, HasSubstr(said)) << c.file;
+    EXPECT_THAT(transcript, HasSubstr("Inbound: 66 of 70 messages")) << c.file;
+    EXPECT_THAT(transcript, HasSubstr("68.MSG --> #67")) << c.file;
+    EXPECT_THAT(transcript, Not(HasSubstr("69.MSG"))) << c.file;
+    EXPECT_EQ(transcript.find(said), transcript.rfind(said)) << c.file;
+    EXPECT_THAT(site.log(), HasSubstr(said)) << c.file;
+    Bytes brd = site.base("GENERAL", "BRD"), mix = site.base("GENERAL", "MIX");
+    ASSERT_EQ(66 * MESSAGE_SIZE, brd.size()) << c.file;
+    ASSERT_EQ(66u * 26u, mix.size()) << c.file;
+    for (uint32_t k : {0u, 63u, 64u, 65u}) {
+      uint32_t at = k * static_cast<uint32_t>(MESSAGE_SIZE);
+      EXPECT_EQ(k, mix[k * 26 + 6]) << c.file << " serial of #" << k;
+      EXPECT_EQ(at, mix[k * 26 + 2] | (mix[k * 26 + 3] << 8) | (mix[k * 26 + 4] << 16))
+          << c.file << " headerOffset of #" << k;
+      EXPECT_EQ(at + 333, brd[at + 4] | (brd[at + 5] << 8) | (brd[at + 6] << 16))
+          << c.file << " textOffset of #" << k;
+      EXPECT_EQ((Bytes{0xFF, 60}), brd.substr(at + 333, 2)) << c.file;
+    }
+    EXPECT_EQ(67, site.mark("GENERAL")) << c.file;
+    EXPECT_EQ(66, site.boards()[50]) << c.file;
+  }
 }
 
 TEST_F(TossFullDiskTest, AFailureOnTheFirstMessageLeavesTheMarkWhereItWas) {

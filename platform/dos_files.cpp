@@ -573,7 +573,13 @@ DosResult dosTruncate(DosFile& file) {
   int64_t position = 0;
   if (DosResult told = dosTell(file, position); !told.ok()) return told;
   dropReadAhead(file);
+  // On the disk that fills up, what is cut off makes room again, as the
+  // blocks of a real disk are freed.
+  struct stat before;
+  bool counted = countsTowardFullDisk(file.hostPath) && fstat(file.fd, &before) == 0;
   if (ftruncate(file.fd, position) != 0) return failHost("truncate", file.hostPath, errno);
+  if (counted && before.st_size > position)
+    bytesWrittenInRun = std::max<int64_t>(0, bytesWrittenInRun - (before.st_size - position));
   return {};
 }
 

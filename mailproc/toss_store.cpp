@@ -1,0 +1,193 @@
+#include "mailproc/toss_store.h"
+
+#include "datafiles/boards.h"
+#include "mailproc/console.h"
+#include "mailproc/journal.h"
+#include "mailproc/run_fault.h"
+#include "platform/clock.h"
+#include "platform/dos_errors.h"
+
+namespace {
+
+uint32_t serialAfter(uint32_t serial) {
+  return serial + 1 == 0 ? 1 : serial + 1;
+}
+
+void reportWriteError(AreaToss& toss, const char* extension) {
+  reportAreaFault(
+      toss.run,
+      formatMessage("Error occurred while writing %s.%s", toss.area.name.c_str(), extension),
+      lastDosFailure());
+}
+
+void show(const AreaToss& toss, const AreaToss::Waiting& line) {
+  showProgress(toss.run, "%d.MSG --> #%d", line.number, line.position);
+}
+
+void stored(AreaToss& toss, int number, uint32_t serial) {
+  ++toss.tossed;
+  toss.lastWritten = number;
+  setBoardNextSerial(toss.area.record, serialAfter(serial));
+}
+
+// One message at indexCount, its step in the journal first. index holds
+// its serial.
+bool storeOne(AreaToss& toss, int number, MessageHeaderRecord& header, const uint8_t* text,
+              size_t textLength, IndexRecord& index) {
+  forgetDosFailure();
+  AppendPlan plan;
+  AppendResult result;
+  if (planAppend(toss.base, toss.indexCount, textLength, plan, result)) {
+    JournalRecord step;
+    step.step = JournalStep::Toss;
+    step.recordIndex = toss.area.recordIndex;
+    step.areaName = toss.area.name;
+    step.number = static_cast<int16_t>(number);
+    step.markBefore = static_cast<int16_t>(toss.lastWritten);
+    step.brdSize = static_cast<uint32_t>(plan.brdSize);
+    step.slotPosition = plan.slotPosition;
+    step.slotWasInside = plan.slotWasInside;
+    step.oldSlot = plan.slot;
+    step.serial = indexSerial(index);
+    step.textLength = static_cast<uint32_t>(textLength);
+    if (!recordStep(toss.run, step)) {
+      reportAreaFault(toss.run, "Error occurred while writing DOVRECAL.JNL", lastDosFailure());
+      return false;
+    }
+    result = appendPlanned(toss.base, plan, toss.indexCount, header, text, textLength, index);
+  }
+  switch (result) {
+    case AppendResult::Appended:
+      break;
+    case AppendResult::MessageNotWritten:
+      reportWriteError(toss, "BRD");
+      return false;
+    case AppendResult::IndexNotWritten:
+      reportWriteError(toss, "MIX");
+      return false;
+  }
+  stored(toss, number, indexSerial(index));
+  return true;
+}
+
+void clearWaiting(AreaToss& toss) {
+  toss.waiting.clear();
+  toss.numbers.clear();
+  toss.serials.clear();
+  startBatch(toss.batch, toss.indexCount);
+}
+
+// The batch's messages one at a time from its first slot, each progress
+// line in its turn: what storing each as it was read would have done.
+bool storeOneByOne(AreaToss& toss) {
+  toss.indexCount = toss.batch.firstSlot;
+  toss.nextSerial = toss.serials.empty() ? toss.nextSerial : toss.serials.front();
+  for (const AreaToss::Waiting& line : toss.waiting) {
+    show(toss, line);
+    if (line.message < 0) continue;
+    size_t i = static_cast<size_t>(line.message);
+    MessageHeaderRecord header;
+    const uint8_t* text = nullptr;
+    size_t textLength = 0;
+    IndexRecord index;
+    batchMessage(toss.batch, i, header, text, textLength, index);
+    if (!storeOne(toss, line.number, header, text, textLength, index)) {
+      clearWaiting(toss);
+      return false;
+    }
+    toss.nextSerial = serialAfter(toss.serials[i]);
+  }
+  clearWaiting(toss);
+  return true;
+}
+
+// The journal's step for the whole batch, written behind brdSize.
+JournalRecord batchStep(const AreaToss& toss, int64_t brdSize) {
+  JournalRecord step;
+  step.step = JournalStep::TossBatch;
+  step.recordIndex = toss.area.recordIndex;
+  step.areaName = toss.area.name;
+  step.number = static_cast<int16_t>(toss.numbers.back());
+  step.firstNumber = static_cast<int16_t>(toss.numbers.front());
+  step.markBefore = static_cast<int16_t>(toss.lastWritten);
+  step.brdSize = static_cast<uint32_t>(brdSize);
+  step.slotPosition = toss.batch.firstSlot;
+  step.serial = toss.serials.front();
+  step.textLength = static_cast<uint32_t>(toss.batch.brd.size());
+  step.headerOffset = static_cast<uint32_t>(brdSize) + toss.batch.headerAt.back();
+  step.count = static_cast<uint32_t>(toss.batch.count());
+  step.lastSerial = toss.serials.back();
+  return step;
+}
+
+}  // namespace
+
+void beginAreaToss(AreaToss& toss) {
+  toss.lastWritten = toss.area.mark;
+  toss.nextSerial = boardNextSerial(toss.area.record);
+  toss.batch.brd.reserve(BATCH_BYTES + MESSAGE_HEADER_SIZE + 16 * 1024);
+  toss.batch.mix.reserve(BATCH_MESSAGES * INDEX_RECORD_SIZE);
+  clearWaiting(toss);
+}
+
+void noteProgress(AreaToss& toss, int number) {
+  toss.waiting.push_back({number, static_cast<int>(toss.indexCount + 1), -1});
+}
+
+bool batchIsFull(const AreaToss& toss) {
+  return toss.batch.count() >= BATCH_MESSAGES || toss.batch.brd.size() >= BATCH_BYTES;
+}
+
+bool storeMessage(AreaToss& toss, int number, MessageHeaderRecord& header, const uint8_t* text,
+                  size_t textLength) {
+  uint32_t serial = toss.nextSerial;
+  IndexRecord index = tossedIndexRecord(serial, dosNow());
+  if (toss.batch.count() == 0 && !slotAtEnd(toss.base, toss.indexCount)) {
+    // Over a free slot inside the .MIX: alone, after what waits.
+    if (!writeWaiting(toss)) return false;
+    if (!storeOne(toss, number, header, text, textLength, index)) return false;
+    toss.nextSerial = serialAfter(serial);
+    return true;
+  }
+  if (toss.batch.count() == 0) startBatch(toss.batch, toss.indexCount);
+  toss.waiting.back().message = static_cast<int>(toss.batch.count());
+  addToBatch(toss.batch, header, text, textLength, index);
+  toss.numbers.push_back(number);
+  toss.serials.push_back(serial);
+  toss.nextSerial = serialAfter(serial);
+  ++toss.indexCount;
+  return true;
+}
+
+bool writeWaiting(AreaToss& toss) {
+  if (toss.batch.count() == 0) {
+    for (const AreaToss::Waiting& line : toss.waiting) show(toss, line);
+    clearWaiting(toss);
+    return true;
+  }
+  forgetDosFailure();
+  int64_t brdSize = 0;
+  if (!planBatch(toss.base, toss.batch, brdSize)) return storeOneByOne(toss);
+  if (!recordStep(toss.run, batchStep(toss, brdSize))) {
+    // As the step of the batch's first message would have been refused.
+    for (const AreaToss::Waiting& line : toss.waiting) {
+      show(toss, line);
+      if (line.message >= 0) break;
+    }
+    reportAreaFault(toss.run, "Error occurred while writing DOVRECAL.JNL", lastDosFailure());
+    toss.indexCount = toss.batch.firstSlot;
+    toss.nextSerial = toss.serials.front();
+    clearWaiting(toss);
+    return false;
+  }
+  uint32_t indexCount = toss.indexCount;
+  if (appendBatch(toss.base, brdSize, toss.batch, indexCount) != AppendResult::Appended)
+    return storeOneByOne(toss);
+  for (const AreaToss::Waiting& line : toss.waiting) show(toss, line);
+  toss.tossed += static_cast<int>(toss.batch.count());
+  toss.lastWritten = toss.numbers.back();
+  setBoardNextSerial(toss.area.record, serialAfter(toss.serials.back()));
+  toss.indexCount = indexCount;
+  clearWaiting(toss);
+  return true;
+}
