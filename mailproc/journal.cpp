@@ -84,6 +84,22 @@ bool storeMark(MailRun& run, AreaContext& area, int16_t mark) {
 // Each finishes or undoes the step and stores what the area's end would
 // have stored; false when that could not be done.
 
+// The serial after s; 0 is never one.
+uint32_t serialAfter(uint32_t s) {
+  return s + 1 == 0 ? 1 : s + 1;
+}
+
+// What both toss replays end with: the base on the disk, then the mark and
+// the area's next serial.
+bool storeTossOutcome(MailRun& run, AreaContext& area, MessageBase& base, int16_t mark,
+                      uint32_t nextSerial) {
+  bool committed = commitMessageBase(base);
+  closeMessageBase(base);
+  if (!committed || !storeMarkOnly(run, area, mark)) return false;
+  setBoardNextSerial(area.record, nextSerial);
+  return writeAreaBack(run, area);
+}
+
 bool replayToss(MailRun& run, AreaContext& area, const JournalRecord& r) {
   MessageBase base;
   if (!openMessageBase(base, run.msgsPath, area.name)) return false;
@@ -94,8 +110,7 @@ bool replayToss(MailRun& run, AreaContext& area, const JournalRecord& r) {
   uint32_t nextSerial = r.serial;
   if (stored) {
     mark = r.number;
-    nextSerial = r.serial + 1;
-    if (nextSerial == 0) nextSerial = 1;
+    nextSerial = serialAfter(r.serial);
   } else {
     // Our header, or header and text, may lie at the end of the .BRD; cut
     // them off only while nothing lies behind them.
@@ -112,11 +127,7 @@ bool replayToss(MailRun& run, AreaContext& area, const JournalRecord& r) {
         dosSeek(base.mix, slotAt).ok())
       ignoreFailure(dosTruncate(base.mix));
   }
-  bool committed = commitMessageBase(base);
-  closeMessageBase(base);
-  if (!committed || !storeMarkOnly(run, area, mark)) return false;
-  setBoardNextSerial(area.record, nextSerial);
-  return writeAreaBack(run, area);
+  return storeTossOutcome(run, area, base, mark, nextSerial);
 }
 
 bool replayTossBatch(MailRun& run, AreaContext& area, const JournalRecord& r) {
@@ -131,8 +142,7 @@ bool replayTossBatch(MailRun& run, AreaContext& area, const JournalRecord& r) {
   uint32_t nextSerial = r.serial;
   if (stored) {
     mark = r.number;
-    nextSerial = r.lastSerial + 1;
-    if (nextSerial == 0) nextSerial = 1;
+    nextSerial = serialAfter(r.lastSerial);
   } else {
     // Our bytes, or a first part of them, may end the .BRD; cut them off
     // only while nothing lies behind them. The .MIX back to the first slot
@@ -150,11 +160,7 @@ bool replayTossBatch(MailRun& run, AreaContext& area, const JournalRecord& r) {
         dosSeek(base.mix, slotAt).ok())
       ignoreFailure(dosTruncate(base.mix));
   }
-  bool committed = commitMessageBase(base);
-  closeMessageBase(base);
-  if (!committed || !storeMarkOnly(run, area, mark)) return false;
-  setBoardNextSerial(area.record, nextSerial);
-  return writeAreaBack(run, area);
+  return storeTossOutcome(run, area, base, mark, nextSerial);
 }
 
 // Whether the holding directory's N.MSG is the file the step wrote.
