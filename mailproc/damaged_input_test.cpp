@@ -8,6 +8,7 @@
 // as they were.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -295,6 +296,18 @@ TEST(DovrecalDamagedInput, AHoldingPathThatIsAFileIsReportedAndTheRunGoesOn) {
   // The group area beside it is tossed as ever.
   EXPECT_THAT(result.out, HasSubstr("GROUP"));
   EXPECT_LT(groupIndex, board.read("MSGS/GROUP.MIX").size());
+}
+
+// A FIFO named like the next message (a mailer's pipe left behind, say) is
+// no message: the run neither waits on it nor stops, and tosses the rest.
+TEST(DovrecalDamagedInput, AFifoNamedLikeAMessageIsPassedOverWithoutAWait) {
+  Board board;
+  ASSERT_EQ(0, mkfifo(board.site.holdingFile("ECHO", "4.MSG").c_str(), 0644));
+  BinaryResult result = board.run({"TOSS"});
+  ASSERT_NE(128 + SIGALRM, result.exitCode) << "the run waited on the FIFO";
+  EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+  EXPECT_THAT(result.out, HasSubstr("2 of 2 messages"));
+  EXPECT_EQ(3, board.site.mark("ECHO"));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ bool openListed(DosDirectory& directory, std::string_view name) {
   char spelled[256];
   name.copy(spelled, name.size());
   spelled[name.size()] = 0;
-  int fd = ::openat(directory.fd, spelled, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = ::openat(directory.fd, spelled, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   DosFile& file = directory.file;
   std::string path = std::move(file.hostPath);

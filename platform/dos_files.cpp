@@ -53,7 +53,9 @@ bool ownerMayNotWrite(const struct stat& info) {
 
 DosResult openResolved(DosFile& file, const std::string& hostPath, int flags, OpenAccess access,
                        std::string_view operation) {
-  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+  // O_NONBLOCK: a FIFO put in a file's place is refused below or by its
+  // first read, never waited on (it does nothing to a plain file).
+  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
     int savedErrno = errno;
     // A file that cannot be made for want of its directory (removed on the
@@ -179,6 +181,9 @@ DosResult nextMatch(DosFindState& state, DosDirEntry& entry) {
     if (S_ISLNK(info.st_mode) &&
         (!linkStaysOnDrives(hostPath) || stat(hostPath.c_str(), &info) != 0))
       continue;
+    // A FIFO, socket or device has no place in a DOS directory: opening
+    // one for reading would wait for a writer.
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
     attributes = attributesOf(name, info);
     uint8_t special = attributes & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
     if ((special & ~state.attributeMask) != 0) continue;
@@ -202,7 +207,7 @@ namespace {
 bool openByCachedPath(DosFile& file, std::string_view dosPath, int flags, OpenAccess access) {
   std::string hostPath;
   if (!cachedHostPath(dosPath, hostPath)) return false;
-  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -233,6 +238,8 @@ DosResult dosOpen(DosFile& file, std::string_view dosPath, OpenAccess access) {
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) return failHost("open", hostPath, errno);
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, "open", hostPath, EISDIR);
+  // A FIFO, socket or device is no file to DOS: refused, not waited on.
+  if (!S_ISREG(info.st_mode)) return fail(DOS_ACCESS_DENIED, "open", hostPath, EINVAL);
   if (access != OpenAccess::ReadOnly && ownerMayNotWrite(info))
     return fail(DOS_ACCESS_DENIED, "open for writing (read-only file)", hostPath, EACCES);
   return openResolved(file, hostPath, flags, access, "open");
@@ -246,6 +253,7 @@ DosResult checkWritableEntry(const std::string& hostPath, std::string_view opera
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) return {};
   if (S_ISDIR(info.st_mode)) return fail(DOS_ACCESS_DENIED, operation, hostPath, EISDIR);
+  if (!S_ISREG(info.st_mode)) return fail(DOS_ACCESS_DENIED, operation, hostPath, EINVAL);
   if (ownerMayNotWrite(info))
     return fail(DOS_ACCESS_DENIED, std::string(operation) + " (read-only file)", hostPath, EACCES);
   return {};

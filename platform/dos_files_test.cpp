@@ -547,6 +547,32 @@ TEST_F(DosFilesTest, AFindForNamesOnlyAdmitsWhatAFullFindAdmits) {
   }
 }
 
+// A FIFO (or a link to one) where a file would be is no file to DOS: not
+// listed, and refused at once by an open or a create, never waited on for
+// a writer that does not come.
+TEST_F(DosFilesTest, AFifoIsNeitherListedNorWaitedOn) {
+  alarm(20);  // a wait for a writer ends the test instead of hanging it
+  writeFileText(scratch.file("BBS/2.MSG"), "");
+  ASSERT_EQ(0, mkfifo(scratch.file("BBS/3.MSG").c_str(), 0644));
+  ASSERT_EQ(0, symlink("3.MSG", scratch.file("BBS/4.MSG").c_str()));
+  for (FindDetails details : {FindDetails::All, FindDetails::Names}) {
+    std::string all;
+    DosFindState state;
+    DosDirEntry entry;
+    for (bool found = dosFindFirst("*.MSG", 0x3F, state, entry, details).ok(); found;
+         found = dosFindNext(state, entry).ok())
+      all += entry.name + " ";
+    EXPECT_EQ("2.MSG ", all);
+  }
+  for (const char* name : {"3.MSG", "4.MSG"}) {
+    DosFile file;
+    EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, name, OpenAccess::ReadOnly).error) << name;
+    EXPECT_EQ(DOS_ACCESS_DENIED, dosOpen(file, name, OpenAccess::ReadWrite).error) << name;
+    EXPECT_EQ(DOS_ACCESS_DENIED, dosCreate(file, name).error) << name;
+  }
+  alarm(0);
+}
+
 TEST_F(DosFilesTest, TextModeLinesTurnCrLfIntoLfAndStopAtCtrlZ) {
   ASSERT_EQ(0, writeFile("DOVRECAL.CFG", "ONE\r\nTWO\rX\nTHREE\x1ALOST"));
   DosFile file;
