@@ -561,6 +561,72 @@ TEST_F(TossTest, AMessageShorterThanItsHeaderWaitsWithTheMarkBelowIt) {
   EXPECT_EQ(lineRecordBytes("Message 2"), brd.substr(2 * 333 + 11, 11));
 }
 
+// A *.MSG that a mailer writes to while TOSS reads it: another program
+// appends to 3.MSG after each read (or only after the first), through the
+// host's test hook. Growing under every read, it is not stored and the
+// area stops below it, to be tossed whole by a later run; grown once, it is
+// read again and stored with all its bytes.
+TEST_F(TossTest, AMessageWrittenToWhileItIsReadIsStoredOnlyWhole) {
+  struct Case {
+    const char* name;
+    int appends;  // how many reads of 3.MSG are followed by an append
+    bool storedFirst;
+  };
+  for (Case c : {Case{"written to under every read", 1000, false},
+                 Case{"finished after the first read", 1, true}}) {
+    DovrecalHome home;
+    AreaFixture area;
+    area.fileName = "GROUP";
+    area.holdingPath = home.holding("GROUP");
+    area.areaType = 2;
+    home.writeBoards({area});
+    for (int n = 1; n <= 4; ++n) {
+      FidoFixture message;
+      message.body = "Message " + std::to_string(n) + "\r";
+      home.writeMessage("GROUP", n, message);
+    }
+    std::string third = home.holdingFile("GROUP", "3.MSG");
+    int appendsLeft = c.appends;
+    HostSetup setup;
+    setup.drives = {{'C', home.scratch().path()}};
+    setup.fixedClock = CLOCK;
+    std::string transcript;
+    setup.testHooks.transcriptCapture = &transcript;
+    setup.testHooks.afterListedRead = [&](const std::string& hostPath) {
+      bool isThird =
+          hostPath.size() >= 6 && hostPath.compare(hostPath.size() - 6, 6, "/3.MSG") == 0;
+      if (!isThird || appendsLeft == 0) return;
+      --appendsLeft;
+      Bytes bytes = readFileBytes(third);
+      bytes.insert(bytes.end() - 2, 'x');  // before the line's CR and the zero
+      writeFileBytes(third, bytes);
+    };
+    {
+      WorkingDirectory cwd(home.file(""));
+      runProgramWith(setup, {"TOSS"}, runMailProcessor);
+    }
+    configureHost(HostSetup{});
+    if (c.storedFirst) {
+      EXPECT_THAT(transcript, HasSubstr("Inbound: 4 of 4 messages")) << c.name;
+      EXPECT_EQ(4, home.mark("GROUP")) << c.name;
+      // Message 3 with the byte its writer added after the first read.
+      Bytes brd = home.base("GROUP", "BRD");
+      EXPECT_THAT(std::string(brd.begin(), brd.end()), HasSubstr("Message 3x")) << c.name;
+    } else {
+      EXPECT_THAT(transcript, HasSubstr("3.MSG not tossed: it changed while it was read"))
+          << c.name << transcript;
+      EXPECT_THAT(transcript, HasSubstr("Inbound: 2 of 4 messages")) << c.name;
+      EXPECT_EQ(2, home.mark("GROUP")) << c.name;
+      EXPECT_EQ(2u, home.base("GROUP", "MIX").size() / 26) << c.name;
+      // Written whole at last, it goes in with the one behind it.
+      BinaryResult later = home.run({"TOSS"});
+      EXPECT_THAT(later.out, HasSubstr("Inbound: 2 of 4 messages")) << c.name;
+      EXPECT_EQ(4, home.mark("GROUP")) << c.name;
+      EXPECT_EQ(4u, home.base("GROUP", "MIX").size() / 26) << c.name;
+    }
+  }
+}
+
 // A full disk, in process: writes to the one file whose host path holds
 // fullFile fail once `room` bytes of it have been written.
 class TossFullDiskTest : public TossTest {

@@ -13,6 +13,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -98,6 +99,10 @@ bool readOnce(DosFile& file, std::initializer_list<DosReadSpan> buffers, size_t&
   return true;
 }
 
+void noteListedRead(const DosFile& file) {
+  if (const auto& hook = hostSetup().testHooks.afterListedRead) hook(file.hostPath);
+}
+
 }  // namespace
 
 DosResult dosOpenDirectory(DosDirectory& directory, std::string_view dosPath) {
@@ -148,6 +153,7 @@ ListedRead dosReadListed(DosDirectory& directory, std::string_view name,
     dosCloseQuietly(file);
     return directoryEntry ? ListedRead::NotOpened : ListedRead::Failed;
   }
+  noteListedRead(file);
   bool looked = fstat(file.fd, &after) == 0;
   int64_t size = looked ? static_cast<int64_t>(after.st_size) : -1;
   bool sizeFits = size == static_cast<int64_t>(bytesRead) ||
@@ -187,6 +193,7 @@ ListedRead dosReadListed(DosDirectory& directory, std::string_view name,
     dosCloseQuietly(file);
     return ListedRead::Failed;
   }
+  noteListedRead(file);
   int64_t sizeAfter = 0, modifiedAfter = 0;
   bool unchanged = dosFileState(file, sizeAfter, modifiedAfter).ok() && sizeAfter == sizeBefore &&
                    modifiedAfter == modifiedBefore;

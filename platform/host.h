@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ struct HostTestHooks {
   // An unnamed file is named through /proc/self/fd, as on a host whose
   // kernel refuses to link one by its descriptor alone.
   bool linkUnnamedThroughProc = false;
+  // Called with the host path after each read of a file read by its listed
+  // name (dosReadListed), before the look that follows it: a test writes
+  // to the file there, as a mailer still writing it would.
+  std::function<void(const std::string&)> afterListedRead;
 };
 
 struct HostSetup {
