@@ -554,6 +554,13 @@ DosResult dosCommit(DosFile& file) {
   return {};
 }
 
+void dosStartWriteBack(const DosFile& file) {
+  if (!file.isOpen()) return;
+  if (::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
+    // Not offered by every file system; the commit still holds.
+  }
+}
+
 DosResult dosFileState(DosFile& file, int64_t& size, int64_t& modifiedNanos) {
   if (!file.isOpen()) return fail(DOS_FILE_NOT_OPEN, "file size", file.hostPath, 0);
   struct stat info;

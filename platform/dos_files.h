@@ -124,6 +124,10 @@ DosResult dosTruncate(DosFile& file);
 // the system (fsync), so that what is written after it cannot reach the
 // disk before it.
 DosResult dosCommit(DosFile& file);
+// Starts putting what file holds so far on the disk, without waiting: a
+// writer of a long file calls it now and then, so that its commit (or the
+// sync of a replacement) finds little left to wait for.
+void dosStartWriteBack(const DosFile& file);
 
 // Text mode line read, as the C library's fgets: up to maxChars characters,
 // through the first LF (kept). Returns false at the end of the text with

@@ -286,13 +286,6 @@ DosResult dosCommitReplace(DosFile& file) {
   return {};
 }
 
-void dosStartWriteBack(const DosFile& file) {
-  if (!file.isOpen()) return;
-  if (::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
-    // Not offered by every file system; the sync of the commit still holds.
-  }
-}
-
 DosResult dosFinishReplace(DosFile& file) {
   if (DosResult written = writeOutRest(file); !written.ok()) return written;
   // Only started here: the write-back runs while the program goes on,

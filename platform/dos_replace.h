@@ -59,10 +59,6 @@ DosResult dosCommitReplace(DosFile& file);
 // starts putting the content on the disk and closes file for its caller.
 // The new file is not in place yet. A failure gives the replacement up.
 DosResult dosFinishReplace(DosFile& file);
-// Starts putting what file holds so far on the disk, without waiting: a
-// writer of a long file calls it now and then, so that the sync of the
-// commit finds little left to wait for.
-void dosStartWriteBack(const DosFile& file);
 // Puts every finished replacement in place, in the order they were
 // finished, and syncs each directory they went to once. At the first
 // failure that file and every later one keep their old files, their
