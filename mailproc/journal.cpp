@@ -84,6 +84,15 @@ bool storeMark(MailRun& run, AreaContext& area, int16_t mark) {
 // Each finishes or undoes the step and stores what the area's end would
 // have stored; false when that could not be done.
 
+// Cuts file back to `to` when its size says that what lies behind `to` is
+// ours alone; bytes another program appended behind ours keep them all.
+template <typename Ours>
+void cutBackIfOurs(DosFile& file, int64_t to, Ours ours) {
+  int64_t size = 0;
+  if (dosFileSize(file, size).ok() && ours(size) && dosSeek(file, to).ok())
+    ignoreFailure(dosTruncate(file));
+}
+
 // The serial after s; 0 is never one.
 uint32_t serialAfter(uint32_t s) {
   return s + 1 == 0 ? 1 : s + 1;
@@ -114,18 +123,16 @@ bool replayToss(MailRun& run, AreaContext& area, const JournalRecord& r) {
   } else {
     // Our header, or header and text, may lie at the end of the .BRD; cut
     // them off only while nothing lies behind them.
-    int64_t brdSize = 0;
     int64_t ours = static_cast<int64_t>(r.brdSize) + static_cast<int64_t>(MESSAGE_HEADER_SIZE);
-    if (dosFileSize(base.brd, brdSize).ok() &&
-        (brdSize == ours || brdSize == ours + static_cast<int64_t>(r.textLength)) &&
-        dosSeek(base.brd, r.brdSize).ok())
-      ignoreFailure(dosTruncate(base.brd));
-    int64_t mixSize = 0;
+    cutBackIfOurs(base.brd, r.brdSize, [&](int64_t size) {
+      return size == ours || size == ours + static_cast<int64_t>(r.textLength);
+    });
     int64_t slotAt = static_cast<int64_t>(r.slotPosition) * INDEX_RECORD_SIZE;
-    if (!r.slotWasInside && dosFileSize(base.mix, mixSize).ok() && mixSize > slotAt &&
-        mixSize < slotAt + static_cast<int64_t>(INDEX_RECORD_SIZE) &&
-        dosSeek(base.mix, slotAt).ok())
-      ignoreFailure(dosTruncate(base.mix));
+    if (!r.slotWasInside) {
+      cutBackIfOurs(base.mix, slotAt, [&](int64_t size) {
+        return size > slotAt && size < slotAt + static_cast<int64_t>(INDEX_RECORD_SIZE);
+      });
+    }
   }
   return storeTossOutcome(run, area, base, mark, nextSerial);
 }
@@ -147,18 +154,15 @@ bool replayTossBatch(MailRun& run, AreaContext& area, const JournalRecord& r) {
     // Our bytes, or a first part of them, may end the .BRD; cut them off
     // only while nothing lies behind them. The .MIX back to the first slot
     // of the batch, which lay at its end.
-    int64_t brdSize = 0;
     int64_t from = r.brdSize;
-    if (dosFileSize(base.brd, brdSize).ok() && brdSize > from &&
-        brdSize <= from + static_cast<int64_t>(r.textLength) && dosSeek(base.brd, from).ok())
-      ignoreFailure(dosTruncate(base.brd));
-    int64_t mixSize = 0;
+    cutBackIfOurs(base.brd, from, [&](int64_t size) {
+      return size > from && size <= from + static_cast<int64_t>(r.textLength);
+    });
     int64_t slotAt = static_cast<int64_t>(r.slotPosition) * INDEX_RECORD_SIZE;
-    if (dosFileSize(base.mix, mixSize).ok() && mixSize > slotAt &&
-        mixSize <=
-            slotAt + static_cast<int64_t>(r.count) * static_cast<int64_t>(INDEX_RECORD_SIZE) &&
-        dosSeek(base.mix, slotAt).ok())
-      ignoreFailure(dosTruncate(base.mix));
+    int64_t slotsEnd =
+        slotAt + static_cast<int64_t>(r.count) * static_cast<int64_t>(INDEX_RECORD_SIZE);
+    cutBackIfOurs(base.mix, slotAt,
+                  [&](int64_t size) { return size > slotAt && size <= slotsEnd; });
   }
   return storeTossOutcome(run, area, base, mark, nextSerial);
 }
