@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/dos_files.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/drives.h"
 
 namespace {
