@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 
 namespace {
 
