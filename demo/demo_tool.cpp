@@ -20,7 +20,7 @@
 #include "datafiles/record_file.h"
 #include "datafiles/system_config.h"
 #include "datafiles/users.h"
-#include "mailproc/fido_message.h"
+#include "mailproc/format/fido_message.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"

@@ -1,7 +1,7 @@
 #include "mailproc/area_walk.h"
 
 #include "mailproc/console.h"
-#include "mailproc/pstring_text.h"
+#include "mailproc/format/pstring_text.h"
 #include "mailproc/run_fault.h"
 #include "platform/io_check.h"
 

@@ -1,6 +1,7 @@
 #include "mailproc/toss_store.h"
 
 #include "datafiles/boards.h"
+#include "mailproc/area_report.h"
 #include "mailproc/console.h"
 #include "mailproc/journal.h"
 #include "mailproc/run_fault.h"
