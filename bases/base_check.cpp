@@ -4,7 +4,7 @@
 
 #include "bases/base_walk.h"
 #include "datafiles/message_base.h"
-#include "mailproc/area_walk.h"
+#include "mailproc/holding_directory.h"
 
 namespace {
 

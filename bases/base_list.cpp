@@ -4,7 +4,7 @@
 
 #include "bases/text_output.h"
 #include "datafiles/message_base.h"
-#include "mailproc/pstring_text.h"
+#include "mailproc/format/pstring_text.h"
 
 ListedMessage listedMessage(const BaseArea& area, const BaseMessage& message) {
   ListedMessage listed;

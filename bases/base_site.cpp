@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "datafiles/system_config.h"
-#include "mailproc/pstring_text.h"
+#include "mailproc/format/pstring_text.h"
 #include "mailproc/run_fault.h"
-#include "mailproc/search_path.h"
+#include "mailproc/format/search_path.h"
 #include "platform/dos_errors.h"
 
 void failTool(const std::string& message, int exitCode) {
