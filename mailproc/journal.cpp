@@ -15,6 +15,9 @@
 #include "mailproc/run_fault.h"
 #include "mailproc/scan.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

@@ -17,7 +17,8 @@
 #include "mailproc/journal.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
-#include "platform/dos_files.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 #include "platform/screen.h"
 

@@ -23,6 +23,9 @@
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
+#include "platform/dos_open.h"
+#include "platform/dos_unlisted.h"
 #include "platform/io_check.h"
 
 namespace {

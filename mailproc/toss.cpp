@@ -36,6 +36,7 @@
 #include "platform/clock.h"
 #include "platform/dos_directory.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 
