@@ -5,9 +5,10 @@
 
 #include "datafiles/system_config.h"
 #include "mailproc/format/pstring_text.h"
-#include "mailproc/run_fault.h"
 #include "mailproc/format/search_path.h"
+#include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
 
 void failTool(const std::string& message, int exitCode) {
   throw BaseToolFailure{message, exitCode};

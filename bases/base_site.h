@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "datafiles/boards.h"
-#include "platform/dos_files.h"
+#include "platform/dos_open.h"
 
 // Exit codes of talvenor-base: a damaged base (check), any other failure
 // (a wrong command line, a file that is missing or cannot be read), and a

@@ -11,7 +11,7 @@ include(GNUInstallDirs)
 set(TALVENOR_PACKAGE_NAME talvenor-utilities)
 set(TALVENOR_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${TALVENOR_PACKAGE_NAME})
 set(talvenor_renamed_programs setup dovrecal bullmake phraser)
-set(talvenor_installed_programs talvenor-view talvenor-areas)
+set(talvenor_installed_programs talvenor-view talvenor-areas talvenor-base)
 foreach(program IN LISTS talvenor_renamed_programs)
   list(APPEND talvenor_installed_programs talvenor-${program})
 endforeach()
@@ -38,7 +38,7 @@ foreach(program IN LISTS talvenor_renamed_programs)
   install(PROGRAMS $<TARGET_FILE:${program}> DESTINATION ${CMAKE_INSTALL_BINDIR}
           RENAME talvenor-${program})
 endforeach()
-install(PROGRAMS $<TARGET_FILE:talvenor-view> $<TARGET_FILE:talvenor-areas>
+install(PROGRAMS $<TARGET_FILE:talvenor-view> $<TARGET_FILE:talvenor-areas> $<TARGET_FILE:talvenor-base>
         DESTINATION ${CMAKE_INSTALL_BINDIR})
 # install(PROGRAMS) is not stripped by --strip or CPack; strip them here the
 # same way.
@@ -95,7 +95,9 @@ working on the very data files the DOS BBS reads, byte for byte:
 talvenor-setup installs a new BBS, talvenor-dovrecal moves FidoNet EchoMail
 between *.MSG files and the message bases, talvenor-bullmake writes the
 statistics bulletins, talvenor-phraser compiles the string table, and
-talvenor-view shows the BBS's colour texts on a terminal or as HTML.")
+talvenor-view shows the BBS's colour texts on a terminal or as HTML, and
+talvenor-base lists, reads, checks and counts the message bases and posts
+messages for sending.")
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -47,7 +47,7 @@ dpkg -L $package >"$work/files"
 # sources do not know --version yet is reported, not failed.
 mkdir "$work/run"
 failed=0
-for entry in setup:setup dovrecal:mailproc bullmake:bullmake phraser:phraser view:viewer; do
+for entry in setup:setup dovrecal:mailproc bullmake:bullmake phraser:phraser view:viewer base:cli; do
   name=${entry%%:*}
   folder=${entry#*:}
   program=/usr/bin/talvenor-$name

@@ -20,7 +20,7 @@ trap restore EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 cp "$manifest" "$work/manifest"
-for program in talvenor-setup talvenor-dovrecal talvenor-bullmake talvenor-phraser talvenor-view talvenor-areas; do
+for program in talvenor-setup talvenor-dovrecal talvenor-bullmake talvenor-phraser talvenor-view talvenor-areas talvenor-base; do
   test -x "$prefix/bin/$program" || { echo "missing bin/$program"; exit 1; }
   gzip -dc "$prefix/share/man/man1/$program.1.gz" | grep -q "^$program \\\\-" ||
     { echo "missing or misnamed man1/$program.1.gz"; exit 1; }
@@ -51,4 +51,4 @@ left=$(find "$prefix" -type f)
 test ! -e "$doc" || { echo "share/doc/talvenor-utilities left after uninstall"; exit 1; }
 test -d "$prefix/bin" && test -d "$prefix/share/elsewhere" ||
   { echo "uninstall removed a shared directory"; exit 1; }
-echo "install and uninstall: 6 programs, their manual pages, the documentation, the starter package"
+echo "install and uninstall: 7 programs, their manual pages, the documentation, the starter package"
