@@ -95,31 +95,31 @@ uint32_t messageNumber(const std::string& text) {
   return static_cast<uint32_t>(value);
 }
 
-int listCommand(const Options& options) {
+int listCommand(const Options& options, std::string& out) {
   expectOperands(options, 1, 1, "one area");
   BoardSite site = locateSite();
   const BaseArea& area = findArea(readAreas(site), options.words[1]);
   std::vector<ListedMessage> messages = listMessages(site, area);
-  writeStandardOutput(options.json ? formatListJson(area, messages) : formatList(messages));
+  out += options.json ? formatListJson(area, messages) : formatList(messages);
   return 0;
 }
 
-int readCommand(const Options& options) {
+int readCommand(const Options& options, bool stdoutIsTerminal, std::string& out) {
   expectOperands(options, 2, 2, "an area and a message number");
   uint32_t number = messageNumber(options.words[2]);
   BoardSite site = locateSite();
   std::vector<BaseArea> areas = readAreas(site);
   MessagePage page = readMessagePage(site, findArea(areas, options.words[1]), number);
   if (options.html)
-    writeStandardOutput(renderHtmlPage(page.lines, displayText(page.title)));
-  else if (options.colour || isatty(STDOUT_FILENO) == 1)
-    writeStandardOutput(renderForTerminal(page.lines));
+    out += renderHtmlPage(page.lines, displayText(page.title));
+  else if (options.colour || stdoutIsTerminal)
+    out += renderForTerminal(page.lines);
   else
-    writeStandardOutput(renderPlain(page.lines));
+    out += renderPlain(page.lines);
   return 0;
 }
 
-int checkCommand(const Options& options) {
+int checkCommand(const Options& options, std::string& out) {
   BoardSite site = locateSite();
   std::vector<std::string> names(options.words.begin() + 1, options.words.end());
   std::vector<BaseArea> areas = selectAreas(readAreas(site), names);
@@ -127,37 +127,56 @@ int checkCommand(const Options& options) {
   for (const BaseArea& area : areas) {
     AreaCheck check = checkArea(site, area);
     if (!check.faults.empty()) ++damaged;
-    writeStandardOutput(displayText(formatAreaCheck(check)));
+    out += displayText(formatAreaCheck(check));
   }
-  writeStandardOutput(std::to_string(areas.size()) + " areas checked, " + std::to_string(damaged) +
-                      " damaged\n");
+  out +=
+      (std::to_string(areas.size()) + " areas checked, " + std::to_string(damaged) + " damaged\n");
   return damaged > 0 ? EXIT_DAMAGED : 0;
 }
 
-int statsCommand(const Options& options) {
+int statsCommand(const Options& options, std::string& out) {
   expectOperands(options, 0, 0, "no operands");
   BoardSite site = locateSite();
   std::vector<AreaStats> stats;
   for (const BaseArea& area : readAreas(site)) stats.push_back(areaStats(site, area));
-  writeStandardOutput(options.json ? formatStatsJson(stats) : formatStats(stats));
+  out += options.json ? formatStatsJson(stats) : formatStats(stats);
   return 0;
 }
 
 }  // namespace
 
-int runBaseTool(const std::vector<std::string>& args) {
+BaseToolResult runBaseCommand(const std::vector<std::string>& args, bool stdoutIsTerminal) {
+  BaseToolResult result;
   try {
     Options options = parseOptions(args);
     if (options.words.empty()) failTool("no command given (see --help)");
     const std::string& command = options.words[0];
-    if (command == "list") return listCommand(options);
-    if (command == "read") return readCommand(options);
-    if (command == "check") return checkCommand(options);
-    if (command == "stats") return statsCommand(options);
-    failTool("unknown command '" + command + "' (see --help)");
+    if (command == "list") {
+      result.exitCode = listCommand(options, result.out);
+    } else if (command == "read") {
+      result.exitCode = readCommand(options, stdoutIsTerminal, result.out);
+    } else if (command == "check") {
+      result.exitCode = checkCommand(options, result.out);
+    } else if (command == "stats") {
+      result.exitCode = statsCommand(options, result.out);
+    } else {
+      failTool("unknown command '" + command + "' (see --help)");
+    }
   } catch (const BaseToolFailure& failure) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", programName().c_str(), displayText(failure.message).c_str());
-    return failure.exitCode;
+    result.exitCode = failure.exitCode;
+    result.err = programName() + ": " + displayText(failure.message) + "\n";
   }
+  return result;
+}
+
+int runBaseTool(const std::vector<std::string>& args) {
+  BaseToolResult result = runBaseCommand(args, isatty(STDOUT_FILENO) == 1);
+  try {
+    writeStandardOutput(result.out);
+  } catch (const BaseToolFailure& failure) {
+    std::fprintf(stderr, "%s: %s\n", programName().c_str(), failure.message.c_str());
+    return EXIT_FAILED;
+  }
+  std::fputs(result.err.c_str(), stderr);
+  return result.exitCode;
 }
