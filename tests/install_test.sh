@@ -23,7 +23,7 @@ fail() { echo "FAIL ($prefix): $*"; exit 1; }
 for prefix in "$work/first" "$work/second/usr"; do
   cmake --install "$build" --prefix "$prefix" >/dev/null
   cp "$manifest" "$work/manifest"
-  for program in talvenor-setup talvenor-dovrecal talvenor-bullmake talvenor-phraser talvenor-view talvenor-areas; do
+  for program in talvenor-setup talvenor-dovrecal talvenor-bullmake talvenor-phraser talvenor-view talvenor-areas talvenor-base; do
     test -x "$prefix/bin/$program" || fail "missing bin/$program"
     gzip -dc "$prefix/share/man/man1/$program.1.gz" | grep -q "^$program \\\\-" ||
       fail "missing or misnamed man1/$program.1.gz"
@@ -75,4 +75,4 @@ for prefix in "$work/first" "$work/second/usr"; do
   test ! -e "$doc" || fail "share/doc/talvenor-utilities left after uninstall"
   test -d "$prefix/bin" && test -d "$prefix/share/elsewhere" || fail "uninstall removed a shared directory"
 done
-echo "install and uninstall into two prefixes: 6 programs under their names, their manual pages, the documentation, the starter package and its night"
+echo "install and uninstall into two prefixes: 7 programs under their names, their manual pages, the documentation, the starter package and its night"
