@@ -8,6 +8,7 @@
 #include "cli/program_info.h"
 #include "datafiles/bytes.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -56,8 +57,9 @@ void explainBulletinListProblem(bool needsRecordZero) {
   std::string package(starterPackageDirectory());
   flushScreen();  // what the screen showed before comes first
   std::fprintf(stderr,
-               "%s: config.DAT, the list of bulletins that bullmake B writes, %s; copy it from "
+               "%s: config.DAT, the list of bulletins that %s B writes, %s; copy it from "
                "the starter package (%s/config.DAT) into the BBS home, then change it with "
-               "bullmake C\n",
-               programName().c_str(), problem, package.c_str());
+               "%s C\n",
+               programName().c_str(), programName().c_str(), problem, package.c_str(),
+               programName().c_str());
 }

@@ -14,7 +14,8 @@
 namespace {
 
 TEST(InfoOptions, EveryProgramAnswersHelpAndVersionAndDoesNothingElse) {
-  for (std::string program : {"setup", "dovrecal", "bullmake", "phraser", "talvenor-areas"}) {
+  for (std::string program :
+       {"setup", "dovrecal", "bullmake", "phraser", "talvenor-areas", "talvenor-view"}) {
     for (std::string option : {"--help", "--version"}) {
       ScratchDir home;
       writeFileText(home.file("STRINGS.TXT"), "a string\r\n");  // phraser would compile it
@@ -51,7 +52,7 @@ TEST(InfoOptions, TheDosFormsKeepTheirMeaning) {
   run.program = "bullmake";
   run.args = {"X"};
   BinaryResult bullmake = runBinary(run);
-  EXPECT_EQ(bullmake.exitCode, 0);
+  EXPECT_EQ(bullmake.exitCode, 1);
   EXPECT_NE(bullmake.out.find("Possible Command Paramaters: C, Config or B, Make Files."),
             std::string::npos);
 }

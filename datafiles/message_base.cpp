@@ -4,6 +4,7 @@
 
 #include "datafiles/append_take_back.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_open.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/dos_replace.h"
 #include "platform/io_check.h"
 #include "platform/program.h"

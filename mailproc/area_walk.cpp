@@ -3,6 +3,7 @@
 #include "mailproc/console.h"
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/run_fault.h"
+#include "platform/dos_failure.h"
 #include "platform/io_check.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "mailproc/holding_directory.h"
 #include "mailproc/log.h"
 #include "mailproc/mail_run.h"
+#include "platform/dos_open.h"
 #include "platform/host.h"
 #include "platform/io_check.h"
 #include "platform/screen.h"

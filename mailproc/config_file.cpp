@@ -13,6 +13,7 @@
 #include "mailproc/format/search_path.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

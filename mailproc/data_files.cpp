@@ -16,6 +16,7 @@
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/format/search_path.h"
 #include "mailproc/run_fault.h"
+#include "platform/dos_failure.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 

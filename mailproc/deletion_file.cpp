@@ -12,6 +12,7 @@
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/format/search_path.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

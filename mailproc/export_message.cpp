@@ -8,6 +8,7 @@
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/format/time_zone.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
 
 namespace {
 

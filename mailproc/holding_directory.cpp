@@ -15,6 +15,8 @@
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/dos_sync.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"

@@ -12,6 +12,8 @@
 #include "mailproc/log.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
+#include "platform/dos_open.h"
 #include "platform/dos_sync.h"
 
 namespace {

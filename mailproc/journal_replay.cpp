@@ -11,6 +11,9 @@
 #include "mailproc/format/fido_message.h"
 #include "mailproc/holding_directory.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/dos_sync.h"
 
 namespace {

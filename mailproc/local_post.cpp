@@ -5,6 +5,7 @@
 #include "mailproc/console.h"
 #include "mailproc/mail_run.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "mailproc/format/search_path.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

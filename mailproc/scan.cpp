@@ -8,6 +8,8 @@
 // the next SCAN.
 #include "mailproc/scan.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -23,7 +25,11 @@
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/dos_sync.h"
+#include "platform/dos_unlisted.h"
 
 namespace {
 
@@ -42,15 +48,62 @@ void setActivity(const AreaContext& area, ScanState& state) {
   }
 }
 
-// Writes the message of index as holding + number + ".MSG", a file that
-// gets its name only once it is whole (so the echo utility never packs a
-// part of it). False when the file could not be created, written whole or
-// named, or the message's header could not be read from the .BRD: the
-// fault is reported, the partial file removed, and the record stays
-// sendable.
-bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
-                   const IndexRecord& index, int number) {
+enum class ExportAttempt { Exported, NameTaken, Failed };
+
+// Whether an entry holds the name path, in any case, or (for the host
+// path a refusal named) any entry at all: a directory, a link that leads
+// nowhere.
+bool nameTaken(const std::string& path, const DosResult& refusal) {
+  struct stat entry;
+  if (!refusal.hostPath.empty() && lstat(refusal.hostPath.c_str(), &entry) == 0) return true;
+  uint8_t attributes = 0;
+  return dosGetAttributes(path, attributes).ok();
+}
+
+// Writes the export as holding + number + ".MSG", a file that gets its
+// name only once it is whole (so the echo utility never packs a part of
+// it).
+ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport& built,
+                       int number) {
   std::string path = fidoMessageName(area.holding, number);
+  DosFile file;
+  // The number lies above every file listed, so no spelling of the name
+  // exists: the file is made without a search of the directory.
+  if (DosResult created = dosCreateUnlisted(file, path); !created.ok()) {
+    if (nameTaken(path, created)) return ExportAttempt::NameTaken;
+    reportAreaFault(run, formatMessage("Could not create %s", path.c_str()), created);
+    return ExportAttempt::Failed;
+  }
+  size_t written = 0;
+  DosResult wrote = dosWriteAll(
+      file, {{built.header.data(), built.header.size()}, {built.body, built.bodyLength}}, written);
+  DosResult named = wrote.ok() ? dosPublish(file) : wrote;
+  DosResult closed = dosClose(file);
+  if (named.ok() && closed.ok()) return ExportAttempt::Exported;
+  if (named.ok()) {
+    ignoreFailure(dosDelete(path));
+  } else {
+    dosDiscard(file);
+  }
+  // A file of that name that came after the listing (the mailer's, a
+  // hidden one, the high-water message of a type the listing passes
+  // over): the caller takes the next number.
+  if (wrote.ok() && !named.ok() && nameTaken(path, named)) return ExportAttempt::NameTaken;
+  reportAreaFault(
+      run,
+      formatMessage(wrote.ok() ? "Could not create %s" : "Error occurred while writing %s",
+                    path.c_str()),
+      !named.ok() ? named : closed);
+  return ExportAttempt::Failed;
+}
+
+// Exports the message of index as number, or where a file holds that name
+// already as the next free number (number says the one written). False
+// when the file could not be created, written whole or named, or the
+// message's header could not be read from the .BRD: the fault is
+// reported, the partial file removed, and the record stays sendable.
+bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
+                   const IndexRecord& index, int& number) {
   BuiltExport built;
   DosResult cause;
   if (!buildExport(run, area, base, index, built, cause)) {
@@ -60,30 +113,15 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
                     cause);
     return false;
   }
-  DosFile file;
-  // The number lies above every file listed, so no spelling of the name
-  // exists: the file is made without a search of the directory.
-  if (DosResult created = dosCreateUnlisted(file, path); !created.ok()) {
-    reportAreaFault(run, formatMessage("Could not create %s", path.c_str()), created);
-    return false;
+  for (;; ++number) {
+    ExportAttempt attempt = exportAs(run, area, built, number);
+    if (attempt != ExportAttempt::NameTaken) return attempt == ExportAttempt::Exported;
+    if (number >= MAX_MESSAGE_NUMBER) {
+      reportAreaFault(run, formatMessage("No message numbers left in %s", area.holding.c_str()),
+                      DosResult{});
+      return false;
+    }
   }
-  size_t written = 0;
-  DosResult wrote = dosWriteAll(
-      file, {{built.header.data(), built.header.size()}, {built.body, built.bodyLength}}, written);
-  DosResult named = wrote.ok() ? dosPublish(file) : wrote;
-  DosResult closed = dosClose(file);
-  if (named.ok() && closed.ok()) return true;
-  if (named.ok()) {
-    ignoreFailure(dosDelete(path));
-  } else {
-    dosDiscard(file);
-  }
-  reportAreaFault(
-      run,
-      formatMessage(wrote.ok() ? "Could not create %s" : "Error occurred while writing %s",
-                    path.c_str()),
-      !named.ok() ? named : closed);
-  return false;
 }
 
 struct Exported {

@@ -10,6 +10,7 @@
 #include "mailproc/run_fault.h"
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
 
 namespace {
 

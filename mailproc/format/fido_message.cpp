@@ -5,6 +5,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {
