@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/ascii.h"
 #include "platform/program.h"
 #include "platform/screen.h"
 
@@ -81,8 +82,7 @@ int parseOptions(std::vector<std::string>& argv, const OptionEntry* table, size_
     size_t at = 1;
     while (at < argument.size()) {
       char written = argument[at];
-      char letter =
-          caseFold ? static_cast<char>(std::toupper(static_cast<unsigned char>(written))) : written;
+      char letter = caseFold ? asciiUpper(written) : written;
       const OptionEntry* row = findOption(letter, table, tableSize);
       if (!row) {
         flushScreen();  // the banner comes first

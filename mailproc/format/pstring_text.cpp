@@ -28,10 +28,3 @@ std::string fromPString(const uint8_t* record, size_t offset, size_t capacity) {
   return withoutColourCodes(
       std::string_view(reinterpret_cast<const char*>(record + offset + 1), length));
 }
-
-std::string upperCaseAscii(std::string_view text) {
-  std::string upper(text);
-  for (auto& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}

@@ -23,6 +23,3 @@ std::string fromPString(const uint8_t* record, size_t offset, size_t capacity);
 inline std::string fromPString(const uint8_t* record, Field field) {
   return fromPString(record, field.offset, field.capacity);
 }
-
-// Upper case of the letters a-z only; every other byte stays.
-std::string upperCaseAscii(std::string_view text);
