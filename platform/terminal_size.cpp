@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/host_output.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
