@@ -33,7 +33,7 @@ void appendRowText(std::string& out, int row) {
   out.append(plain, held);
 }
 
-void writeRow(int row) {
+void sendRow(int row) {
   std::string& out = hostOutput();
   appendRowText(out, row);
   out += '\n';
@@ -80,7 +80,7 @@ void TranscriptRenderer::charactersWritten(int row, int, int) {
 }
 
 void TranscriptRenderer::rowLeft(int row) {
-  writeRow(row);
+  sendRow(row);
 }
 
 void TranscriptRenderer::windowScrolled(ScreenRect window) {
@@ -91,7 +91,7 @@ void TranscriptRenderer::windowScrolled(ScreenRect window) {
 
 void TranscriptRenderer::windowClearing(ScreenRect area) {
   int row = state->row;
-  if (pending[row]) writeRow(row);
+  if (pending[row]) sendRow(row);
   // What a clear wipes out of a whole row was never meant to go out later.
   if (area.left == 0 && area.right == SCREEN_COLUMNS - 1)
     for (int r = area.top; r <= area.bottom; ++r) pending[r] = false;
@@ -99,7 +99,7 @@ void TranscriptRenderer::windowClearing(ScreenRect area) {
 
 void TranscriptRenderer::finish() {
   int row = state->row;
-  if (pending[row]) writeRow(row);
+  if (pending[row]) sendRow(row);
 }
 
 ScreenRenderer& transcriptRenderer() {

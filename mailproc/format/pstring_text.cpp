@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace {
 bool isColourDigit(unsigned char c) {
   return c <= 9 || (c >= '0' && c <= '9');
 }
-}  // namespace
 
 std::string withoutColourCodes(std::string_view text) {
   std::string plain;

@@ -11,6 +11,10 @@
 
 #include "datafiles/bytes.h"
 
+// Whether c follows a colour code character (^C or "^") as its colour: a
+// byte 0-9 or a digit "0"-"9".
+bool isColourDigit(unsigned char c);
+
 // The plain text of a text with colour codes: each code is dropped with
 // its digit. A code character that is the last character, or that is not
 // followed by a digit, stays as it is.
