@@ -12,7 +12,7 @@
 #include "areas/atomic_file.h"
 #include "datafiles/bytes.h"
 #include "datafiles/system_config.h"
-#include "mailproc/search_path.h"
+#include "mailproc/format/search_path.h"
 #include "platform/drives.h"
 #include "platform/program.h"
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dos_files.h"
 #include "platform/host.h"
+#include "platform/test_hooks.h"
 #include "testsupport/scratch.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "cli/program_info.h"
 #include "datafiles/bytes.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 #include "platform/program.h"
 #include "platform/screen.h"

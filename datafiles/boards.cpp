@@ -3,6 +3,7 @@
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_open.h"
 
 std::string boardTitle(const BoardRecord& board) {
   return getPString(board.bytes.data(), BOARD_TITLE);

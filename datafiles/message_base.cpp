@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_open.h"
 
 namespace {
 

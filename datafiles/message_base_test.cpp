@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/test_hooks.h"
 #include "testsupport/data_file_test_support.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "datafiles/bytes.h"
 #include "datafiles/record_file.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_open.h"
 
 NetworkAddress networkAddress(const NetworkRecord& network) {
   const uint8_t* n = network.bytes.data();

@@ -1,6 +1,7 @@
 #include "datafiles/record_file.h"
 
 #include "platform/dos_errors.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 DosResult createRecordFile(RecordFile& records, std::string_view dosPath, size_t recordSize,

@@ -6,6 +6,7 @@
 #include "datafiles/date_text.h"
 #include "datafiles/record_file.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

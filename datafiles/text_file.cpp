@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/dos_open.h"
+
 namespace {
 
 constexpr size_t READ_PIECE = 16384;

@@ -2,14 +2,14 @@
 // the area's text rules, the rest is the raw body. The converted text must
 // be whole line records within its buffer, and the header's texts must come
 // out within their widths.
-#include "mailproc/inbound_text.h"
+#include "mailproc/format/inbound_text.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
-#include "mailproc/fido_message.h"
+#include "mailproc/format/fido_message.h"
 #include "mailproc/mail_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

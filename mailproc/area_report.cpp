@@ -1,6 +1,8 @@
 // What a function tells about each area and about the whole walk: the
 // area line on the console (left out in quiet mode), the area's log line
 // (written in quiet mode too) and the totals.
+#include "mailproc/area_report.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>

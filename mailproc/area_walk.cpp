@@ -1,8 +1,9 @@
 #include "mailproc/area_walk.h"
 
 #include "mailproc/console.h"
-#include "mailproc/pstring_text.h"
+#include "mailproc/format/pstring_text.h"
 #include "mailproc/run_fault.h"
+#include "platform/dos_failure.h"
 #include "platform/io_check.h"
 
 namespace {

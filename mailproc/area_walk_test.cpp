@@ -1,11 +1,15 @@
+
 #include "mailproc/area_walk.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "mailproc/area_report.h"
+#include "mailproc/holding_directory.h"
 #include "mailproc/log.h"
 #include "mailproc/mail_run.h"
+#include "platform/dos_open.h"
 #include "platform/host.h"
 #include "platform/io_check.h"
 #include "platform/screen.h"
@@ -117,8 +121,8 @@ TEST_F(AreaWalkTest, AnEmptyFileHasNoAreasAndADamagedTailEndsTheWalk) {
 }
 
 TEST_F(AreaWalkTest, WritesARecordBackInItsOwnPlacePastPassedOverRecords) {
-  writeAreas(
-      {areaHeldIn("ZERO", "Z\\", 0), areaHeldIn("OFF", "Z\\", 0), areaHeldIn("GENERAL", "ECHO\\", 1), areaHeldIn("X", "X\\", 2)});
+  writeAreas({areaHeldIn("ZERO", "Z\\", 0), areaHeldIn("OFF", "Z\\", 0),
+              areaHeldIn("GENERAL", "ECHO\\", 1), areaHeldIn("X", "X\\", 2)});
   rewindAreas(run);
   AreaContext context;
   int written = 0;

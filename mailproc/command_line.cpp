@@ -1,11 +1,13 @@
 // The command line of DOVRECAL: options through the option table, then
 // the function words.
+#include "mailproc/command_line.h"
+
 #include <strings.h>
 
 #include "mailproc/console.h"
-#include "mailproc/option_parser.h"
-#include "mailproc/pstring_text.h"
-#include "mailproc/startup.h"
+#include "mailproc/format/option_parser.h"
+#include "mailproc/format/pstring_text.h"
+#include "mailproc/usage.h"
 
 namespace {
 

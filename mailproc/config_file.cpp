@@ -1,17 +1,19 @@
 // DOVRECAL.CFG: one setting per line, "KEYWORD argument", ";" starting a
 // comment. Read after the command line, so its switches can only switch
 // on what the options left off, and LOG_LEVEL overrides -V.
+#include "mailproc/config_file.h"
+
 #include <strings.h>
 
 #include <cstdint>
 #include <string>
 
 #include "mailproc/console.h"
-#include "mailproc/pstring_text.h"
+#include "mailproc/format/pstring_text.h"
+#include "mailproc/format/search_path.h"
 #include "mailproc/run_fault.h"
-#include "mailproc/search_path.h"
-#include "mailproc/startup.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // for the DATA and MSGS paths, FIDONET.DAT for the system address and the
 // default origin, and BOARDS.DAT, the message areas, kept open for the
 // run. Each missing or unreadable file is fatal.
+#include "mailproc/data_files.h"
+
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -11,10 +13,10 @@
 #include "datafiles/network.h"
 #include "datafiles/system_config.h"
 #include "mailproc/console.h"
-#include "mailproc/pstring_text.h"
+#include "mailproc/format/pstring_text.h"
+#include "mailproc/format/search_path.h"
 #include "mailproc/run_fault.h"
-#include "mailproc/search_path.h"
-#include "mailproc/startup.h"
+#include "platform/dos_failure.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 

@@ -2,15 +2,17 @@
 // line: an area name (or *ALL*), a kind word (FROM, TO or BOTH) and a
 // name (a leading "*" makes it a prefix), separated by blanks; ";" starts
 // a comment. At most MAX_DELETION_RULES rules are taken.
+#include "mailproc/deletion_file.h"
+
 #include <strings.h>
 
 #include <string>
 
 #include "mailproc/console.h"
-#include "mailproc/pstring_text.h"
-#include "mailproc/search_path.h"
-#include "mailproc/startup.h"
+#include "mailproc/format/pstring_text.h"
+#include "mailproc/format/search_path.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

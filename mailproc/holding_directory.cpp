@@ -1,6 +1,8 @@
 // The *.MSG files of an area's holding directory, and HI-WATER.MRK, the
 // two-byte mark of the highest message number DOVRECAL has dealt with
 // there.
+#include "mailproc/holding_directory.h"
+
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -9,10 +11,12 @@
 #include "datafiles/bytes.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
-#include "mailproc/fido_message.h"
+#include "mailproc/format/fido_message.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 

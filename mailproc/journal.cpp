@@ -9,11 +9,15 @@
 #include "datafiles/bytes.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
-#include "mailproc/fido_message.h"
+#include "mailproc/format/fido_message.h"
+#include "mailproc/holding_directory.h"
 #include "mailproc/log.h"
 #include "mailproc/run_fault.h"
 #include "mailproc/scan.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

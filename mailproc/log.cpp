@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "mailproc/search_path.h"
+#include "mailproc/format/search_path.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

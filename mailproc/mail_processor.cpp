@@ -2,15 +2,21 @@
 
 #include <new>
 
+#include "mailproc/command_line.h"
+#include "mailproc/config_file.h"
 #include "mailproc/console.h"
-#include "mailproc/functions.h"
+#include "mailproc/data_files.h"
+#include "mailproc/deletion_file.h"
 #include "mailproc/journal.h"
 #include "mailproc/log.h"
 #include "mailproc/mail_run.h"
+#include "mailproc/purge_reset.h"
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
 #include "mailproc/run_lock.h"
-#include "mailproc/startup.h"
+#include "mailproc/scan.h"
+#include "mailproc/toss.h"
+#include "mailproc/usage.h"
 #include "platform/io_check.h"
 
 namespace {

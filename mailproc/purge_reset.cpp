@@ -3,18 +3,22 @@
 // back to its start; RESET sets the mark to the highest message present.
 // Both keep 1.MSG of an EchoMail area in step with the mark, for the other
 // EchoMail programs that read it there.
+#include "mailproc/purge_reset.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "mailproc/area_report.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
-#include "mailproc/fido_message.h"
-#include "mailproc/functions.h"
+#include "mailproc/format/fido_message.h"
+#include "mailproc/holding_directory.h"
 #include "mailproc/journal.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
-#include "platform/dos_files.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 #include "platform/screen.h"
 

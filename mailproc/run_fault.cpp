@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mailproc/area_walk.h"
+#include "mailproc/area_report.h"
 #include "mailproc/console.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"

@@ -11,16 +11,21 @@
 #include <vector>
 
 #include "datafiles/boards.h"
+#include "mailproc/area_report.h"
+#include "mailproc/area_walk.h"
 #include "mailproc/console.h"
-#include "mailproc/fido_message.h"
-#include "mailproc/functions.h"
+#include "mailproc/format/fido_message.h"
+#include "mailproc/format/outbound_text.h"
+#include "mailproc/format/pstring_text.h"
+#include "mailproc/format/time_zone.h"
+#include "mailproc/holding_directory.h"
 #include "mailproc/journal.h"
-#include "mailproc/outbound_text.h"
-#include "mailproc/pstring_text.h"
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
-#include "mailproc/time_zone.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
+#include "platform/dos_open.h"
+#include "platform/dos_unlisted.h"
 #include "platform/io_check.h"
 
 namespace {

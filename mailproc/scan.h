@@ -1,5 +1,5 @@
 // SCAN and PACK, the export of the messages that BBS users wrote for
-// sending (scanOutbound in functions.h).
+// sending.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include "datafiles/message_base.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/mail_run.h"
+
+void scanOutbound(MailRun& run, bool pack);
 
 // Writes the message of the index record at position as holding + number
 // + ".MSG", a file that gets its name only once it is whole (so the echo

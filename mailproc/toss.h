@@ -1,5 +1,7 @@
-// TOSS, the import of inbound FidoNet messages (tossInbound in
-// functions.h), and the parts of it that tests reach on their own.
+// TOSS, the import of inbound FidoNet messages, and the parts of it that
+// tests reach on their own. The four functions of DOVRECAL run in this
+// order whatever the order of the words on the command line: TOSS, SCAN
+// (with PACK), PURGE, RESET.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +9,8 @@
 
 #include "mailproc/area_walk.h"
 #include "mailproc/mail_run.h"
+
+void tossInbound(MailRun& run);
 
 // At most this many body bytes of a *.MSG are tossed.
 constexpr size_t MAX_BODY_LENGTH = 16383;

@@ -1,11 +1,13 @@
 #include "mailproc/toss_store.h"
 
 #include "datafiles/boards.h"
+#include "mailproc/area_report.h"
 #include "mailproc/console.h"
 #include "mailproc/journal.h"
 #include "mailproc/run_fault.h"
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
 
 namespace {
 

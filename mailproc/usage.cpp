@@ -1,8 +1,9 @@
 // The banner and the syntax help of DOVRECAL.
+#include "mailproc/usage.h"
+
 #include <string>
 
 #include "mailproc/console.h"
-#include "mailproc/startup.h"
 #include "platform/program.h"
 
 namespace {

@@ -56,9 +56,15 @@ install(CODE "
   endif()")
 install(FILES ${talvenor_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-file(GLOB talvenor_docs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${talvenor_docs} ${CMAKE_SOURCE_DIR}/packaging/copyright
+# The sysop's documents; the developer's (design.md, building.md,
+# BENCHMARKS.md) stay in the source tree.
+set(talvenor_user_docs programs host files exit-codes decisions crashmail two-nodes)
+list(TRANSFORM talvenor_user_docs PREPEND ${CMAKE_SOURCE_DIR}/docs/)
+list(TRANSFORM talvenor_user_docs APPEND .md)
+# In docs/ beside the README, so that its links hold.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
         DESTINATION ${TALVENOR_DOC_DIR})
+install(FILES ${talvenor_user_docs} DESTINATION ${TALVENOR_DOC_DIR}/docs)
 set(talvenor_changelog ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${talvenor_changelog}
                    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${talvenor_changelog}

@@ -1,5 +1,7 @@
 #include "platform/dos_date_time.h"
 
+#include <algorithm>
+
 int weekdayOf(int year, int month, int day) {
   static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
   if (month < 3) year -= 1;
@@ -49,4 +51,28 @@ std::optional<DosDateTime> parseClockSetting(const std::string& text) {
     return std::nullopt;
   t.weekday = weekdayOf(t.year, t.month, t.day);
   return t;
+}
+
+DosFileTime dosFileTimeOf(time_t seconds) {
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  DosFileTime stamp;
+  int year = std::clamp(local.tm_year + 1900, 1980, 2107);
+  stamp.date =
+      static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  stamp.time =
+      static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  return stamp;
+}
+
+time_t hostTimeOf(DosFileTime stamp) {
+  std::tm local{};
+  local.tm_year = (stamp.date >> 9) + 80;
+  local.tm_mon = ((stamp.date >> 5) & 0x0F) - 1;
+  local.tm_mday = stamp.date & 0x1F;
+  local.tm_hour = stamp.time >> 11;
+  local.tm_min = (stamp.time >> 5) & 0x3F;
+  local.tm_sec = (stamp.time & 0x1F) * 2;
+  local.tm_isdst = -1;
+  return mktime(&local);
 }

@@ -12,8 +12,9 @@
 #include <ctime>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_open.h"
 #include "platform/drives.h"
-#include "platform/host.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ bool readOnce(DosFile& file, std::initializer_list<DosReadSpan> buffers, size_t&
 }
 
 void noteListedRead(const DosFile& file) {
-  if (const auto& hook = hostSetup().testHooks.afterListedRead) hook(file.hostPath);
+  afterListedRead(file.hostPath);
 }
 
 }  // namespace

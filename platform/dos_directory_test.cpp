@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_open.h"
 #include "platform/host.h"
 #include "testsupport/scratch.h"
 

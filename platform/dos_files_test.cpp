@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
+#include "platform/dos_unlisted.h"
 #include "platform/drives.h"
 #include "platform/host.h"
 #include "platform/io_check.h"
 #include "platform/program.h"
+#include "platform/test_hooks.h"
 #include "testsupport/scratch.h"
 
 namespace {

@@ -9,9 +9,11 @@
 #include <set>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_find.h"
 #include "platform/host.h"
 #include "platform/io_check.h"
 #include "platform/program.h"
+#include "platform/test_hooks.h"
 #include "testsupport/scratch.h"
 
 namespace {

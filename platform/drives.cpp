@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/output_buffer.h"
 #include "platform/program_exit.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -351,4 +353,14 @@ bool cachedHostPath(std::string_view dosPath, std::string& hostPath, bool lastMa
   }
   hostPath = joinHost(split.root, components);
   return true;
+}
+
+int64_t dosFreeBytes(int driveNumber) {
+  char drive = driveNumber == 0 ? currentDrive() : static_cast<char>('A' + driveNumber - 1);
+  if (drive == 0 || !isDriveMapped(drive)) return -1;
+  if (injectedFreeBytes()) return *injectedFreeBytes();
+  std::string root = driveHostRoot(drive);
+  struct statvfs info;
+  if (statvfs(root.empty() ? "/" : root.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
 }

@@ -3,6 +3,7 @@
 // separators are accepted, and names are looked up without regard to case.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -65,3 +66,7 @@ int resolveDosPath(std::string_view dosPath, PathUse use, std::string& hostPath)
 // entry is not there by that name, or a directory on the way went away),
 // resolveDosPath gives the answer.
 bool cachedHostPath(std::string_view dosPath, std::string& hostPath, bool lastMayBeUnknown = true);
+
+// Free bytes on a drive (0 current, 1 A:, 2 B:, ...); -1 for a drive that
+// is not mapped.
+int64_t dosFreeBytes(int driveNumber);

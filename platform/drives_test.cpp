@@ -5,6 +5,8 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/host.h"
 #include "testsupport/scratch.h"
 

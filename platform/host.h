@@ -14,10 +14,16 @@
 //   screen                         the text screen; it tells the renderer in
 //                                  use of each change (screen_model.h)
 //   screen_terminal  screen_transcript  vga_terminal    the renderers
-//   dos_replace                    whole files replaced in one step
-//   dos_files                      the file services
+//   dos_replace  dos_directory     whole files replaced in one step, a
+//                                  holding directory read in one pass
+//   dos_unlisted  dos_find         files unlisted until whole, find with
+//                                  wildcards and attributes
+//   dos_open                       files opened, made and named by DOS path
+//   dos_files                      the file services on an open file
 //   drives  clock                  DOS paths on host paths, the DOS clock
 //   directory_lookups              what the lookups in host directories found
+//   test_hooks  dos_failure        what a test injects, read in one place;
+//                                  the last failure of a file service
 //   host                           this seam
 //   dos_date_time  dos_result  dos_errors  program_exit  screen_model
 //   terminal_restore  cp437  colours  leaves

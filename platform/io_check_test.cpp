@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/host.h"
 #include "platform/program.h"
 #include "platform/screen.h"

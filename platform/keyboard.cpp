@@ -14,6 +14,7 @@
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/terminal_restore.h"
+#include "platform/test_hooks.h"
 
 namespace {
 constexpr int END_OF_INPUT = -1;
@@ -72,7 +73,7 @@ int nextByte(int timeoutMs = -1) {
     pushedBack.pop_front();
     return b;
   }
-  if (const auto& script = hostSetup().testHooks.keyScript) {
+  if (const auto& script = scriptedKeys()) {
     if (scriptPosition >= script->size()) return timeoutMs >= 0 ? NO_BYTE_YET : END_OF_INPUT;
     return static_cast<unsigned char>((*script)[scriptPosition++]);
   }
@@ -187,7 +188,7 @@ int readKey() {
     return key;
   }
   flushScreen();
-  if (fromTerminal() && !hostSetup().testHooks.keyScript) enterRawMode();
+  if (fromTerminal() && !scriptedKeys()) enterRawMode();
   for (;;) {
     int b = nextByte();
     if (b == END_OF_INPUT) endOfInput();
@@ -219,7 +220,7 @@ int readKey() {
 
 bool keyWaiting(int timeoutMs) {
   if (!pendingKeys.empty() || !pushedBack.empty()) return true;
-  if (const auto& script = hostSetup().testHooks.keyScript) return scriptPosition < script->size();
+  if (const auto& script = scriptedKeys()) return scriptPosition < script->size();
   if (fromTerminal()) enterRawMode();
   // What was written before the wait must be seen during it.
   if (timeoutMs != 0) flushScreen();

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "platform/dos_files.h"
 #include "platform/dos_replace.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -13,6 +12,7 @@
 #include "platform/screen_transcript.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_size.h"
+#include "platform/test_hooks.h"
 
 namespace {
 void writeScreenDump(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

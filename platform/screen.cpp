@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "platform/host.h"
 #include "platform/output_buffer.h"
 #include "platform/screen_model.h"
 #include "platform/screen_transcript.h"
+#include "platform/test_hooks.h"
 
 namespace {
 constexpr size_t ROW_BYTES = SCREEN_COLUMNS * 2;
@@ -131,7 +131,7 @@ std::string& hostOutput() {
 
 void bufferHostOutput() {
   if (output.empty()) return;
-  if (std::string* capture = hostSetup().testHooks.transcriptCapture) {
+  if (std::string* capture = transcriptCapture()) {
     *capture += output;
   } else {
     bufferStandardOutput(output);

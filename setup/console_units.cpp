@@ -4,7 +4,6 @@
 #include <limits>
 #include <vector>
 
-#include "platform/dos_files.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

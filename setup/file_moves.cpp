@@ -8,6 +8,8 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
+#include "platform/dos_open.h"
 #include "platform/dos_replace.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"

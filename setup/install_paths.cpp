@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/dos_errors.h"
-#include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 #include "platform/program.h"

@@ -29,9 +29,13 @@ for bare in setup dovrecal bullmake phraser; do
   test ! -e "$prefix/bin/$bare" || { echo "bin/$bare installed under its bare name"; exit 1; }
 done
 doc=$prefix/share/doc/talvenor-utilities
-for file in README.md copyright changelog.gz examples/night.sh \
+for file in README.md copyright changelog.gz examples/night.sh docs/decisions.md docs/host.md \
   examples/systemd/talvenor-night.service examples/systemd/talvenor-night.timer; do
   test -s "$doc/$file" || { echo "missing share/doc/talvenor-utilities/$file"; exit 1; }
+done
+# The developer's documents stay in the source tree.
+for file in BENCHMARKS.md design.md building.md; do
+  test ! -e "$doc/docs/$file" || { echo "developer document $file installed"; exit 1; }
 done
 
 for file in config.DAT SYSOP.DIR general.brd STRINGS.TXT MAIN.MNU mail/DOVRECAL.CFG mail/DOVRECAL.DEL; do

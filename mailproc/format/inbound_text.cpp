@@ -1,4 +1,4 @@
-#include "mailproc/inbound_text.h"
+#include "mailproc/format/inbound_text.h"
 
 #include <string.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "datafiles/message_base.h"
-#include "mailproc/fido_message.h"
+#include "mailproc/format/fido_message.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mailproc/outbound_text.h"
+#include "mailproc/format/outbound_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mailproc/time_zone.h"
+#include "mailproc/format/time_zone.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mailproc/pstring_text.h"
+#include "mailproc/format/pstring_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mailproc/deletion_match.h"
+#include "mailproc/format/deletion_match.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mailproc/outbound_text.h"
+#include "mailproc/format/outbound_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "datafiles/message_base.h"
-#include "mailproc/fido_message.h"
+#include "mailproc/format/fido_message.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mailproc/fido_message.h"
+#include "mailproc/format/fido_message.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,10 +1,11 @@
-#include "mailproc/fido_message.h"
+#include "mailproc/format/fido_message.h"
 
 #include <array>
 #include <cstdio>
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_open.h"
 #include "platform/io_check.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mailproc/option_parser.h"
+#include "mailproc/format/option_parser.h"
 
 #include <cctype>
 #include <cstdio>

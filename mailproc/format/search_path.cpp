@@ -1,4 +1,4 @@
-#include "mailproc/search_path.h"
+#include "mailproc/format/search_path.h"
 
 #include <limits.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "mailproc/inbound_text.h"
+#include "mailproc/format/inbound_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "datafiles/bytes.h"
 #include "datafiles/message_base.h"
-#include "mailproc/fido_message.h"
+#include "mailproc/format/fido_message.h"
 
 namespace {
 

@@ -1,0 +1,30 @@
+#include "platform/dos_failure.h"
+
+#include <cstring>
+
+#include "platform/dos_errors.h"
+
+namespace {
+
+DosResult lastFailure;
+
+}  // namespace
+
+DosResult dosFailure(int dosError, std::string_view operation, const std::string& hostPath,
+                     int hostErrno) {
+  lastFailure = DosResult{dosError, std::string(operation), hostPath,
+                          hostErrno ? std::strerror(hostErrno) : ""};
+  return lastFailure;
+}
+
+DosResult dosHostFailure(std::string_view operation, const std::string& hostPath, int hostErrno) {
+  return dosFailure(dosErrorFromHostError(hostErrno), operation, hostPath, hostErrno);
+}
+
+const DosResult& lastDosFailure() {
+  return lastFailure;
+}
+
+void forgetDosFailure() {
+  lastFailure = DosResult{};
+}
