@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,11 @@ struct CutNight {
   std::vector<std::vector<std::string>> before;
   int deliveredAfter;  // inbound messages the mailer brings before the next night
 };
+
+// The function's name for the test's listing.
+void PrintTo(const CutNight& c, std::ostream* out) {
+  *out << c.cut;
+}
 
 PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sample,
                        const std::function<bool(const PowerCutState&)>& taken = {}) {
