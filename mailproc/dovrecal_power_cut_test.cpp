@@ -18,7 +18,8 @@
 // moves the sample. TALVENOR_POWER_CUT_DOVRECAL=1 runs the cuts of the four
 // functions, which wait for the write-ahead order of DOVRECAL.JNL;
 // without it they are skipped. TALVENOR_POWER_CUT_REPORT=FILE appends what
-// each cut found to FILE.
+// each cut found to FILE; TALVENOR_TEST_BIN_DIR=DIR runs DIR/dovrecal (a
+// build under way) in place of this build's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -90,6 +91,16 @@ std::vector<std::string> handedOnEmpty(const MailNight& night) {
   return found;
 }
 
+void reportFindings(const std::string& text) {
+  std::printf("%s", text.c_str());
+  if (const char* file = std::getenv("TALVENOR_POWER_CUT_REPORT")) {
+    if (FILE* out = std::fopen(file, "a")) {
+      std::fputs(text.c_str(), out);
+      std::fclose(out);
+    }
+  }
+}
+
 struct CutNight {
   const char* cut;  // the function the power cut stops
   std::vector<std::vector<std::string>> before;
@@ -114,6 +125,9 @@ PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sam
   if (recording.run.result.exitCode != 0)
     throw std::runtime_error(std::string("the recorded ") + c.cut +
                              " failed: " + recording.run.result.out);
+  if (std::getenv("TALVENOR_POWER_CUT_REPORT") && !model.fsyncIgnored)
+    reportFindings(std::string("The operations of ") + c.cut + ":\n" +
+                   describeRun(recording.before, recording.run.ops));
   PowerCutTally tally;
   std::vector<std::string> names = invariantNames();
   for (size_t index : sampledStates(recording.states.size(), sample, powerCutSeed())) {
@@ -152,16 +166,6 @@ PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sam
   return tally;
 }
 
-void reportFindings(const std::string& text) {
-  std::printf("%s", text.c_str());
-  if (const char* file = std::getenv("TALVENOR_POWER_CUT_REPORT")) {
-    if (FILE* out = std::fopen(file, "a")) {
-      std::fputs(text.c_str(), out);
-      std::fclose(out);
-    }
-  }
-}
-
 bool cutsOfDovrecalOn() {
   const char* on = std::getenv("TALVENOR_POWER_CUT_DOVRECAL");
   return on && *on && std::string(on) != "0";
@@ -192,8 +196,9 @@ TEST_P(DovrecalCutTest, TheNextNightLosesAndRepeatsNothing) {
     GTEST_SKIP() << "set TALVENOR_POWER_CUT_DOVRECAL=1 to cut DOVRECAL's functions";
   const CutNight& c = GetParam();
   PowerCutTally tally = cutNight(c, {}, powerCutSample(24));
-  std::string report = tally.report(std::string(c.cut) + ", cut", 40);
-  reportFindings(report);
+  std::string report = tally.report(std::string(c.cut) + ", cut", 4);
+  reportFindings(tally.byInvariant(std::string(c.cut) + ", cut") +
+                 report.substr(report.find('\n') + 1));
   EXPECT_EQ(0, tally.failed()) << report;
 }
 

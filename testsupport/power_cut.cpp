@@ -55,7 +55,19 @@ void PowerCutTally::add(const PowerCutState& state, const std::vector<std::strin
   if (broken.empty()) return;
   ++failed_;
   ++byVariant_[state.variant];
-  for (const std::string& name : broken) ++byInvariant_[name];
+  std::string where = "after operation " + std::to_string(state.boundary) +
+                      (state.lastOp.empty() ? "" : " (" + state.lastOp + ")") + ", " +
+                      state.variant;
+  for (const std::string& name : broken) {
+    ++byInvariant_[name];
+    std::vector<std::string>& cases = invariantExamples_[name];
+    if (cases.size() >= 6) continue;
+    // The line of the detail that tells of this invariant.
+    std::string line;
+    size_t at = detail.find(name + ":");
+    if (at != std::string::npos) line = detail.substr(at, detail.find('\n', at) - at);
+    cases.push_back(where + (line.empty() ? "" : ": " + line));
+  }
   if (examples_.size() < 12) {
     examples_.push_back("after operation " + std::to_string(state.boundary) +
                         (state.lastOp.empty() ? "" : " (" + state.lastOp + ")") + ", " +
@@ -71,6 +83,16 @@ std::string PowerCutTally::report(const std::string& title, size_t examples) con
   for (const auto& [name, count] : byInvariant_)
     text += "  broken, " + name + ": " + std::to_string(count) + "\n";
   for (size_t i = 0; i < examples_.size() && i < examples; ++i) text += examples_[i];
+  return text;
+}
+
+std::string PowerCutTally::byInvariant(const std::string& title) const {
+  std::string text =
+      title + ": " + std::to_string(failed_) + " of " + std::to_string(states_) + " states fail\n";
+  for (const auto& [name, cases] : invariantExamples_) {
+    text += "- " + name + " (" + std::to_string(byInvariant_.at(name)) + " states), e.g.\n";
+    for (const std::string& line : cases) text += "  - " + line + "\n";
+  }
   return text;
 }
 

@@ -55,10 +55,13 @@ class PowerCutTally {
   // "<title>: F of N states fail", then by variant and by invariant, then
   // the first failures (boundary, last operation, variant, detail).
   std::string report(const std::string& title, size_t examples = 4) const;
+  // By invariant: how many states broke it, and the first few of them.
+  std::string byInvariant(const std::string& title) const;
 
  private:
   int states_ = 0, failed_ = 0;
   std::map<std::string, int> byVariant_, byInvariant_;
+  std::map<std::string, std::vector<std::string>> invariantExamples_;
   std::vector<std::string> examples_;
 };
 

@@ -157,6 +157,11 @@ class DiskModel {
     return list;
   }
 
+  std::string inodeName(uint64_t inode) const {
+    auto found = byInode_.find(inode);
+    return found == byInode_.end() ? "?" : fileName(found->second);
+  }
+
   std::string fileName(int id) const {
     for (const auto* tables : {&current_, &durable_})
       for (const auto& [path, table] : *tables)
@@ -265,6 +270,14 @@ class DiskModel {
   std::map<std::string, Table> current_, durable_;
 };
 
+// The operation, its file named as the disk names it then.
+std::string describeOp(const DiskModel& disk, const FileOp& op) {
+  std::string text = describeFileOp(op);
+  if (std::string("NWTSX").find(op.kind) != std::string::npos)
+    text += " (" + disk.inodeName(op.inode) + ")";
+  return text;
+}
+
 std::string fingerprint(const DiskImage& disk) {
   std::string text;
   for (const std::string& directory : disk.directories) text += "D" + directory + '\0';
@@ -314,7 +327,7 @@ std::vector<PowerCutState> powerCutStates(const DiskBefore& before, const std::v
     if (!seen.insert(fingerprint(image)).second) return;
     PowerCutState state;
     state.boundary = boundary;
-    state.lastOp = boundary ? describeFileOp(ops[boundary - 1]) : "";
+    state.lastOp = boundary ? describeOp(disk, ops[boundary - 1]) : "";
     state.variant = variant;
     state.disk = std::move(image);
     states.push_back(std::move(state));
@@ -351,4 +364,14 @@ std::vector<PowerCutState> powerCutStates(const DiskBefore& before, const std::v
     }
   }
   return states;
+}
+
+std::string describeRun(const DiskBefore& before, const std::vector<FileOp>& ops) {
+  DiskModel disk(before, PowerCutModel{});
+  std::string text;
+  for (size_t i = 0; i < ops.size(); ++i) {
+    disk.apply(ops[i]);
+    text += std::to_string(i + 1) + ": " + describeOp(disk, ops[i]) + "\n";
+  }
+  return text;
 }

@@ -68,3 +68,7 @@ DiskBefore readDiskBefore(const std::string& root);
 
 std::vector<PowerCutState> powerCutStates(const DiskBefore& before, const std::vector<FileOp>& ops,
                                           const PowerCutModel& model = {});
+
+// The run's operations, numbered as the boundaries after them, with the
+// names of their files: one a line.
+std::string describeRun(const DiskBefore& before, const std::vector<FileOp>& ops);
