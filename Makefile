@@ -52,7 +52,7 @@ bench:
 # Only what the demo needs: the programs, the demo tool, the starter package.
 demo:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVENOR_WERROR=ON
-	cmake --build $(BUILD) -j $(JOBS) --target dovrecal setup bullmake phraser talvenor-areas talvenor-view talvenor-demo \
+	cmake --build $(BUILD) -j $(JOBS) --target dovrecal setup bullmake phraser talvenor-areas talvenor-base talvenor-view talvenor-demo \
 	  starter_package
 	sh demo/night.sh $(BUILD)
 

@@ -64,8 +64,7 @@ std::string setHolding(BoardRecord& board, std::string_view value) {
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
   if (path.size() < 3 || !std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':')
     return "holding takes a DOS path with its drive, such as C:\\FIDO\\GENERAL\\";
-  return setText(board, BOARD_HOLDING_PATH,
-                 "holding (with its trailing backslash)", path);
+  return setText(board, BOARD_HOLDING_PATH, "holding (with its trailing backslash)", path);
 }
 
 std::string setType(BoardRecord& board, std::string_view value) {
@@ -174,8 +173,7 @@ std::string applyAreaSetting(BoardRecord& board, std::string_view setting) {
   if (field == "file") return setFileName(board, value);
   if (field == "type") return setType(board, value);
   if (field == "holding") return setHolding(board, value);
-  if (field == "origin")
-    return setText(board, BOARD_ORIGIN_TEXT, field, value);
+  if (field == "origin") return setText(board, BOARD_ORIGIN_TEXT, field, value);
   if (field == "address") return setAddress(board, value);
   if (field == "text-flags") return setByte(board, BOARD_TEXT_FLAGS, 255, field, value);
   if (field == "area-flags") return setByte(board, BOARD_AREA_FLAGS, 255, field, value);

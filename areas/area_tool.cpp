@@ -10,6 +10,7 @@
 
 #include "areas/area_fields.h"
 #include "areas/atomic_file.h"
+#include "areas/holding_maker.h"
 #include "datafiles/bytes.h"
 #include "datafiles/system_config.h"
 #include "mailproc/format/search_path.h"
@@ -194,6 +195,17 @@ void applySettings(BoardRecord& board, const std::vector<std::string>& settings,
          std::to_string(*other) + ")");
 }
 
+// Before the record that names it is written, so that a directory that
+// cannot be made leaves BOARDS.DAT as it was.
+void makeHoldingOf(const BoardRecord& board) {
+  if (boardHoldingPath(board).empty()) return;
+  HoldingDirectory made = makeHoldingDirectory(boardHoldingPath(board));
+  if (!made.problem.empty()) fail(made.problem);
+  if (made.created)
+    std::printf("holding directory %s created: %s\n", boardHoldingPath(board).c_str(),
+                made.hostPath.c_str());
+}
+
 int addressCommand(const DataFiles& files, const std::vector<std::string>& args) {
   Bytes bytes = readData(files.fidonet);
   NetworkRecord network = networkOf(files.fidonet, bytes);
@@ -254,6 +266,7 @@ int areaCommand(const DataFiles& files, const std::string& command,
     BoardRecord board = buildDefaultBoard("", network);
     applySettings(board, {"file=" + args[0], "title=" + args[0]}, boards, std::nullopt);
     applySettings(board, settings, boards, std::nullopt);
+    makeHoldingOf(board);
     storeBoard(bytes, boards.size(), board);
     replaceData(files.boards, bytes);
     boards.push_back(board);
@@ -269,6 +282,7 @@ int areaCommand(const DataFiles& files, const std::string& command,
   }
   if (settings.empty()) fail("set needs at least one FIELD=VALUE");
   applySettings(board, settings, boards, index);
+  makeHoldingOf(board);
   storeBoard(bytes, *index, board);
   replaceData(files.boards, bytes);
   print(areaDetailLines(board, systemAddressOf(files)));

@@ -178,6 +178,29 @@ TEST(AreaToolAreas, AddAppendsSetupsDefaultRecordWithTheGivenFields) {
       << list.out;
 }
 
+// dovrecal counts a missing holding directory as a fault of the night: the
+// tool makes it, with its parents, when an area names it, and says so.
+TEST(AreaToolAreas, AnAreaAddedOrChangedHasItsHoldingDirectoryMade) {
+  DovrecalHome site;
+  site.writeBoards({general()});
+  std::string root = site.scratch().path();
+  BinaryResult add = runAreas(site, {"add", "FIDOTALK", "holding=C:\\FIDO\\FIDOTALK\\"});
+  ASSERT_EQ(add.exitCode, 0) << add.err;
+  EXPECT_TRUE(std::filesystem::is_directory(root + "/FIDO/FIDOTALK"));
+  EXPECT_NE(
+      add.out.find("holding directory C:\\FIDO\\FIDOTALK\\ created: " + root + "/FIDO/FIDOTALK\n"),
+      std::string::npos)
+      << add.out;
+  // An existing one, found case-blind, is used as it is.
+  makeDirectories(root + "/fido/general");
+  std::filesystem::rename(root + "/FIDO/FIDOTALK", root + "/fido/general/../fidotalk");
+  std::filesystem::remove(root + "/FIDO");
+  BinaryResult set = runAreas(site, {"set", "GENERAL", "holding=C:\\FIDO\\GENERAL\\"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.out.find("created"), std::string::npos) << set.out;
+  EXPECT_EQ(entriesOf(root + "/fido"), (std::vector<std::string>{"fidotalk", "general"}));
+}
+
 TEST(AreaToolAreas, CrashmailPrintsAnAreaLineForEachEchoMailAreaWithItsHostDirectory) {
   DovrecalHome site;
   site.writeNetwork(2, 250, 1, 0);
@@ -223,6 +246,9 @@ TEST(AreaToolFailures, EachNamesTheProblemExitsOneAndLeavesTheFilesAsTheyWere) {
       {{"set", "GENERAL", "title=" + std::string(41, 'x')}, "title takes at most 40 characters"},
       {{"add", "GENERAL", "holding=C:\\X\\"}, "an area GENERAL exists already"},
       {{"add", "OTHER"}, "add needs holding=DOSPATH"},
+      {{"set", "GENERAL", "holding=D:\\FIDO\\"}, "lies on no mapped drive (TALVENOR_DRIVES)"},
+      {{"add", "OTHER", "holding=C:\\BBS\\STATUS.DAT\\IN\\"},
+       "cannot create the holding directory C:\\BBS\\STATUS.DAT ("},
       {{"address", "2:250"}, "address takes one address of the form zone:net/node"},
       {{"address", "2:250/1.x"}, "address takes one address"},
       {{"address", "2:99999/1"}, "address takes one address"},

@@ -57,8 +57,9 @@ void explainBulletinListProblem(bool needsRecordZero) {
   std::string package(starterPackageDirectory());
   flushScreen();  // what the screen showed before comes first
   std::fprintf(stderr,
-               "%s: config.DAT, the list of bulletins that bullmake B writes, %s; copy it from "
+               "%s: config.DAT, the list of bulletins that %s B writes, %s; copy it from "
                "the starter package (%s/config.DAT) into the BBS home, then change it with "
-               "bullmake C\n",
-               programName().c_str(), problem, package.c_str());
+               "%s C\n",
+               programName().c_str(), programName().c_str(), problem, package.c_str(),
+               programName().c_str());
 }

@@ -5,16 +5,16 @@
 namespace {
 
 constexpr char HELP[] =
-    "Usage: bullmake [B | C]\n"
+    "Usage: {name} [B | C]\n"
     "The bulletin creator of the Talvenor BBS, run in the BBS home (where TALVENOR.DAT lies).\n"
     "\n"
-    "  bullmake B    write the bulletins listed in config.DAT into the ANSI directory\n"
-    "  bullmake C    edit the bulletin list config.DAT\n"
-    "  bullmake      start menu\n"
+    "  B             write the bulletins listed in config.DAT into the ANSI directory\n"
+    "  C             edit the bulletin list config.DAT\n"
+    "  (nothing)     the start menu\n"
     "  --help        this text\n"
     "  --version     the version\n"
     "\n"
-    "config.DAT comes with the starter package; see man bullmake.\n";
+    "config.DAT comes with the starter package; see man talvenor-bullmake.\n";
 
 }  // namespace
 

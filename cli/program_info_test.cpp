@@ -14,7 +14,8 @@
 namespace {
 
 TEST(InfoOptions, EveryProgramAnswersHelpAndVersionAndDoesNothingElse) {
-  for (std::string program : {"setup", "dovrecal", "bullmake", "phraser", "talvenor-areas"}) {
+  for (std::string program :
+       {"setup", "dovrecal", "bullmake", "phraser", "talvenor-areas", "talvenor-view"}) {
     for (std::string option : {"--help", "--version"}) {
       ScratchDir home;
       writeFileText(home.file("STRINGS.TXT"), "a string\r\n");  // phraser would compile it

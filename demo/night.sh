@@ -10,7 +10,8 @@
 #      bulletin list with one bulletin of every kind; talvenor-areas sets
 #      the node's address 2:250/1.
 #   3. DOVRECAL ALL tosses, scans and purges; BULLMAKE B writes the bulletins.
-#   4. The consoles, the log, the exported message and the bulletins are shown.
+#   4. The consoles, the base's messages and figures (talvenor-base), the log,
+#      the exported message and the bulletins are shown.
 set -eu
 build=${1:-build}
 bin=$(cd "$build/bin" && pwd)
@@ -42,6 +43,11 @@ echo "C:\\BBS\\MSGS holds: $(cd MSGS && ls | tr '\n' ' ')"
 
 section "DOVRECAL ALL"
 "$bin/dovrecal" ALL
+
+section "The message base after the night: talvenor-base list GENERAL, stats"
+"$bin/talvenor-base" list GENERAL
+echo
+"$bin/talvenor-base" stats
 
 section "DOVRECAL.LOG"
 tr -d '\r' < DOVRECAL.LOG

@@ -22,7 +22,7 @@ printf '1\r' | "$bin/setup" >/dev/null
 "$bin/talvenor-demo" night >/dev/null
 
 rm -rf "$corpus"
-for t in inbound_text toss_message message_base mail_config mail_data bulletin_data \
+for t in inbound_text toss_message message_base base_tool mail_config mail_data bulletin_data \
          bulletin_editor setup_keys field_editor strings_txt; do
   mkdir -p "$corpus/$t"
 done
@@ -48,8 +48,12 @@ done
 
 # The base before and after the night's toss.
 join "$corpus/message_base/waiting" MSGS/general.brd MSGS/general.mix
+# talvenor-base reads the same bases, the mark (11) behind them.
+printf '\013\000' >base_mark
+join "$corpus/base_tool/waiting" MSGS/general.brd MSGS/general.mix base_mark
 "$bin/dovrecal" TOSS -S -L >/dev/null
 join "$corpus/message_base/tossed" MSGS/general.brd MSGS/general.mix
+cp "$corpus/message_base/tossed" "$corpus/base_tool/tossed"
 # With the mark (1) and the high-water message that a purge leaves.
 cp MSGS/12.MSG MSGS/13.MSG .
 "$bin/dovrecal" PURGE -S -L >/dev/null

@@ -98,8 +98,10 @@ TEST(DovrecalFaultsTest, AnInboundMessageShorterThanItsHeaderIsNamedAndNotStored
   writeFileBytes(site.holdingFile("GENERAL", "3.MSG"), Bytes(100, 'x'));
   BinaryResult result = site.run({"TOSS"});
   EXPECT_EQ(0, result.exitCode) << result.err;
-  const std::string said = "3.MSG is shorter than its header (100 of 190 bytes); not tossed";
-  EXPECT_THAT(result.out, HasSubstr(said));
+  const std::string said =
+      "3.MSG is shorter than its header (100 of 190 bytes); it waits for the next run";
+  // The console wraps it; the log has it on one line.
+  EXPECT_THAT(result.out, HasSubstr(said.substr(0, 50)));
   EXPECT_THAT(site.log(), HasSubstr("  " + said + "\r\n"));
   EXPECT_THAT(result.out, HasSubstr("Inbound: 1 of 2 messages"));
 }

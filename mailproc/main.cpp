@@ -5,7 +5,7 @@
 namespace {
 
 constexpr char HELP[] =
-    "Usage: dovrecal TOSS|SCAN|PACK|PURGE|RESET|ALL ... [-B -D -E -F -G -L -Q -S -T -Vn]\n"
+    "Usage: {name} TOSS|SCAN|PACK|PURGE|RESET|ALL ... [-B -D -E -F -G -L -Q -S -T -Vn]\n"
     "The mail processor of the Talvenor BBS: moves EchoMail and XMail between the FidoNet\n"
     "*.MSG files of each area's holding directory and the message bases.\n"
     "\n"
@@ -15,7 +15,7 @@ constexpr char HELP[] =
     "  --help  this text                        --version  the version\n"
     "\n"
     "Reads DOVRECAL.CFG, STATUS.DAT and DOVRECAL.DEL from the current directory or PATH.\n"
-    "dovrecal with no function prints the options. See man dovrecal.\n";
+    "{name} with no function prints the options. See man talvenor-dovrecal.\n";
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 // one that could not be written stays sendable for the next SCAN.
 #include "mailproc/scan.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -24,6 +26,7 @@
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
+#include "platform/dos_find.h"
 #include "platform/dos_open.h"
 #include "platform/dos_unlisted.h"
 #include "platform/io_check.h"
@@ -189,8 +192,22 @@ uint8_t sentStatus(const AreaContext& area, uint8_t status) {
   return status;
 }
 
-bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
-                   const IndexRecord& index, uint32_t position, int number) {
+namespace {
+
+enum class ExportAttempt { Exported, NameTaken, Failed };
+
+// Whether an entry holds the name path, in any case, or (for the host
+// path a refusal named) any entry at all: a directory, a link that leads
+// nowhere.
+bool nameTaken(const std::string& path, const DosResult& refusal) {
+  struct stat entry;
+  if (!refusal.hostPath.empty() && lstat(refusal.hostPath.c_str(), &entry) == 0) return true;
+  uint8_t attributes = 0;
+  return dosGetAttributes(path, attributes).ok();
+}
+
+ExportAttempt exportAs(MailRun& run, const AreaContext& area, MessageBase& base,
+                       const IndexRecord& index, uint32_t position, int number) {
   // No buffer is cleared: the body is built with its zero byte, and only
   // its bytes go out.
   WorkBuffers& buffers = run.workBuffers;
@@ -201,8 +218,9 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
   // its name only when it is whole, so the echo utility never packs a
   // part of it.
   if (DosResult created = dosCreateUnlisted(file, path); !created.ok()) {
+    if (nameTaken(path, created)) return ExportAttempt::NameTaken;
     reportAreaFault(run, formatMessage("Could not create %s", path.c_str()), created);
-    return false;
+    return ExportAttempt::Failed;
   }
   MessageHeaderRecord header;
   Bytes text;
@@ -217,7 +235,7 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     dosDiscard(file);
     reportAreaFault(run, formatMessage("Error occurred while reading %s.BRD", area.name.c_str()),
                     cause);
-    return false;
+    return ExportAttempt::Failed;
   }
   uint32_t limit = std::min(headerTextLength(header), MAX_EXPORTED_TEXT);
   uint8_t* body = buffers.converted.get();
@@ -241,7 +259,7 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     DosResult cause = lastDosFailure();
     dosDiscard(file);
     reportAreaFault(run, "Error occurred while writing DOVRECAL.JNL", cause);
-    return false;
+    return ExportAttempt::Failed;
   }
   size_t written = 0;
   DosResult wrote =
@@ -258,14 +276,33 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     // sent.
     step.abandoned = true;
     recordStep(run, step);
+    // A file of that name that came after the listing (the mailer's, a
+    // hidden one, the high-water message of a type the listing passes
+    // over): the caller takes the next number.
+    if (wrote.ok() && !named.ok() && nameTaken(path, named)) return ExportAttempt::NameTaken;
     reportAreaFault(
         run,
         formatMessage(wrote.ok() ? "Could not create %s" : "Error occurred while writing %s",
                       path.c_str()),
         !named.ok() ? named : closed);
-    return false;
+    return ExportAttempt::Failed;
   }
-  return true;
+  return ExportAttempt::Exported;
+}
+
+}  // namespace
+
+bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
+                   const IndexRecord& index, uint32_t position, int& number) {
+  for (;; ++number) {
+    ExportAttempt attempt = exportAs(run, area, base, index, position, number);
+    if (attempt != ExportAttempt::NameTaken) return attempt == ExportAttempt::Exported;
+    if (number >= MAX_MESSAGE_NUMBER) {
+      reportAreaFault(run, formatMessage("No message numbers left in %s", area.holding.c_str()),
+                      DosResult{});
+      return false;
+    }
+  }
 }
 
 namespace {

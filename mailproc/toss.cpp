@@ -11,8 +11,10 @@
 // message's step, or a batch's (toss_store.h), goes into the journal first
 // (journal.h), so that a run killed in between is made good by the next.
 // A *.MSG that is not whole
-// yet (shorter than its header, or changing while it is read) stops the
-// area in front of it in the same way.
+// yet (shorter than its header, its text without its end, or changing
+// while it is read) stops the area in front of it in the same way; one
+// that has stood unfinished for longer than a writer pauses is damaged,
+// set aside as N.BAD, and passed (unfinished_message.h).
 #include "mailproc/toss.h"
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
 #include "mailproc/toss_store.h"
+#include "mailproc/unfinished_message.h"
 #include "platform/clock.h"
 #include "platform/dos_directory.h"
 #include "platform/dos_errors.h"
@@ -105,13 +108,14 @@ enum class TossOutcome { Ready, NotTossed, NotWhole };
 
 // Why a *.MSG read was not stored, to be said once what waits in front of
 // it has been stored.
-enum class ReadProblem { None, Unreadable, ShortHeader, Changed };
+enum class ReadProblem { None, Unreadable, Unfinished, Damaged, Changed };
 
 struct MessageRead {
   TossOutcome outcome = TossOutcome::NotTossed;
   ReadProblem problem = ReadProblem::None;
   DosResult failure;
   int64_t fileSize = 0;
+  bool shortHeader = false;  // of an unfinished one: else its text has no end
   MessageHeaderRecord header;
   size_t textLength = 0;  // of the text in the converted work buffer
 };
@@ -142,24 +146,24 @@ void readMessage(MailRun& run, const AreaContext& area, DosDirectory& holding,
   out.fileSize = static_cast<int64_t>(bytesRead);
   size_t headerRead = std::min(bytesRead, header.size());
   size_t bodyRead = bytesRead - headerRead;
-  raw[bodyRead] = 0;
-  if (headerRead < header.size()) {
-    // Cut short (a mailer still writing it, a damaged transfer): said by
-    // name, so that the sysop sees why it is not in the base. One with some
-    // bytes may still be growing: the area stops in front of it, so that
-    // the mark stays below it until it is whole.
-    out.problem = ReadProblem::ShortHeader;
-    if (headerRead > 0) {
-      out.outcome = TossOutcome::NotWhole;
-      return;
-    }
-  }
-  if (headerRead == 0 || isDeleted(run, area, header.data()) || bodyRead == 0) return;
   if (read == ListedRead::Changed) {
     out.problem = ReadProblem::Changed;
     out.outcome = TossOutcome::NotWhole;
     return;
   }
+  std::string dosPath = area.holding + fileName;
+  out.shortHeader = headerRead < header.size();
+  if (out.shortHeader || !messageTextEnds(raw, bodyRead, MAX_BODY_LENGTH, dosPath)) {
+    // Not whole: a writer still at it keeps the area (and the mark) in
+    // front of it until it is done; one that stopped long ago left a
+    // damaged file, which is set aside so that the area goes on.
+    bool writing = isBeingWritten(dosPath);
+    out.problem = writing ? ReadProblem::Unfinished : ReadProblem::Damaged;
+    out.outcome = writing ? TossOutcome::NotWhole : TossOutcome::NotTossed;
+    return;
+  }
+  raw[bodyRead] = 0;
+  if (isDeleted(run, area, header.data())) return;
   std::string sender = baseName(area, getFidoText(header.data(), FIDO_FROM_USER_NAME, 35), true);
   std::string recipient = baseName(area, getFidoText(header.data(), FIDO_TO_USER_NAME, 35), true);
   std::string subject = baseName(area, getFidoText(header.data(), FIDO_SUBJECT, 60), false);
@@ -170,7 +174,14 @@ void readMessage(MailRun& run, const AreaContext& area, DosDirectory& holding,
   out.outcome = TossOutcome::Ready;
 }
 
-void reportProblem(MailRun& run, const AreaContext& area, const std::string& fileName,
+// What is missing from an unfinished *.MSG.
+std::string unfinishedWhy(const MessageRead& read) {
+  if (!read.shortHeader) return "has no end of text";
+  return formatMessage("is shorter than its header (%d of %d bytes)",
+                       static_cast<int>(read.fileSize), static_cast<int>(FIDO_HEADER_SIZE));
+}
+
+void reportProblem(MailRun& run, const AreaContext& area, const std::string& fileName, int number,
                    const MessageRead& read) {
   switch (read.problem) {
     case ReadProblem::None:
@@ -179,11 +190,20 @@ void reportProblem(MailRun& run, const AreaContext& area, const std::string& fil
       reportAreaFault(run, formatMessage("Error occurred while reading %s", fileName.c_str()),
                       read.failure);
       break;
-    case ReadProblem::ShortHeader:
-      showAreaFault(run, formatMessage("%s is shorter than its header (%d of %d bytes); not tossed",
-                                       fileName.c_str(), static_cast<int>(read.fileSize),
-                                       static_cast<int>(FIDO_HEADER_SIZE)));
+    case ReadProblem::Unfinished:
+      // Not a fault: the writer is at it, and the next run takes it.
+      showAreaFault(run, formatMessage("%s %s; it waits for the next run", fileName.c_str(),
+                                       unfinishedWhy(read).c_str()));
       break;
+    case ReadProblem::Damaged: {
+      std::string asName;
+      DosResult setAside = setAsideDamaged(area.holding, fileName, number, asName);
+      std::string text = formatMessage("%s%s %s; damaged, ", area.holding.c_str(), fileName.c_str(),
+                                       unfinishedWhy(read).c_str());
+      text += setAside.ok() ? "set aside as " + asName : "and it could not be set aside";
+      reportAreaFault(run, text, setAside);
+      break;
+    }
     case ReadProblem::Changed:
       // A *.MSG that the mailer may still be writing is not stored: the
       // area stops in front of it, so that the mark stays below it until
@@ -219,7 +239,7 @@ bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, i
     readMessage(run, area, holding, fileName, read);
     if (read.problem != ReadProblem::None) {
       whole = writeWaiting(toss);
-      if (whole) reportProblem(run, area, fileName, read);
+      if (whole) reportProblem(run, area, fileName, n, read);
       if (read.outcome == TossOutcome::NotWhole) whole = false;
       continue;
     }

@@ -196,21 +196,19 @@ TEST_F(TossTest, TheMarkIsReadAndStoredInTheFileALookupOfItsNameFinds) {
   }
 }
 
-TEST_F(TossTest, MessagesWithoutTextAndMissingNumbersAreNotTossedButPassed) {
+// A message whose text is only its zero byte is stored as one empty line;
+// missing numbers are passed. (A file without that zero byte is not whole:
+// unfinished_message_test.cpp.)
+TEST_F(TossTest, AnEmptyTextIsStoredAsOneEmptyLineAndMissingNumbersArePassed) {
   site.writeBoards({xmailArea("GROUP")});
-  FidoFixture empty;
-  empty.body = "";
-  empty.terminate = false;  // 190 bytes: no text at all
-  site.writeMessage("GROUP", 1, empty);
-  writeNumbered("GROUP", 4, 4);  // 2 and 3 are missing
+  writeNumbered("GROUP", 4, 4);  // 1 to 3 are missing
   FidoFixture headerOnly;
   headerOnly.body = "";  // only the zero byte: one empty line
   site.writeMessage("GROUP", 5, headerOnly);
-  writeFileBytes(site.holdingFile("GROUP", "6.MSG"), Bytes());  // no header at all
 
   BinaryResult result = site.run({"TOSS"});
-  EXPECT_THAT(result.out, HasSubstr("Inbound: 2 of 4 messages"));
-  EXPECT_EQ(6, site.mark("GROUP"));
+  EXPECT_THAT(result.out, HasSubstr("Inbound: 2 of 2 messages"));
+  EXPECT_EQ(5, site.mark("GROUP"));
   Bytes brd = site.base("GROUP", "BRD");
   ASSERT_EQ(333u + 11u + 333u + 2u, brd.size());
   EXPECT_EQ(lineRecordBytes("Message 4"), brd.substr(333, 11));
@@ -546,8 +544,10 @@ TEST_F(TossTest, AMessageShorterThanItsHeaderWaitsWithTheMarkBelowIt) {
   writeFileBytes(site.holdingFile("GROUP", "2.MSG"), whole.substr(0, 100));
 
   BinaryResult first = site.run({"TOSS"});
-  std::string report = "2.MSG is shorter than its header (100 of 190 bytes); not tossed";
-  EXPECT_THAT(first.out, HasSubstr(report));
+  std::string report =
+      "2.MSG is shorter than its header (100 of 190 bytes); it waits for the next run";
+  // The console wraps it; the log has it on one line.
+  EXPECT_THAT(first.out, HasSubstr(report.substr(0, 50)));
   EXPECT_THAT(site.log(), HasSubstr(report));
   EXPECT_THAT(first.out, HasSubstr("Inbound: 1 of 3 messages"));
   EXPECT_EQ(1, site.mark("GROUP"));

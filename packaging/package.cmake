@@ -12,6 +12,12 @@ set(TALVENOR_PACKAGE_NAME talvenor-utilities)
 set(TALVENOR_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${TALVENOR_PACKAGE_NAME})
 set(talvenor_renamed_programs setup dovrecal bullmake phraser)
 set(talvenor_installed_programs talvenor-view talvenor-areas)
+# The programs of our own that are not DOS programs carry their installed
+# name already; talvenor-base is one of them once its folder is built.
+if(TARGET talvenor-base)
+  list(APPEND talvenor_installed_programs talvenor-base)
+endif()
+set(talvenor_own_programs ${talvenor_installed_programs})
 foreach(program IN LISTS talvenor_renamed_programs)
   list(APPEND talvenor_installed_programs talvenor-${program})
 endforeach()
@@ -38,8 +44,9 @@ foreach(program IN LISTS talvenor_renamed_programs)
   install(PROGRAMS $<TARGET_FILE:${program}> DESTINATION ${CMAKE_INSTALL_BINDIR}
           RENAME talvenor-${program})
 endforeach()
-install(PROGRAMS $<TARGET_FILE:talvenor-view> $<TARGET_FILE:talvenor-areas>
-        DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(program IN LISTS talvenor_own_programs)
+  install(PROGRAMS $<TARGET_FILE:${program}> DESTINATION ${CMAKE_INSTALL_BINDIR})
+endforeach()
 # install(PROGRAMS) is not stripped by --strip or CPack; strip them here the
 # same way.
 install(CODE "
@@ -71,8 +78,18 @@ add_custom_command(OUTPUT ${talvenor_changelog}
                    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS ${talvenor_changelog})
 install(FILES ${talvenor_changelog} DESTINATION ${TALVENOR_DOC_DIR})
-# The night script is the starter package's, made for this installation.
-install(PROGRAMS ${CMAKE_BINARY_DIR}/package/mail/night.sh DESTINATION ${TALVENOR_DOC_DIR}/examples)
+# The night script puts the installation's bin first in PATH. Its prefix is
+# known only when installing (make install PREFIX=, cmake --install
+# --prefix, the package's /usr), so it is written then, into the starter
+# package and beside the examples.
+install(CODE "
+  set(TALVENOR_NIGHT_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/package/mail/night.sh.in\"
+                 \"${CMAKE_BINARY_DIR}/night/night.sh\" @ONLY)
+  foreach(place share/talvenor/package/mail ${TALVENOR_DOC_DIR}/examples)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${place}\" TYPE PROGRAM
+         FILES \"${CMAKE_BINARY_DIR}/night/night.sh\")
+  endforeach()")
 install(FILES ${CMAKE_SOURCE_DIR}/examples/systemd/talvenor-night.service
               ${CMAKE_SOURCE_DIR}/examples/systemd/talvenor-night.timer
         DESTINATION ${TALVENOR_DOC_DIR}/examples/systemd)
@@ -85,17 +102,27 @@ add_custom_target(uninstall
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${TALVENOR_PACKAGE_NAME})
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Talvenor utilities developers <talvenor@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "utilities of the Talvenor BBS: installer, EchoMail, bulletins")
-# CPack puts the summary first and indents each line of this itself.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+# CPack puts the summary first and indents each line of this itself. Every
+# installed program is named (tests/deb_package_test.sh checks it).
+set(talvenor_description
     "The utility set of the Talvenor bulletin-board system as native programs,
 working on the very data files the DOS BBS reads, byte for byte:
 talvenor-setup installs a new BBS, talvenor-dovrecal moves FidoNet EchoMail
 between *.MSG files and the message bases, talvenor-bullmake writes the
-statistics bulletins, talvenor-phraser compiles the string table, and
-talvenor-view shows the BBS's colour texts on a terminal or as HTML.")
+statistics bulletins, talvenor-phraser compiles the string table,
+talvenor-view shows the BBS's colour texts on a terminal or as HTML, and
+talvenor-areas sets the node's address and the message areas.")
+if(TARGET talvenor-base)
+  string(APPEND talvenor_description "
+talvenor-base lists, reads, checks and posts to the message bases.")
+endif()
+string(APPEND talvenor_description "
+The starter package of a new board and the examples of a night from cron
+or systemd come with it.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${talvenor_description}")
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -5,14 +5,14 @@
 namespace {
 
 constexpr char HELP[] =
-    "Usage: phraser\n"
+    "Usage: {name}\n"
     "The string compiler of the Talvenor BBS: compiles STRINGS.TXT of the current directory,\n"
     "one string per line, into STRINGS.DAT (move it into the DATA directory).\n"
     "\n"
     "  --help        this text\n"
     "  --version     the version\n"
     "\n"
-    "See man phraser.\n";
+    "See man talvenor-phraser.\n";
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr char HELP[] =
-    "Usage: setup\n"
+    "Usage: {name}\n"
     "The installer of the Talvenor BBS. Run it in the directory that is to become the BBS\n"
     "home, after copying the starter package there. Its menu creates a new system (paths,\n"
     "directories, TALVENOR.DAT, the default data files, the moves into DATA, MSGS, ANSI and\n"
@@ -14,7 +14,7 @@ constexpr char HELP[] =
     "  --help        this text\n"
     "  --version     the version\n"
     "\n"
-    "See man setup.\n";
+    "See man talvenor-setup.\n";
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #!/bin/sh
 # The Debian package as a sysop meets it: built from the build tree with
 # CPack, free of lintian errors, installed with apt-get, every program
-# answering --version, and removed again without a file left behind.
+# named in its description and answering --version, the night script
+# naming /usr/bin, and removed again without a file left behind.
 set -eu
 build=$(cd "$1" && pwd)
-source=$(cd "$(dirname "$0")/.." && pwd)
 package=talvenor-utilities
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
@@ -43,25 +43,29 @@ apt-get install -y -qq -o DPkg::Lock::Timeout=120 "$deb" >"$work/apt.log" 2>&1 |
 installed=1
 dpkg -L $package >"$work/files"
 
-# --version: a line with the program's name, exit code 0. A program whose
-# sources do not know --version yet is reported, not failed.
+# Every installed program: named in the package's description, its manual
+# page, and --version with the one version of the build, exit code 0.
+version=$(dpkg-deb -f "$deb" Version)
+description=$(dpkg-deb -f "$deb" Description)
 mkdir "$work/run"
 failed=0
-for entry in setup:setup dovrecal:mailproc bullmake:bullmake phraser:phraser view:viewer; do
-  name=${entry%%:*}
-  folder=${entry#*:}
-  program=/usr/bin/talvenor-$name
-  test -x "$program" || { echo "missing $program"; failed=1; continue; }
-  if ! grep -rqF -- '"--version"' "$source/$folder" "$source/platform"; then
-    echo "note: $name does not take --version yet; only installed, not run"
-    continue
-  fi
+programs=$(grep '^/usr/bin/talvenor-' "$work/files")
+[ "$(echo "$programs" | wc -l)" -ge 6 ] || { echo "programs installed: $programs"; failed=1; }
+for program in $programs; do
+  name=${program##*/}
+  case $description in *"$name"*) ;; *) echo "the description does not name $name"; failed=1 ;; esac
   status=0
   (cd "$work/run" && timeout 20 "$program" --version </dev/null >"$work/version" 2>&1) || status=$?
-  if [ $status -ne 0 ] || ! head -n 1 "$work/version" | grep -qi "$name"; then
-    echo "talvenor-$name --version: exit $status, printed:"; cat "$work/version"; failed=1
+  if [ $status -ne 0 ] || [ "$(cat "$work/version")" != "$name (Talvenor utilities) $version" ]; then
+    echo "$name --version: exit $status, printed:"; cat "$work/version"; failed=1
   fi
-  test -s "/usr/share/man/man1/talvenor-$name.1.gz" || { echo "no manual page for $name"; failed=1; }
+  test -s "/usr/share/man/man1/$name.1.gz" || { echo "no manual page for $name"; failed=1; }
+done
+for night in /usr/share/talvenor/package/mail/night.sh /usr/share/doc/$package/examples/night.sh; do
+  grep -q '^PATH=/usr/bin:/usr/bin:/bin ' "$night" || { echo "$night: $(grep '^PATH' "$night")"; failed=1; }
+done
+for developer in BENCHMARKS.md design.md building.md; do
+  test ! -e "/usr/share/doc/$package/docs/$developer" || { echo "$developer installed"; failed=1; }
 done
 [ $failed -eq 0 ] || exit 1
 

@@ -6,13 +6,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/program_info.h"
+#include "platform/host_path_lookup.h"
 #include "viewer/colour_text.h"
 #include "viewer/rendering.h"
 
 namespace {
 
 const char USAGE[] =
-    "usage: talvenor-view [--colour] FILE...\n"
+    "Usage: talvenor-view [--colour] FILE...\n"
     "       talvenor-view --html FILE > PAGE.html\n"
     "Shows the BBS's colour texts (bulletins, display files): in colour on a\n"
     "terminal, as plain text otherwise, or as a standalone HTML page.\n"
@@ -66,7 +68,10 @@ ViewerResult runViewer(const std::vector<std::string>& args, bool stdoutIsTermin
     } else if (arg == "--help") {
       return {0, USAGE, ""};
     } else if (arg == "--version") {
-      return {0, std::string(VIEWER_NAME) + " " + VIEWER_VERSION + "\n", ""};
+      return {0,
+              std::string(VIEWER_NAME) + " (Talvenor utilities) " +
+                  std::string(utilitiesVersion()) + "\n",
+              ""};
     } else if (arg == "--html") {
       html = true;
     } else if (arg == "--colour" || arg == "--color") {
@@ -81,7 +86,10 @@ ViewerResult runViewer(const std::vector<std::string>& args, bool stdoutIsTermin
   ViewerResult result;
   for (const std::string& file : files) {
     Bytes bytes;
-    bool ok = file == "-" ? readHostFile("/dev/stdin", bytes) : readHostFile(file, bytes);
+    // Names are case-blind as everywhere in the BBS: BULLET1.MSG finds the
+    // bullet1.msg a night under TALVENOR_NAMES=lower wrote.
+    bool ok = file == "-" ? readHostFile("/dev/stdin", bytes)
+                          : readHostFile(findHostPathCaseBlind(file), bytes);
     if (!ok) {
       // The other files are still shown; the exit code tells of the failure.
       result.err +=

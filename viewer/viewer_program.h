@@ -16,4 +16,3 @@ struct ViewerResult {
 ViewerResult runViewer(const std::vector<std::string>& args, bool stdoutIsTerminal);
 
 constexpr const char* VIEWER_NAME = "talvenor-view";
-constexpr const char* VIEWER_VERSION = "1.0";

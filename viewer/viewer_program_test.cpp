@@ -38,7 +38,7 @@ TEST(ViewerProgram, WrongCommandLinesGiveTheUsageAndExitCode2) {
     ViewerResult r = runViewer(args, false);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("usage: talvenor-view"), std::string::npos);
+    EXPECT_NE(r.err.find("Usage: talvenor-view"), std::string::npos);
   }
 }
 
@@ -49,6 +49,20 @@ BinaryResult runView(const std::string& directory, std::vector<std::string> args
   run.directory = directory;
   run.timeoutSeconds = 30;
   return runBinary(run);
+}
+
+// A night under TALVENOR_NAMES=lower writes ansi/bullet1.msg; the name the
+// BBS and the README use still finds it, relative or absolute.
+TEST(ViewerProgram, FindsAFileWhateverTheCaseOfItsNameAsTheBbsDoes) {
+  ScratchDir dir;
+  makeDirectories(dir.file("ansi"));
+  writeFileBytes(dir.file("ansi/bullet1.msg"), BULLETIN);
+  BinaryResult relative = runView(dir.path(), {"ANSI/BULLET1.MSG"});
+  EXPECT_EQ(relative.exitCode, 0) << relative.err;
+  EXPECT_EQ(relative.out, "Hi\n\u2500\n");
+  ViewerResult absolute = runViewer({dir.path() + "/Ansi/Bullet1.Msg"}, false);
+  EXPECT_EQ(absolute.exitCode, 0) << absolute.err;
+  EXPECT_EQ(absolute.out, "Hi\n\u2500\n");
 }
 
 TEST(ViewerProgram, BuiltProgramWritesAPageAndReportsHelpAndVersion) {

@@ -1,0 +1,34 @@
+#include "testsupport/base_fixture.h"
+
+#include "testsupport/record_bytes.h"
+#include "testsupport/scratch.h"
+
+FixtureBase buildFixtureBase(const std::vector<FixtureMessage>& messages) {
+  FixtureBase base;
+  for (const FixtureMessage& message : messages) {
+    uint32_t at = static_cast<uint32_t>(base.brd.size());
+    BaseMessageFixture header = message.header;
+    header.textOffset = at + 333;
+    header.textLength = static_cast<uint32_t>(message.text.size());
+    base.headerAt.push_back(at);
+    base.brd += baseHeaderBytes(header) + message.text;
+    base.mix += indexRecordBytes(at, message.serial, message.postedAt, message.status);
+  }
+  return base;
+}
+
+void writeFixtureBase(const DovrecalHome& home, const std::string& name, const FixtureBase& base) {
+  writeFileBytes(home.file("MSGS/" + name + ".BRD"), base.brd);
+  writeFileBytes(home.file("MSGS/" + name + ".MIX"), base.mix);
+}
+
+BinaryResult runBaseTool(const DovrecalHome& home, const std::vector<std::string>& args,
+                         const std::string& stdinText) {
+  BinaryRun run;
+  run.program = "talvenor-base";
+  run.args = args;
+  run.directory = home.file("");
+  run.stdinText = stdinText;
+  run.env = {{"TALVENOR_DRIVES", "C=" + home.scratch().path()}};
+  return runBinary(run);
+}
