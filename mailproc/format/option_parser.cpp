@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -27,6 +28,20 @@ int16_t leadingNumber(const std::string& text, size_t from) {
     value = static_cast<uint16_t>(value * 10 + (text[i] - '0'));
   if (negative) value = static_cast<uint16_t>(-value);
   return static_cast<int16_t>(value);
+}
+
+// The options of the table as a user types them: "-B -Vn -Ntext".
+std::string optionsOf(const OptionEntry* table, size_t tableSize) {
+  std::string list;
+  for (size_t i = 0; i < tableSize; ++i) {
+    if (!list.empty()) list += ' ';
+    list += '-';
+    list += table[i].letter;
+    if (table[i].type == OPTION_INTEGER) list += 'n';
+    if (table[i].type == OPTION_CHARACTER) list += 'c';
+    if (table[i].type == OPTION_STRING) list += "text";
+  }
+  return list;
 }
 
 }  // namespace
@@ -87,6 +102,11 @@ int parseOptions(std::vector<std::string>& argv, const OptionEntry* table, size_
       if (!row) {
         flushScreen();  // the banner comes first
         std::fprintf(stderr, "Parameter '%c' invalid\n", written);
+        // The DOS line names one character; this one the argument as typed
+        // ("--bogus" where the DOS line says '-').
+        std::string name = programName().empty() ? "" : programName() + ": ";
+        std::fprintf(stderr, "%sinvalid option \"%s\"; the options are %s\n", name.c_str(),
+                     argument.c_str(), optionsOf(table, tableSize).c_str());
         std::fflush(stderr);
         exitProgram(1);
       }
