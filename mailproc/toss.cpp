@@ -37,6 +37,7 @@
 #include "mailproc/run_fault.h"
 #include "mailproc/toss_store.h"
 #include "mailproc/unfinished_message.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dos_directory.h"
 #include "platform/dos_errors.h"
