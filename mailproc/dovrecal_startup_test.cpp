@@ -66,11 +66,18 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
                                            std::vector<std::string>{"?help", "TOSS"},
                                            std::vector<std::string>{"-B", "?", "TOSS"}));
 
+// The second line on standard error of an invalid option: the argument as
+// typed, where the DOS line names one character of it.
+std::string invalidOptionLine(const std::string& typed) {
+  return "dovrecal: invalid option \"" + typed +
+         "\"; the options are -B -D -E -F -G -L -Q -S -T -Vn\n";
+}
+
 TEST(DovrecalCommandLine, QuestionMarkOptionIsAnInvalidLetterNotTheUsage) {
   DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run({"-?"});
   EXPECT_EQ(1, result.exitCode);
-  EXPECT_EQ("Parameter '?' invalid\n", result.err);
+  EXPECT_EQ("Parameter '?' invalid\n" + invalidOptionLine("-?"), result.err);
   EXPECT_EQ(BANNER, stripped(result.out));
 }
 
@@ -78,7 +85,8 @@ TEST(DovrecalCommandLine, QuestionMarkOptionIsAnInvalidLetterNotTheUsage) {
 
 struct InvalidOption {
   std::vector<std::string> args;
-  std::string err;
+  std::string err;    // the DOS line
+  std::string typed;  // the argument the second line names
 };
 
 void PrintTo(const InvalidOption& c, std::ostream* os) {
@@ -91,7 +99,7 @@ TEST_P(InvalidOptionTest, NamesTheLetterOnStandardErrorAndEndsWithExitCodeOne) {
   DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run(GetParam().args);
   EXPECT_EQ(1, result.exitCode);
-  EXPECT_EQ(GetParam().err, result.err);
+  EXPECT_EQ(GetParam().err + invalidOptionLine(GetParam().typed), result.err);
   // Nothing of the run itself: no address line, no log.
   EXPECT_EQ(BANNER, stripped(result.out));
   EXPECT_FALSE(bbs.exists("DOVRECAL.LOG"));
@@ -99,13 +107,14 @@ TEST_P(InvalidOptionTest, NamesTheLetterOnStandardErrorAndEndsWithExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, InvalidOptionTest,
-    ::testing::Values(InvalidOption{{"TOSS", "-X"}, "Parameter 'X' invalid\n"},
+    ::testing::Values(InvalidOption{{"TOSS", "-X"}, "Parameter 'X' invalid\n", "-X"},
                       // the letter as written, before case folding
-                      InvalidOption{{"TOSS", "-bqz"}, "Parameter 'z' invalid\n"},
-                      InvalidOption{{"/K", "TOSS"}, "Parameter 'K' invalid\n"},
+                      InvalidOption{{"TOSS", "-bqz"}, "Parameter 'z' invalid\n", "-bqz"},
+                      InvalidOption{{"/K", "TOSS"}, "Parameter 'K' invalid\n", "/K"},
                       // a sign after -V is read as the next letter
-                      InvalidOption{{"TOSS", "-V-1"}, "Parameter '-' invalid\n"},
-                      InvalidOption{{"TOSS", "--"}, "Parameter '-' invalid\n"}));
+                      InvalidOption{{"TOSS", "-V-1"}, "Parameter '-' invalid\n", "-V-1"},
+                      InvalidOption{{"TOSS", "--"}, "Parameter '-' invalid\n", "--"},
+                      InvalidOption{{"--bogus", "TOSS"}, "Parameter '-' invalid\n", "--bogus"}));
 
 // --- Function words ----------------------------------------------------------
 

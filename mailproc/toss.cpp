@@ -37,6 +37,7 @@
 #include "mailproc/toss_store.h"
 #include "mailproc/unfinished_message.h"
 #include "mailproc/waiting_inbound.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dos_directory.h"
 #include "platform/dos_errors.h"
