@@ -24,6 +24,7 @@
 #include "mailproc/journal.h"
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
+#include "mailproc/waiting_inbound.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_find.h"
@@ -63,8 +64,8 @@ bool nameTaken(const std::string& path, const DosResult& refusal) {
 // Writes the export as holding + number + ".MSG", a file that gets its
 // name only once it is whole (so the echo utility never packs a part of
 // it).
-ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport& built,
-                       int number) {
+ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport& built, int number,
+                       WaitingInbound* keeping) {
   std::string path = fidoMessageName(area.holding, number);
   DosFile file;
   // The number lies above every file listed, so no spelling of the name
@@ -73,6 +74,19 @@ ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport&
     if (nameTaken(path, created)) return ExportAttempt::NameTaken;
     reportAreaFault(run, formatMessage("Could not create %s", path.c_str()), created);
     return ExportAttempt::Failed;
+  }
+  if (keeping) {
+    // Known as ours before it can be seen, so that TOSS never takes it for
+    // inbound.
+    keeping->exports.push_back(
+        ownExportOf(number, built.header.data(), built.body, built.bodyLength));
+    if (DosResult kept = saveWaitingInbound(area, *keeping); !kept.ok()) {
+      keeping->exports.pop_back();
+      dosDiscard(file);
+      reportAreaFault(run, formatMessage("Could not store %sWAITING.MRK", area.holding.c_str()),
+                      kept);
+      return ExportAttempt::Failed;
+    }
   }
   size_t written = 0;
   DosResult wrote = dosWriteAll(
@@ -102,8 +116,11 @@ ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport&
 // when the file could not be created, written whole or named, or the
 // message's header could not be read from the .BRD: the fault is
 // reported, the partial file removed, and the record stays sendable.
+// keeping, when given, is the area's record of inbound waiting below its
+// exports (waiting_inbound.h): the export is added to it and stored before
+// the file gets its name.
 bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
-                   const IndexRecord& index, int& number) {
+                   const IndexRecord& index, int& number, WaitingInbound* keeping) {
   BuiltExport built;
   DosResult cause;
   if (!buildExport(run, area, base, index, built, cause)) {
@@ -114,7 +131,7 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     return false;
   }
   for (;; ++number) {
-    ExportAttempt attempt = exportAs(run, area, built, number);
+    ExportAttempt attempt = exportAs(run, area, built, number, keeping);
     if (attempt != ExportAttempt::NameTaken) return attempt == ExportAttempt::Exported;
     if (number >= MAX_MESSAGE_NUMBER) {
       reportAreaFault(run, formatMessage("No message numbers left in %s", area.holding.c_str()),
@@ -159,9 +176,21 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
   beginAreaLine(run, area, "Outbound: ");
   int mark = startingMark(area);
   bool listed = false;
-  for (const HoldingMessage& message : listHoldingForArea(run, area, listed)) {
+  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed);
+  for (const HoldingMessage& message : messages) {
     setActivity(area, scan);
     if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
+  }
+  // Inbound waiting to be tossed: the mark TOSS goes on from is kept
+  // (waiting_inbound.h) before this scan's mark passes over it.
+  WaitingInbound waiting;
+  bool keeping = listed && beginKeepingWaitingInbound(area, messages, waiting);
+  if (keeping) {
+    if (DosResult kept = saveWaitingInbound(area, waiting); !kept.ok()) {
+      reportAreaFault(run, formatMessage("Could not store %sWAITING.MRK", area.holding.c_str()),
+                      kept);
+      listed = false;  // nothing is exported or marked here this time
+    }
   }
   int lastWritten = mark;
   int examined = 0;
@@ -205,7 +234,7 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
         ++mark;
         setActivity(area, scan);
         showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
-        if (exportMessage(run, area, base, index, mark)) {
+        if (exportMessage(run, area, base, index, mark, keeping ? &waiting : nullptr)) {
           lastWritten = mark;
           setIndexStatus(index, sentStatus(area, status));
           exported.push_back({current, index});

@@ -37,6 +37,7 @@
 #include "mailproc/run_fault.h"
 #include "mailproc/toss_store.h"
 #include "mailproc/unfinished_message.h"
+#include "mailproc/waiting_inbound.h"
 #include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dos_directory.h"
@@ -219,7 +220,8 @@ void reportProblem(MailRun& run, const AreaContext& area, const std::string& fil
 // The messages above the mark, in number order, into the open base; false
 // when the area stopped in front of a message (the mark then stays at
 // toss.lastWritten).
-bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, int highest) {
+bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, int highest,
+                  const WaitingInbound& waiting) {
   MailRun& run = toss.run;
   AreaContext& area = toss.area;
   std::vector<std::string> names = plainNamesByNumber(messages, highest);
@@ -237,6 +239,9 @@ bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, i
     noteProgress(toss, n);
     if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
     const std::string& fileName = names[static_cast<size_t>(n)];
+    // One of our own exports, written above inbound that waited.
+    const OwnExport* own = ownExportNumbered(waiting, n);
+    if (own && isOwnExport(area, fileName, *own)) continue;
     read.problem = ReadProblem::None;
     readMessage(run, area, holding, fileName, read);
     if (read.problem != ReadProblem::None) {
@@ -278,12 +283,14 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
   // the step cleared (area_end.h).
   AreaEnd end;
   end.record = true;
+  WaitingInbound waiting;
   if (opened) {
     AreaToss toss(run, area, base);
     toss.indexCount = countIndexRecords(base);
     loadMark(area);
+    bool takenUp = takeUpWaitingInbound(run, area, waiting);
     beginAreaToss(toss);
-    bool stopped = !tossMessages(toss, messages, highest);
+    bool stopped = !takenUp || !tossMessages(toss, messages, highest, waiting);
     tossed = toss.tossed;
     int lastWritten = toss.lastWritten;
     if (stopped) run.untossed.push_back({area.recordIndex, lastWritten, highest});
@@ -294,7 +301,8 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
     loadMark(area);
     run.untossed.push_back({area.recordIndex, area.mark, highest});
   }
-  if (!isAreaHeld(run, area)) finishArea(run, area, end);
+  if (!isAreaHeld(run, area) && finishArea(run, area, end) && opened)
+    settleWaitingInbound(area, waiting);
   closeMessageBase(base);
   endAreaLine(run, "%d of %d messages\r\n", tossed, found);
   logArea(run, "Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
