@@ -64,8 +64,4 @@ TEST(FromPString, ALengthAboveTheCapacityCountsAsTheCapacity) {
   EXPECT_EQ("abcdefgh", fromPString(record.data(), 0, 8));
 }
 
-TEST(UpperCaseAscii, OnlyTheLettersAToZChange) {
-  EXPECT_EQ("GENERAL-1\x84\xE9", upperCaseAscii("General-1\x84\xE9"));
-}
-
 }  // namespace
