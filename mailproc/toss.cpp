@@ -303,6 +303,8 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
   }
   if (!isAreaHeld(run, area) && finishArea(run, area, end) && opened)
     settleWaitingInbound(area, waiting);
+  // Held back, what it stored is taken back by the next run.
+  if (isAreaHeld(run, area)) tossed = 0;
   closeMessageBase(base);
   endAreaLine(run, "%d of %d messages\r\n", tossed, found);
   logArea(run, "Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
