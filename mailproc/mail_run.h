@@ -100,10 +100,4 @@ struct MailRun {
 
   MailJournal journal;
   std::vector<UntossedMessages> untossed;
-
-  // BIOS output (true) or direct writes into text video memory. On the
-  // host both reach the same screen model; the choice is kept because it
-  // is part of the program's settings: BIOS until the options are read,
-  // then as -B and USE_BIOS say.
-  bool biosOutput = true;
 };
