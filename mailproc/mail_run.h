@@ -25,8 +25,9 @@ struct MailLog {
 struct AreaWalkState {
   int32_t nextRecordIndex = 0;
   // Set when the walk cannot go on (a failed read or rewind); the next read
-  // then ends it.
+  // then ends it, reporting why (fault).
   bool broken = false;
+  DosResult fault;
 };
 
 // The current area line of the console (area_walk.h): where its progress
