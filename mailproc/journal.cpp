@@ -7,6 +7,7 @@
 
 #include "datafiles/boards.h"
 #include "datafiles/bytes.h"
+#include "mailproc/area_line.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
 #include "mailproc/format/fido_message.h"
@@ -244,7 +245,7 @@ void pin(MailRun& run, const std::string& text, bool counted = true) {
   if (counted) {
     reportRunFault(run, text, lastDosFailure());
   } else {
-    showAreaError(run.log, text);
+    showAreaFault(run, text);
   }
 }
 

@@ -38,6 +38,9 @@ struct AreaLineState {
   std::string name;
   std::string type;
   std::string label;
+  // Drawn and waiting for its result: a report in between draws it again
+  // below itself.
+  bool open = false;
 };
 
 // DOVRECAL.JNL while the run has it open (journal.h).
