@@ -44,7 +44,6 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   // whether to go on; the run-time library's stop on a failed operation
   // never applies.
   const MailOptions& options = run.options;
-  run.biosOutput = true;
   writeBanner();
   // The deletion rules live in fixed storage of the run (MailRun), so only
   // the work buffers are reserved here.
@@ -52,7 +51,6 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
 
   readCommandLine(run.options, args);
   readConfigFile(run.options);
-  run.biosOutput = options.useBios;
   loadStatusFile(run);
   loadNetworkFile(run);
   openAreaFile(run);
@@ -62,12 +60,12 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   openLog(run.log, options.noLog);
   openJournal(run);
 
-  // A step that could not be finished stops the functions that follow: any
-  // of them could overwrite what the next run needs to finish it.
-  if (options.doToss && !run.journal.pinned) tossInbound(run);
-  if (options.doScan && !run.journal.pinned) scanOutbound(run, options.doPack);
-  if (options.doPurge && !run.journal.pinned) purgeHolding(run);
-  if (options.doReset && !run.journal.pinned) resetMarks(run);
+  // A step that could not be finished holds back its area alone
+  // (journal.h, rule 9): every function passes over it.
+  if (options.doToss) tossInbound(run);
+  if (options.doScan) scanOutbound(run, options.doPack);
+  if (options.doPurge) purgeHolding(run);
+  if (options.doReset) resetMarks(run);
 
   closeBoardFile(run.areaFile);
   runCommand(run, options.postProcessCommand);

@@ -25,8 +25,9 @@ struct MailLog {
 struct AreaWalkState {
   int32_t nextRecordIndex = 0;
   // Set when the walk cannot go on (a failed read or rewind); the next read
-  // then ends it.
+  // then ends it, reporting why (fault).
   bool broken = false;
+  DosResult fault;
 };
 
 // The current area line of the console (area_walk.h): where its progress
@@ -43,16 +44,23 @@ struct AreaLineState {
   bool open = false;
 };
 
+// An area held back by a step that could not be finished (journal.h).
+struct HeldArea {
+  int32_t recordIndex = 0;
+  std::string name;
+  std::string why;  // the report, said again where a function passes it over
+};
+
 // DOVRECAL.JNL while the run has it open (journal.h).
 struct MailJournal {
   DosFile file;
-  // The current area's last step is recorded: the area's end must store
-  // its mark (and area record) before the record may be cleared.
-  bool holdsStep = false;
-  // A recorded step could not be completed (its mark or area record could
-  // not be stored): nothing may overwrite it, so no further work is done
-  // in this run.
-  bool pinned = false;
+  // The file was made by this run: its entry is synced with the first step.
+  bool created = false;
+  // The slots that hold a step kept for the next run.
+  std::vector<bool> kept;
+  // The slot of the current area's step, -1 while it has none.
+  int slot = -1;
+  std::vector<HeldArea> held;
 };
 
 // Inbound files that this run's TOSS left in an area's holding directory,
@@ -103,10 +111,4 @@ struct MailRun {
 
   MailJournal journal;
   std::vector<UntossedMessages> untossed;
-
-  // BIOS output (true) or direct writes into text video memory. On the
-  // host both reach the same screen model; the choice is kept because it
-  // is part of the program's settings: BIOS until the options are read,
-  // then as -B and USE_BIOS say.
-  bool biosOutput = true;
 };
