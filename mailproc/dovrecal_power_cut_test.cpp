@@ -36,10 +36,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-MailNightShape cutNightShape() {
+MailNightShape cutNightShape(int inboundPerArea) {
   MailNightShape shape;
   shape.areas = 3;
-  shape.inboundPerArea = 4;
+  shape.inboundPerArea = inboundPerArea;
   shape.localPerArea = 3;
   shape.markFileAreas = 0x1;
   shape.baseFileAreas = 0x3;
@@ -105,16 +105,17 @@ struct CutNight {
   const char* cut;  // the function the power cut stops
   std::vector<std::vector<std::string>> before;
   int deliveredAfter;  // inbound messages the mailer brings before the next night
+  int inboundPerArea = 4;
 };
 
 // The function's name for the test's listing.
 void PrintTo(const CutNight& c, std::ostream* out) {
-  *out << c.cut;
+  *out << c.cut << " of " << c.inboundPerArea << " inbound a area";
 }
 
 PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sample,
                        const std::function<bool(const PowerCutState&)>& taken = {}) {
-  MailNightShape shape = cutNightShape();
+  MailNightShape shape = cutNightShape(c.inboundPerArea);
   MailNight recorded(shape);
   for (const auto& args : c.before) {
     BinaryResult result = recorded.site().run(args);
@@ -196,18 +197,22 @@ TEST_P(DovrecalCutTest, TheNextNightLosesAndRepeatsNothing) {
     GTEST_SKIP() << "set TALVENOR_POWER_CUT_DOVRECAL=1 to cut DOVRECAL's functions";
   const CutNight& c = GetParam();
   PowerCutTally tally = cutNight(c, {}, powerCutSample(24));
-  std::string report = tally.report(std::string(c.cut) + ", cut", 4);
-  reportFindings(tally.byInvariant(std::string(c.cut) + ", cut") +
-                 report.substr(report.find('\n') + 1));
+  std::string title =
+      std::string(c.cut) + ", cut" + (c.inboundPerArea > 64 ? " (more than one batch)" : "");
+  std::string report = tally.report(title, 4);
+  reportFindings(tally.byInvariant(title) + report.substr(report.find('\n') + 1));
   EXPECT_EQ(0, tally.failed()) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFunction, DovrecalCutTest,
                          testing::Values(CutNight{"TOSS", {}, 0}, CutNight{"SCAN", {{"TOSS"}}, 0},
                                          CutNight{"PURGE", {{"TOSS"}, {"SCAN"}}, 3},
-                                         CutNight{"ALL", {}, 0}),
+                                         CutNight{"ALL", {}, 0},
+                                         // More than one batch of a toss.
+                                         CutNight{"TOSS", {}, 0, 70}),
                          [](const testing::TestParamInfo<CutNight>& info) {
-                           return std::string(info.param.cut);
+                           return std::string(info.param.cut) +
+                                  (info.param.inboundPerArea > 64 ? "OfTwoBatches" : "");
                          });
 
 }  // namespace
