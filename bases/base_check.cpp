@@ -5,6 +5,7 @@
 #include "bases/base_walk.h"
 #include "datafiles/message_base.h"
 #include "mailproc/holding_directory.h"
+#include "platform/dos_open.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_open.h"
 
@@ -19,13 +20,6 @@ constexpr size_t POSTED_AT_SIZE = 6;
 
 uint64_t field(uint64_t packed, int shift, int bits) {
   return (packed >> shift) & ((uint64_t{1} << bits) - 1);
-}
-
-std::string upperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
 }
 
 // Opens an existing base file, or creates it when there is none. Any other
@@ -169,7 +163,7 @@ std::vector<std::string> readLineRecords(const uint8_t* text, size_t length) {
 bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName) {
   base.known = AppendKnowledge{};
   base.window = ReadWindow{};
-  std::string stem = std::string(msgsPath) + upperCased(fileName);
+  std::string stem = std::string(msgsPath) + asciiUpper(fileName);
   if (!openOrCreate(base.brd, stem + ".BRD")) return false;
   if (!openOrCreate(base.mix, stem + ".MIX")) {
     dosCloseQuietly(base.brd);

@@ -5,6 +5,7 @@
 
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/dovrecal_output.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
                                            std::vector<std::string>{"-Q", "/V2"},
                                            std::vector<std::string>{"?"},
                                            std::vector<std::string>{"?help", "TOSS"},
-                                           std::vector<std::string>{"-B", "?", "TOSS"}));
+                                           std::vector<std::string>{"-B", "?", "TOSS"}),
+                         ReadableParamName());
 
 // The second line on standard error of an invalid option: the argument as
 // typed, where the DOS line names one character of it.
@@ -114,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // a sign after -V is read as the next letter
                       InvalidOption{{"TOSS", "-V-1"}, "Parameter '-' invalid\n", "-V-1"},
                       InvalidOption{{"TOSS", "--"}, "Parameter '-' invalid\n", "--"},
-                      InvalidOption{{"--bogus", "TOSS"}, "Parameter '-' invalid\n", "--bogus"}));
+                      InvalidOption{{"--bogus", "TOSS"}, "Parameter '-' invalid\n", "--bogus"}),
+    ReadableParamName());
 
 // --- Function words ----------------------------------------------------------
 
@@ -179,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RunOrder{{"RESET", "ALL"}, LOG_TOSS + LOG_SCAN + LOG_PURGE + LOG_RESET},
                       RunOrder{{"ALL"}, LOG_TOSS + LOG_SCAN + LOG_PURGE},
                       RunOrder{{"toss", "TOSS", "all", "Toss"}, LOG_TOSS + LOG_SCAN + LOG_PURGE},
-                      RunOrder{{"PACK"}, LOG_SCAN}, RunOrder{{"SCAN", "PACK"}, LOG_SCAN}));
+                      RunOrder{{"PACK"}, LOG_SCAN}, RunOrder{{"SCAN", "PACK"}, LOG_SCAN}),
+    ReadableParamName());
 
 // --- Fatal errors ------------------------------------------------------------
 
@@ -427,7 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{{"TOSS", "-V2"}, "LOG_LEVEL 7\n", false},
                       LevelCase{{"TOSS", "-V2"}, "LOG_LEVEL -1\n", false},
                       LevelCase{{"TOSS", "-V2"}, "LOG_LEVEL 99999999999999999999\n", false},
-                      LevelCase{{"TOSS"}, "LOG_LEVEL +2\n", true}));
+                      LevelCase{{"TOSS"}, "LOG_LEVEL +2\n", true}),
+    ReadableParamName());
 
 TEST(DovrecalConfiguration, BinaryBytesAreReadAsTextWithoutHarm) {
   DovrecalHome bbs(HomeLayout::Relative);

@@ -13,6 +13,7 @@
 #include "mailproc/console.h"
 #include "mailproc/format/fido_message.h"
 #include "mailproc/run_fault.h"
+#include "platform/ascii.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"

@@ -16,6 +16,7 @@
 #include "mailproc/holding_directory.h"
 #include "mailproc/journal.h"
 #include "mailproc/run_fault.h"
+#include "mailproc/waiting_inbound.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_find.h"
 #include "platform/dos_open.h"
@@ -180,7 +181,7 @@ void resetArea(MailRun& run, AreaContext& area, int& reset) {
   for (const HoldingMessage& message : listHoldingForArea(run, area, listed)) {
     if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
   }
-  if (listed) storeMark(run, area, mark);
+  if (listed && storeMark(run, area, mark)) forgetWaitingInbound(area);
   if (!run.options.quiet) {
     endAreaLine(run, "Message #%d\r\n", mark);
     clearToEndOfLine();
@@ -192,6 +193,7 @@ void resetArea(MailRun& run, AreaContext& area, int& reset) {
 }  // namespace
 
 void purgeHolding(MailRun& run) {
+  keepWaitingInbound(run);
   markEachAreaAtItsLastMessage(run);
   PurgeTotals totals;
   runFunctionFrame(run, "Purging messages...\r\n",

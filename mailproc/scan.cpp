@@ -24,6 +24,7 @@
 #include "mailproc/journal.h"
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
+#include "mailproc/waiting_inbound.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_find.h"
@@ -110,9 +111,21 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
   beginAreaLine(run, area, "Outbound: ");
   int mark = startingMark(area);
   bool listed = false;
-  for (const HoldingMessage& message : listHoldingForArea(run, area, listed)) {
+  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed);
+  for (const HoldingMessage& message : messages) {
     setActivity(area, scan);
     if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
+  }
+  // Inbound waiting to be tossed: the mark TOSS goes on from is kept
+  // (waiting_inbound.h) before this scan's mark passes over it.
+  WaitingInbound waiting;
+  bool keeping = listed && beginKeepingWaitingInbound(area, messages, waiting);
+  if (keeping) {
+    if (DosResult kept = saveWaitingInbound(area, waiting); !kept.ok()) {
+      reportAreaFault(run, formatMessage("Could not store %sWAITING.MRK", area.holding.c_str()),
+                      kept);
+      listed = false;  // nothing is exported or marked here this time
+    }
   }
   int lastWritten = mark;
   int examined = 0, exported = 0;
@@ -145,7 +158,7 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
         ++mark;
         setActivity(area, scan);
         showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
-        if (exportMessage(run, area, base, index, current, mark)) {
+        if (exportMessage(run, area, base, index, current, mark, keeping ? &waiting : nullptr)) {
           ++exported;
           lastWritten = mark;
           setIndexStatus(index, sentStatus(area, status));
@@ -207,7 +220,8 @@ bool nameTaken(const std::string& path, const DosResult& refusal) {
 }
 
 ExportAttempt exportAs(MailRun& run, const AreaContext& area, MessageBase& base,
-                       const IndexRecord& index, uint32_t position, int number) {
+                       const IndexRecord& index, uint32_t position, int number,
+                       WaitingInbound* keeping) {
   // No buffer is cleared: the body is built with its zero byte, and only
   // its bytes go out.
   WorkBuffers& buffers = run.workBuffers;
@@ -244,6 +258,18 @@ ExportAttempt exportAs(MailRun& run, const AreaContext& area, MessageBase& base,
   std::array<uint8_t, FIDO_HEADER_SIZE> fido;
   fillFidoHeader(area, header, index, fido.data());
 
+  if (keeping) {
+    // Known as ours before it can be seen, so that TOSS never takes it for
+    // inbound.
+    keeping->exports.push_back(ownExportOf(number, fido.data(), body, bodyLength + 1));
+    if (DosResult kept = saveWaitingInbound(area, *keeping); !kept.ok()) {
+      keeping->exports.pop_back();
+      dosDiscard(file);
+      reportAreaFault(run, formatMessage("Could not store %sWAITING.MRK", area.holding.c_str()),
+                      kept);
+      return ExportAttempt::Failed;
+    }
+  }
   JournalRecord step;
   step.step = JournalStep::Export;
   step.recordIndex = area.recordIndex;
@@ -293,9 +319,10 @@ ExportAttempt exportAs(MailRun& run, const AreaContext& area, MessageBase& base,
 }  // namespace
 
 bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
-                   const IndexRecord& index, uint32_t position, int& number) {
+                   const IndexRecord& index, uint32_t position, int& number,
+                   WaitingInbound* keeping) {
   for (;; ++number) {
-    ExportAttempt attempt = exportAs(run, area, base, index, position, number);
+    ExportAttempt attempt = exportAs(run, area, base, index, position, number, keeping);
     if (attempt != ExportAttempt::NameTaken) return attempt == ExportAttempt::Exported;
     if (number >= MAX_MESSAGE_NUMBER) {
       reportAreaFault(run, formatMessage("No message numbers left in %s", area.holding.c_str()),

@@ -7,6 +7,7 @@
 #include "datafiles/message_base.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/mail_run.h"
+#include "mailproc/waiting_inbound.h"
 
 void scanOutbound(MailRun& run, bool pack);
 
@@ -19,8 +20,12 @@ void scanOutbound(MailRun& run, bool pack);
 // read from the .BRD: the fault is reported (console and log), the partial
 // file removed, and the caller leaves the record unmarked so that the next
 // SCAN sends it.
+// keeping, when given, is the area's record of inbound waiting below its
+// exports (waiting_inbound.h): the export is added to it and stored before
+// the file gets its name.
 bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
-                   const IndexRecord& index, uint32_t position, int& number);
+                   const IndexRecord& index, uint32_t position, int& number,
+                   WaitingInbound* keeping = nullptr);
 
 // The status of a message once exported: MIX_DONE set, and MIX_LIVE
 // cleared in an XMail area that is no XBase unless MIX_KEEP is set.

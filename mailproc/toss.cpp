@@ -36,6 +36,8 @@
 #include "mailproc/run_fault.h"
 #include "mailproc/toss_store.h"
 #include "mailproc/unfinished_message.h"
+#include "mailproc/waiting_inbound.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dos_directory.h"
 #include "platform/dos_errors.h"
@@ -217,7 +219,8 @@ void reportProblem(MailRun& run, const AreaContext& area, const std::string& fil
 // The messages above the mark, in number order, into the open base; false
 // when the area stopped in front of a message (the mark then stays at
 // toss.lastWritten).
-bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, int highest) {
+bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, int highest,
+                  const WaitingInbound& waiting) {
   MailRun& run = toss.run;
   AreaContext& area = toss.area;
   std::vector<std::string> names = plainNamesByNumber(messages, highest);
@@ -235,6 +238,9 @@ bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, i
     noteProgress(toss, n);
     if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
     const std::string& fileName = names[static_cast<size_t>(n)];
+    // One of our own exports, written above inbound that waited.
+    const OwnExport* own = ownExportNumbered(waiting, n);
+    if (own && isOwnExport(area, fileName, *own)) continue;
     read.problem = ReadProblem::None;
     readMessage(run, area, holding, fileName, read);
     if (read.problem != ReadProblem::None) {
@@ -273,8 +279,10 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
     AreaToss toss(run, area, base);
     toss.indexCount = countIndexRecords(base);
     loadMark(area);
+    WaitingInbound waiting;
+    bool takenUp = takeUpWaitingInbound(run, area, waiting);
     beginAreaToss(toss);
-    bool stopped = !tossMessages(toss, messages, highest);
+    bool stopped = !takenUp || !tossMessages(toss, messages, highest, waiting);
     tossed = toss.tossed;
     int lastWritten = toss.lastWritten;
     if (stopped) run.untossed.push_back({area.recordIndex, lastWritten, highest});
@@ -288,6 +296,7 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
     }
     area.mark = static_cast<int16_t>(stopped ? lastWritten : highest);
     stored = saveMarkOrReport(run, area) && committed;
+    if (stored) settleWaitingInbound(area, waiting);
     closeMessageBase(base);
   } else if (found > 0) {
     loadMark(area);

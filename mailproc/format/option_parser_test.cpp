@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/program.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{{"-BC", "-B"}, 1, -99, 0, "unset"},
                       ValueCase{{"-NHello -B"}, 0, -99, -99, "Hello -B"},
                       ValueCase{{"-BN"}, 1, -99, -99, ""},
-                      ValueCase{{"-", "/"}, 0, -99, -99, "unset"}));
+                      ValueCase{{"-", "/"}, 0, -99, -99, "unset"}),
+    ReadableParamName());
 
 // The DOS line with the letter, then a line naming the argument as typed.
 bool namesTheLetterThenTheArgument(const std::string& err, char letter, const std::string& typed) {
