@@ -8,15 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <vector>
 
 #include "platform/ascii.h"
 #include "platform/directory_lookups.h"
 #include "platform/dos_errors.h"
 #include "platform/host.h"
-#include "platform/output_buffer.h"
-#include "platform/program_exit.h"
 #include "platform/test_hooks.h"
 
 namespace {
@@ -98,7 +95,7 @@ bool lookUpEntry(const std::string& directory, const std::string& name, std::str
   return false;
 }
 
-bool isDirectory(const std::string& hostPath) {
+bool isHostDirectory(const std::string& hostPath) {
   struct stat info;
   return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -165,22 +162,20 @@ std::string currentDirectoryOfDrive(char drive) {
   return text.empty() ? "\\" : text;
 }
 
-std::string currentDosDirectory() {
+bool currentDosDirectory(std::string& directory, std::string& whyNone) {
   char drive = currentDrive();
   if (drive == 0) {
     std::string cwd = hostWorkingDirectory();
-    std::string message =
-        cwd.empty() ? programName() +
-                          ": the working directory no longer exists (or cannot be named), so it "
-                          "lies under no drive of TALVENOR_DRIVES\n"
-                    : programName() + ": the working directory " + cwd +
-                          " lies under no drive of TALVENOR_DRIVES; map a drive that holds it, "
-                          "for example TALVENOR_DRIVES=\"C=/srv/bbs\"\n";
-    flushStandardOutput();  // the lines shown before it come first
-    std::fputs(message.c_str(), stderr);
-    exitProgram(DOS_PATH_NOT_FOUND);
+    whyNone = cwd.empty()
+                  ? "the working directory no longer exists (or cannot be named), so it lies "
+                    "under no drive of TALVENOR_DRIVES"
+                  : "the working directory " + cwd +
+                        " lies under no drive of TALVENOR_DRIVES; map a drive that holds it, "
+                        "for example TALVENOR_DRIVES=\"C=/srv/bbs\"";
+    return false;
   }
-  return std::string(1, drive) + ":" + currentDirectoryOfDrive(drive);
+  directory = std::string(1, drive) + ":" + currentDirectoryOfDrive(drive);
+  return true;
 }
 
 namespace {
@@ -290,13 +285,13 @@ int resolveParts(DosPathParts split, PathUse use, std::string& hostPath, bool tr
         hostPath = joinHost(root, components);
         return DOS_PATH_NOT_FOUND;
       }
-      if (!isLast && (!trustCache || isLink) && !isDirectory(joinHost(root, components))) {
+      if (!isLast && (!trustCache || isLink) && !isHostDirectory(joinHost(root, components))) {
         hostPath = joinHost(root, components);
         return DOS_PATH_NOT_FOUND;
       }
       continue;
     }
-    if (!isLast || !isDirectory(directory)) {
+    if (!isLast || !isHostDirectory(directory)) {
       components.push_back(part);
       hostPath = joinHost(root, components);
       return DOS_PATH_NOT_FOUND;
