@@ -26,6 +26,12 @@ uint32_t serialAfter(uint32_t serial) {
   failTool(what + (cause.ok() ? "" : " (" + describeCause(cause) + ")"));
 }
 
+// Held until the post ends, however it ends.
+struct HeldLock {
+  FileLock lock;
+  ~HeldLock() { unlockFile(lock); }
+};
+
 void takeLock(FileLock& lock, const BoardSite& site) {
   std::string path = site.dataPath + LOCK_FILE_NAME;
   DosResult failure;
@@ -128,8 +134,8 @@ bool slotHolds(MessageBase& base, const AppendPlan& plan, uint32_t serial) {
 }  // namespace
 
 PostOutcome postMessage(const BoardSite& site, const BaseArea& area, const PostRequest& request) {
-  FileLock lock;
-  takeLock(lock, site);
+  HeldLock held;
+  takeLock(held.lock, site);
   Journal journal;
   openJournalFile(journal, site);
   OpenBoards boards;

@@ -46,15 +46,19 @@ std::string cleanLine(std::string_view raw) {
   return rightTrimmed(line);
 }
 
-// As TOSS wraps a line: at most the width; a line cut there gives back
-// everything after its last blank to the next line.
+// As TOSS wraps a line: at most the width, broken at the last blank that
+// the width reaches (or the blank right behind it), the blank dropped; a
+// line without one is cut at the width.
 void appendWrapped(std::vector<std::string>& lines, std::string line) {
   while (line.size() > POST_LINE_WIDTH) {
-    size_t cut = POST_LINE_WIDTH;
-    size_t blank = line.rfind(' ', POST_LINE_WIDTH - 1);
-    if (blank != std::string::npos && blank > 0) cut = blank + 1;
-    lines.push_back(rightTrimmed(line.substr(0, cut)));
-    line.erase(0, cut);
+    size_t blank = line.rfind(' ', POST_LINE_WIDTH);
+    if (blank == std::string::npos || blank == 0) {
+      lines.push_back(line.substr(0, POST_LINE_WIDTH));
+      line.erase(0, POST_LINE_WIDTH);
+    } else {
+      lines.push_back(rightTrimmed(line.substr(0, blank)));
+      line.erase(0, blank + 1);
+    }
   }
   lines.push_back(line);
 }
