@@ -104,7 +104,8 @@ uint32_t messageNumber(const std::string& text) {
 int listCommand(const Options& options, std::string& out) {
   expectOperands(options, 1, 1, "one area");
   BoardSite site = locateSite();
-  const BaseArea& area = findArea(readAreas(site), options.words[1]);
+  std::vector<BaseArea> areas = readAreas(site);
+  const BaseArea& area = findArea(areas, options.words[1]);
   std::vector<ListedMessage> messages = listMessages(site, area);
   out += options.json ? formatListJson(area, messages) : formatList(messages);
   return 0;
@@ -117,7 +118,7 @@ int readCommand(const Options& options, bool stdoutIsTerminal, std::string& out)
   std::vector<BaseArea> areas = readAreas(site);
   MessagePage page = readMessagePage(site, findArea(areas, options.words[1]), number);
   if (options.html)
-    out += renderHtmlPage(page.lines, displayText(page.title));
+    out += renderHtmlPage(page.lines, displayField(page.title));
   else if (options.colour || stdoutIsTerminal)
     out += renderForTerminal(page.lines);
   else
@@ -133,7 +134,7 @@ int checkCommand(const Options& options, std::string& out) {
   for (const BaseArea& area : areas) {
     AreaCheck check = checkArea(site, area);
     if (!check.faults.empty()) ++damaged;
-    out += displayText(formatAreaCheck(check));
+    out += formatAreaCheck(check);
   }
   out +=
       (std::to_string(areas.size()) + " areas checked, " + std::to_string(damaged) + " damaged\n");
@@ -190,7 +191,7 @@ int postCommand(const Options& options, std::string& out, std::string& err) {
   PostOutcome outcome = postMessage(site, area, request);
   out += "Posted to " + area.name + " as #" + std::to_string(outcome.number) + " (serial " +
          std::to_string(outcome.serial) + "); the next dovrecal SCAN sends it\n";
-  if (!outcome.warning.empty()) err += programName() + ": " + displayText(outcome.warning) + "\n";
+  if (!outcome.warning.empty()) err += programName() + ": " + displayField(outcome.warning) + "\n";
   return 0;
 }
 
@@ -226,7 +227,7 @@ BaseToolResult runBaseCommand(const std::vector<std::string>& args, bool stdoutI
     }
   } catch (const BaseToolFailure& failure) {
     result.exitCode = failure.exitCode;
-    result.err = programName() + ": " + displayText(failure.message) + "\n";
+    result.err = programName() + ": " + displayField(failure.message) + "\n";
   }
   return result;
 }
