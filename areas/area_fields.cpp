@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "datafiles/bytes.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -17,18 +18,6 @@ bool parseNumber(std::string_view text, long low, long high, long& value) {
   }
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
   return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
-}
-
-std::string lowerCased(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-std::string upperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
 }
 
 // A text field takes printable characters only: a control character would
@@ -54,7 +43,7 @@ std::string setFileName(BoardRecord& board, std::string_view value) {
   for (unsigned char c : value)
     if (!(std::isalnum(c) || c == '_' || c == '-' || c == '$' || c == '!' || c == '#'))
       return "file takes letters, digits and _ - $ ! # only (the message base name)";
-  putPString(board.bytes.data(), BOARD_FILE_NAME, upperCased(value));
+  putPString(board.bytes.data(), BOARD_FILE_NAME, asciiUpper(value));
   return {};
 }
 
@@ -68,7 +57,7 @@ std::string setHolding(BoardRecord& board, std::string_view value) {
 }
 
 std::string setType(BoardRecord& board, std::string_view value) {
-  std::string lower = lowerCased(value);
+  std::string lower = asciiLower(value);
   long type = 0;
   if (lower == "echomail" || lower == "echo")
     type = AREA_ECHOMAIL;
@@ -84,7 +73,7 @@ std::string setType(BoardRecord& board, std::string_view value) {
 
 std::string setAddress(BoardRecord& board, std::string_view value) {
   NetworkAddress address;
-  if (lowerCased(value) == "system") {
+  if (asciiLower(value) == "system") {
     // zone 0 means the system's address
   } else if (!parseNetworkAddress(value, address) || address.point != 0 || address.zone == 0) {
     return "address takes zone:net/node (zone 1 or above) or system";
@@ -167,7 +156,7 @@ void setNetworkAddress(NetworkRecord& network, const NetworkAddress& address) {
 std::string applyAreaSetting(BoardRecord& board, std::string_view setting) {
   size_t equals = setting.find('=');
   if (equals == std::string_view::npos || equals == 0) return "a setting has the form field=value";
-  std::string field = lowerCased(setting.substr(0, equals));
+  std::string field = asciiLower(setting.substr(0, equals));
   std::string_view value = setting.substr(equals + 1);
   if (field == "title") return setText(board, BOARD_TITLE, field, value);
   if (field == "file") return setFileName(board, value);

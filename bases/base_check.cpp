@@ -6,6 +6,7 @@
 #include "bases/text_output.h"
 #include "datafiles/message_base.h"
 #include "mailproc/holding_directory.h"
+#include "platform/dos_open.h"
 
 namespace {
 

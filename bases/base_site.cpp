@@ -7,8 +7,10 @@
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/format/search_path.h"
 #include "mailproc/run_fault.h"
+#include "platform/ascii.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
+#include "platform/dos_open.h"
 
 void failTool(const std::string& message, int exitCode) {
   throw BaseToolFailure{message, exitCode};
@@ -65,7 +67,7 @@ std::vector<BaseArea> readAreas(const BoardSite& site) {
     BaseArea area;
     std::copy_n(bytes.data() + k * BOARD_RECORD_SIZE, BOARD_RECORD_SIZE, area.record.bytes.data());
     area.recordIndex = static_cast<int32_t>(k);
-    area.name = upperCaseAscii(fromPString(area.record.bytes.data(), BOARD_FILE_NAME));
+    area.name = asciiUpper(fromPString(area.record.bytes.data(), BOARD_FILE_NAME));
     area.holding = fromPString(area.record.bytes.data(), BOARD_HOLDING_PATH);
     area.type = boardAreaType(area.record);
     if (!area.name.empty()) areas.push_back(area);
@@ -74,7 +76,7 @@ std::vector<BaseArea> readAreas(const BoardSite& site) {
 }
 
 const BaseArea& findArea(const std::vector<BaseArea>& areas, std::string_view name) {
-  std::string wanted = upperCaseAscii(name);
+  std::string wanted = asciiUpper(name);
   for (const BaseArea& area : areas)
     if (area.name == wanted) return area;
   std::string known;

@@ -1,6 +1,7 @@
 #include "bullmake/bulletin_creator.h"
 
 #include <cctype>
+#include <cstdio>
 #include <string_view>
 
 #include "bullmake/bulletin_editor.h"
@@ -8,9 +9,13 @@
 #include "bullmake/bulletin_run.h"
 #include "platform/colours.h"
 #include "platform/keyboard.h"
+#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
+
+// The exit code of a parameter that is none of B and C.
+constexpr int EXIT_UNKNOWN_PARAMETER = 1;
 
 void runStartMenu() {
   clearWindow();
@@ -69,6 +74,14 @@ int runBulletinCreator(const std::vector<std::string>& args) {
     createBulletins();
   } else {
     writeLine("Possible Command Paramaters: C, Config or B, Make Files.");
+    // Nothing was done: a mistyped parameter in a crontab must not pass for
+    // a night's bulletins. 1 is DOS's "invalid function" and no run-time
+    // error's number.
+    flushScreen();
+    std::fprintf(stderr,
+                 "%s: unknown parameter \"%s\"; B writes the bulletins, C edits config.DAT\n",
+                 programName().c_str(), args[0].c_str());
+    return EXIT_UNKNOWN_PARAMETER;
   }
   return 0;
 }

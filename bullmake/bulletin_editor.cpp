@@ -10,6 +10,7 @@
 #include "bullmake/bulletin_list.h"
 #include "bullmake/bulletin_run.h"
 #include "datafiles/record_file.h"
+#include "platform/ascii.h"
 #include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/dos_errors.h"
@@ -36,15 +37,10 @@ int64_t recordCount = 1;
 // drawn again after it.
 std::string pendingNotice;
 
-std::string upperCased(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string bulletinFileName(const std::string& code) {
   std::string name = "BULLET" + code + ".MSG";
   if (name.size() > EDITOR_FILE_NAME_LIMIT) name.resize(EDITOR_FILE_NAME_LIMIT);
-  return upperCased(name);
+  return asciiUpper(name);
 }
 
 // A key that is a character: an extended key (0 and its scan code) is
@@ -228,7 +224,7 @@ void addBulletin() {
       checkIo(closeRecordFile(list));
       return;
     }
-    slot.sortType = upperCased(code);
+    slot.sortType = asciiUpper(code);
     writeLine();
     TypeAnswer answer = settleSortType(slot);
     if (answer == TypeAnswer::Abandoned) {
@@ -261,7 +257,7 @@ void changeBulletin() {
   writeText("Enter Bulletin Number/Letter:");
   std::string code = readCodeKeys();
   if (!code.empty()) slot.fileName = bulletinFileName(code);
-  slot.fileName = upperCased(slot.fileName);
+  slot.fileName = asciiUpper(slot.fileName);
   writeLine();
 
   for (;;) {
@@ -269,7 +265,7 @@ void changeBulletin() {
     writeText("Enter Sort Type:");
     code = readCodeKeys();
     if (!code.empty()) slot.sortType = code;
-    slot.sortType = upperCased(slot.sortType);
+    slot.sortType = asciiUpper(slot.sortType);
     TypeAnswer answer = settleSortType(slot);
     if (answer == TypeAnswer::Abandoned) {
       checkIo(closeRecordFile(list));

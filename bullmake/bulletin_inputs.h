@@ -33,6 +33,6 @@ struct BulletinInputs {
   bool topFilesRanked = false;
 };
 
-inline std::string_view userName(const BulletinInputs& inputs, const KnownUser& user) {
+inline std::string_view knownUserName(const BulletinInputs& inputs, const KnownUser& user) {
   return std::string_view(inputs.userNames).substr(user.nameAt, user.nameLength);
 }

@@ -110,7 +110,9 @@ TEST(CommandLine, OnlyTheFirstCharacterOfTheFirstParameterCounts) {
   home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Day", "YS", "D.MSG", 0)});
 
   BinaryResult usage = home.run({"X", "B"});
-  EXPECT_EQ(usage.exitCode, 0);
+  EXPECT_EQ(usage.exitCode, 1);  // nothing done
+  EXPECT_EQ(usage.err,
+            "bullmake: unknown parameter \"X\"; B writes the bulletins, C edits config.DAT\n");
   EXPECT_NE(usage.out.find("Possible Command Paramaters: C, Config or B, Make Files."),
             std::string::npos);
   EXPECT_FALSE(home.hasBulletin("D.MSG"));

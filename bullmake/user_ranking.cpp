@@ -329,7 +329,7 @@ void writeUserRanking(const BulletinPaths& paths, BulletinInputs& inputs,
   for (int i = 1; i <= userCount; ++i) {
     uint32_t userNumber = rankTable[i].userNumber;
     const KnownUser& user = userNumber != 0 ? inputs.users[userNumber - 1] : NO_USER;
-    std::string_view name = userNumber != 0 ? userName(inputs, user) : std::string_view();
+    std::string_view name = userNumber != 0 ? knownUserName(inputs, user) : std::string_view();
     writeBulletinLine(bulletin, rankingRow(kind.form, i, user, name, userNumber));
   }
   writeBottom(bulletin, kind.form);
@@ -364,7 +364,7 @@ void writeUserList(const BulletinPaths& paths, BulletinInputs& inputs, const std
     putChar(at, BOX_VERTICAL);
     putChar(at, ' ');
     putColour(at, 7);
-    putText(at, userName(inputs, user));
+    putText(at, knownUserName(inputs, user));
     fillFrom(at, start, 47);
     putColour(at, 4);
     putChar(at, BOX_VERTICAL);

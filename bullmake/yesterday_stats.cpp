@@ -16,7 +16,7 @@ namespace {
 
 constexpr int VALUE_WIDTH = 14;
 
-void writeRow(BulletinFile& bulletin, std::string_view label, const std::string& value) {
+void writeStatRow(BulletinFile& bulletin, std::string_view label, const std::string& value) {
   writeBulletinLine(bulletin, colourCode(4) + BOX_VERTICAL + colourCode(5) + std::string(label) +
                                   colourCode(4) + BOX_VERTICAL + " " + colourCode(6) + value +
                                   colourCode(4) + " " + BOX_VERTICAL);
@@ -61,26 +61,26 @@ void writeYesterdayStats(const BulletinPaths& paths, const std::string& fileName
                                   boxRule(BOX_TOP_LEFT, BOX_TEE_DOWN, BOX_TOP_RIGHT, {22, 16}));
   const uint8_t* d = day.data();
   double usage = getInteger(d, DS_TOTAL_MINUTES) / 1440.0 * 100.0;
-  writeRow(bulletin, "Date                  ",
-           alignedText(getPString(d, DS_DAY_DATE), VALUE_WIDTH));
-  writeRow(bulletin, "Callers               ", std::string(VALUE_WIDTH, ' '));
-  writeRow(bulletin, "300                   ", number(d, DS_CALLERS_300));
-  writeRow(bulletin, "1200                  ", number(d, DS_CALLERS_1200));
-  writeRow(bulletin, "2400                  ", number(d, DS_CALLERS_2400));
-  writeRow(bulletin, "4800                  ", number(d, DS_CALLERS_4800));
-  writeRow(bulletin, "9600                  ", number(d, DS_CALLERS_9600));
-  writeRow(bulletin, "19200                 ", numberText(fastCallers(d), VALUE_WIDTH));
-  writeRow(bulletin, "Total Minutes         ", number(d, DS_TOTAL_MINUTES));
-  writeRow(bulletin, "Total Calls           ", number(d, DS_TOTAL_CALLS));
-  writeRow(bulletin, "Total Useage          ", realText(usage, 12, 3) + " %");
-  writeRow(bulletin, "New Users             ", number(d, DS_NEW_USERS));
-  writeRow(bulletin, "Public Posts          ", number(d, DS_PUBLIC_POSTS));
-  writeRow(bulletin, "Private Emails        ", number(d, DS_PRIVATE_EMAILS));
-  writeRow(bulletin, "Total Feedback        ", number(d, DS_FEEDBACK_COUNT));
-  writeRow(bulletin, "Total Critical Errors ", number(d, DS_CRITICAL_ERRORS));
-  writeRow(bulletin, "File Transfers        ", std::string(VALUE_WIDTH, ' '));
-  writeRow(bulletin, "Uploads               ", transfers(d, DS_UPLOADS, DS_UPLOAD_KB));
-  writeRow(bulletin, "Downloads             ", transfers(d, DS_DOWNLOADS, DS_DOWNLOAD_KB));
+  writeStatRow(bulletin, "Date                  ",
+               alignedText(getPString(d, DS_DAY_DATE), VALUE_WIDTH));
+  writeStatRow(bulletin, "Callers               ", std::string(VALUE_WIDTH, ' '));
+  writeStatRow(bulletin, "300                   ", number(d, DS_CALLERS_300));
+  writeStatRow(bulletin, "1200                  ", number(d, DS_CALLERS_1200));
+  writeStatRow(bulletin, "2400                  ", number(d, DS_CALLERS_2400));
+  writeStatRow(bulletin, "4800                  ", number(d, DS_CALLERS_4800));
+  writeStatRow(bulletin, "9600                  ", number(d, DS_CALLERS_9600));
+  writeStatRow(bulletin, "19200                 ", numberText(fastCallers(d), VALUE_WIDTH));
+  writeStatRow(bulletin, "Total Minutes         ", number(d, DS_TOTAL_MINUTES));
+  writeStatRow(bulletin, "Total Calls           ", number(d, DS_TOTAL_CALLS));
+  writeStatRow(bulletin, "Total Useage          ", realText(usage, 12, 3) + " %");
+  writeStatRow(bulletin, "New Users             ", number(d, DS_NEW_USERS));
+  writeStatRow(bulletin, "Public Posts          ", number(d, DS_PUBLIC_POSTS));
+  writeStatRow(bulletin, "Private Emails        ", number(d, DS_PRIVATE_EMAILS));
+  writeStatRow(bulletin, "Total Feedback        ", number(d, DS_FEEDBACK_COUNT));
+  writeStatRow(bulletin, "Total Critical Errors ", number(d, DS_CRITICAL_ERRORS));
+  writeStatRow(bulletin, "File Transfers        ", std::string(VALUE_WIDTH, ' '));
+  writeStatRow(bulletin, "Uploads               ", transfers(d, DS_UPLOADS, DS_UPLOAD_KB));
+  writeStatRow(bulletin, "Downloads             ", transfers(d, DS_DOWNLOADS, DS_DOWNLOAD_KB));
   writeBulletinLine(
       bulletin, colourCode(4) + boxRule(BOX_BOTTOM_LEFT, BOX_TEE_UP, BOX_BOTTOM_RIGHT, {22, 16}));
   writeBulletinLine(bulletin);

@@ -52,7 +52,7 @@ TEST(InfoOptions, TheDosFormsKeepTheirMeaning) {
   run.program = "bullmake";
   run.args = {"X"};
   BinaryResult bullmake = runBinary(run);
-  EXPECT_EQ(bullmake.exitCode, 0);
+  EXPECT_EQ(bullmake.exitCode, 1);
   EXPECT_NE(bullmake.out.find("Possible Command Paramaters: C, Config or B, Make Files."),
             std::string::npos);
 }

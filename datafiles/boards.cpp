@@ -23,6 +23,9 @@ uint32_t boardNextSerial(const BoardRecord& board) {
 void setBoardNextSerial(BoardRecord& board, uint32_t serial) {
   putUnsignedLong(board.bytes.data(), BOARD_NEXT_SERIAL, serial);
 }
+uint32_t serialAfter(uint32_t serial) {
+  return serial + 1 == 0 ? 1 : serial + 1;
+}
 int16_t boardAreaType(const BoardRecord& board) {
   return getInteger(board.bytes.data(), BOARD_AREA_TYPE);
 }
@@ -108,6 +111,15 @@ bool writeBoardBack(BoardFile& boards, uint32_t recordIndex, const BoardRecord& 
   size_t written = 0;
   return dosWrite(boards.file, board.bytes.data(), BOARD_RECORD_SIZE, written).ok() &&
          written == BOARD_RECORD_SIZE;
+}
+
+DosResult storeBoardRecord(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board,
+                           bool commit) {
+  size_t written = 0;
+  DosResult wrote = dosWriteAt(boards.file, static_cast<int64_t>(recordIndex) * BOARD_RECORD_SIZE,
+                               {{board.bytes.data(), BOARD_RECORD_SIZE}}, written);
+  if (!wrote.ok() || !commit) return wrote;
+  return dosCommit(boards.file);
 }
 
 void closeBoardFile(BoardFile& boards) {

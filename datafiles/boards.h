@@ -86,6 +86,9 @@ std::string boardHoldingPath(const BoardRecord& board);
 std::string boardOriginText(const BoardRecord& board);
 uint32_t boardNextSerial(const BoardRecord& board);
 void setBoardNextSerial(BoardRecord& board, uint32_t serial);
+// The serial after serial: the counter goes on at 1 after 0xFFFFFFFF,
+// never at 0.
+uint32_t serialAfter(uint32_t serial);
 int16_t boardAreaType(const BoardRecord& board);
 uint8_t boardTextFlags(const BoardRecord& board);
 uint8_t boardAreaFlags(const BoardRecord& board);
@@ -125,4 +128,8 @@ BoardRead readNextBoard(BoardFile& boards, BoardRecord& board);
 // Writes the 256 bytes at recordIndex x 256 and leaves the position behind
 // them; false when the seek fails or fewer than 256 bytes were written.
 bool writeBoardBack(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board);
+// The record written in its place (leaving the file's position, and so a
+// walk, where it was), and with commit on the disk.
+DosResult storeBoardRecord(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board,
+                           bool commit);
 void closeBoardFile(BoardFile& boards);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "datafiles/append_take_back.h"
+#include "platform/ascii.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_open.h"
 
@@ -21,19 +23,15 @@ uint64_t field(uint64_t packed, int shift, int bits) {
   return (packed >> shift) & ((uint64_t{1} << bits) - 1);
 }
 
-std::string upperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
-}
-
 // Opens an existing base file, or creates it when there is none. Any other
 // failure (access denied, too many files) leaves an existing file alone:
 // creating over it would empty the BBS's messages.
-bool openOrCreate(DosFile& file, const std::string& dosPath) {
+bool openOrCreate(DosFile& file, const std::string& dosPath, bool& created) {
   DosResult opened = dosOpen(file, dosPath, OpenAccess::ReadWrite);
-  if (opened.error == DOS_FILE_NOT_FOUND) opened = dosCreate(file, dosPath);
+  if (opened.error == DOS_FILE_NOT_FOUND) {
+    opened = dosCreate(file, dosPath);
+    created = created || opened.ok();
+  }
   return opened.ok();
 }
 
@@ -169,9 +167,10 @@ std::vector<std::string> readLineRecords(const uint8_t* text, size_t length) {
 bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName) {
   base.known = AppendKnowledge{};
   base.window = ReadWindow{};
-  std::string stem = std::string(msgsPath) + upperCased(fileName);
-  if (!openOrCreate(base.brd, stem + ".BRD")) return false;
-  if (!openOrCreate(base.mix, stem + ".MIX")) {
+  base.created = false;
+  std::string stem = std::string(msgsPath) + asciiUpper(fileName);
+  if (!openOrCreate(base.brd, stem + ".BRD", base.created)) return false;
+  if (!openOrCreate(base.mix, stem + ".MIX", base.created)) {
     dosCloseQuietly(base.brd);
     return false;
   }
@@ -222,23 +221,25 @@ namespace {
 // Index records a block read of the .MIX takes (53 KB).
 constexpr size_t INDEX_BLOCK_RECORDS = 2048;
 
-// Takes back a message whose writing failed after brdWritten bytes of it
-// reached the .BRD. The .BRD is cut only while it still ends where those
-// bytes end: another program that appended meanwhile keeps its message.
-void takeBack(MessageBase& base, const AppendPlan& plan, int64_t brdWritten) {
-  // What is known may no longer hold: the next message looks again.
-  base.known = AppendKnowledge{};
-  int64_t brdSize = 0;
-  if (brdWritten > 0 && dosFileSize(base.brd, brdSize).ok() &&
-      brdSize == plan.brdSize + brdWritten && dosSeek(base.brd, plan.brdSize).ok())
-    ignoreFailure(dosTruncate(base.brd));
-  if (!dosSeek(base.mix, static_cast<int64_t>(plan.slotPosition) * INDEX_RECORD_SIZE).ok()) return;
+// Takes back a message (or a batch of slots records) whose writing failed
+// after brdWritten bytes of it reached the .BRD (takeBackAppend). A slot
+// inside the .MIX gets its old bytes again.
+void takeBack(MessageBase& base, const AppendPlan& plan, int64_t brdWritten, uint32_t slots = 1) {
+  AppendSpan span;
+  span.brdStart = static_cast<uint32_t>(plan.brdSize);
+  span.brdEnd = static_cast<uint32_t>(plan.brdSize + brdWritten);
+  span.firstSlot = plan.slotPosition;
+  int64_t slot = static_cast<int64_t>(plan.slotPosition) * INDEX_RECORD_SIZE;
   if (plan.slotWasInside) {
     size_t written = 0;
-    ignoreFailure(dosWrite(base.mix, plan.slot.bytes.data(), INDEX_RECORD_SIZE, written));
+    ignoreFailure(
+        dosWriteAt(base.mix, slot, {{plan.slot.bytes.data(), INDEX_RECORD_SIZE}}, written));
+    span.mixStart = span.mixEnd = span.firstSlot * INDEX_RECORD_SIZE;
   } else {
-    ignoreFailure(dosTruncate(base.mix));
+    span.mixStart = static_cast<uint32_t>(slot);
+    span.mixEnd = static_cast<uint32_t>(slot + static_cast<int64_t>(slots) * INDEX_RECORD_SIZE);
   }
+  ignoreFailure(takeBackAppend(base, span));
 }
 
 // The free slots of the .MIX behind position, read once in blocks: a toss
@@ -404,7 +405,8 @@ AppendResult appendBatch(MessageBase& base, int64_t brdSize, AppendBatch& batch,
   }
   int64_t slot = static_cast<int64_t>(batch.firstSlot) * INDEX_RECORD_SIZE;
   if (!dosWriteAt(base.mix, slot, {{batch.mix.data(), batch.mix.size()}}, written).ok()) {
-    takeBack(base, plan, static_cast<int64_t>(batch.brd.size()));
+    takeBack(base, plan, static_cast<int64_t>(batch.brd.size()),
+             static_cast<uint32_t>(batch.count()));
     return AppendResult::IndexNotWritten;
   }
   int64_t end = slot + static_cast<int64_t>(batch.mix.size());

@@ -147,6 +147,9 @@ struct ReadWindow {
 struct MessageBase {
   DosFile brd;
   DosFile mix;
+  // openMessageBase created a file: its name is not on the disk until the
+  // MSGS directory is synced.
+  bool created = false;
   AppendKnowledge known;
   ReadWindow window;
 };

@@ -207,7 +207,7 @@ void yesterday(const std::string& dataPath) {
   writeWhole(dataPath + "zlog.dat", day);
 }
 
-void bulletinList() {
+void writeBulletinList() {
   struct Entry {
     const char* header;
     const char* type;
@@ -261,7 +261,7 @@ int night() {
   users(dataPath);
   fileAreas(dataPath);
   yesterday(dataPath);
-  bulletinList();
+  writeBulletinList();
   mailConfiguration();
   return 0;
 }

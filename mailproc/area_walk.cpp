@@ -3,6 +3,7 @@
 #include "mailproc/console.h"
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/run_fault.h"
+#include "platform/ascii.h"
 #include "platform/dos_failure.h"
 #include "platform/io_check.h"
 
@@ -10,7 +11,7 @@ namespace {
 void buildContext(const MailRun& run, AreaContext& context) {
   const uint8_t* bytes = context.record.bytes.data();
   context.holding = fromPString(bytes, BOARD_HOLDING_PATH);
-  context.name = upperCaseAscii(fromPString(bytes, BOARD_FILE_NAME));
+  context.name = asciiUpper(fromPString(bytes, BOARD_FILE_NAME));
   context.origin = fromPString(bytes, BOARD_ORIGIN_TEXT);
   if (context.origin.empty())
     context.origin = fromPString(run.networkRecord.bytes.data(), NET_ORIGIN_TEXT);

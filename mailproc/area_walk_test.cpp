@@ -15,6 +15,7 @@
 #include "platform/screen.h"
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/dovrecal_output.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -206,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{2, 0x10, false, false, false, false},
                       SelectionCase{2, 0x10, false, false, true, true},
                       SelectionCase{3, 0x10, true, true, false, true},  // other types stay
-                      SelectionCase{-1, 0, true, true, false, true}));
+                      SelectionCase{-1, 0, true, true, false, true}),
+    ReadableParamName());
 
 TEST_F(AreaWalkTest, TypeLabelsAndStartingMarks) {
   writeAreas({areaHeldIn("E", "E\\", 1), areaHeldIn("X", "X\\", 2), areaHeldIn("O", "O\\", 7)});
@@ -326,7 +328,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadMarkTest,
                          ::testing::Values(MarkCase{1, nullptr, 1}, MarkCase{2, nullptr, 0},
                                            MarkCase{1, "", 1}, MarkCase{2, "x", 0},
                                            MarkCase{1, "\x0C", 1}, MarkCase{1, "\x0C\x01", 268},
-                                           MarkCase{2, "AB junk", 0x4241}));
+                                           MarkCase{2, "AB junk", 0x4241}),
+                         ReadableParamName());
 
 TEST_F(AreaWalkTest, AMarkThatCannotBeStoredIsLeftAloneAndSaysWhy) {
   AreaContext context;

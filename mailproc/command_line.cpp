@@ -8,6 +8,7 @@
 #include "mailproc/format/option_parser.h"
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/usage.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void readCommandLine(MailOptions& o, const std::vector<std::string>& words) {
   for (int i = 1; i < count; ++i) {
     if (selectFunction(o, argv[i])) continue;
     writeInColour(3, "Unknown argument \"");
-    writeInColour(14, upperCaseAscii(argv[i]));
+    writeInColour(14, asciiUpper(argv[i]));
     writeInColour(3, "\" ignored.\r\n");
   }
   if (!o.doToss && !o.doScan && !o.doPurge && !o.doReset) fatalError("No functions specified");

@@ -12,6 +12,7 @@
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/format/search_path.h"
 #include "mailproc/run_fault.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/dos_open.h"
 #include "platform/io_check.h"
@@ -180,7 +181,7 @@ void readConfigLine(MailOptions& options, std::string line) {
     applySetting(options, keyword.setting, argument);
     return;
   }
-  std::string word = upperCaseAscii(text.substr(0, text.find_first_of(" \t")));
+  std::string word = asciiUpper(text.substr(0, text.find_first_of(" \t")));
   writeInColour(3, "Unknown configuration command \"");
   writeInColour(14, word);
   writeInColour(3, "\" ignored.\r\n");

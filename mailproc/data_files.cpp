@@ -16,6 +16,7 @@
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/format/search_path.h"
 #include "mailproc/run_fault.h"
+#include "platform/ascii.h"
 #include "platform/dos_failure.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
@@ -28,10 +29,9 @@ namespace {
 std::string whereTried(const std::string& dosPath) {
   std::string text = "tried " + dosPath;
   if (dosPath.size() >= 2 && dosPath[1] == ':' && !isDriveMapped(dosPath[0])) {
-    char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+    char drive = asciiUpper(dosPath[0]);
     return text + "; drive " + drive + ": is not mapped: set TALVENOR_DRIVES, for example " +
-           "TALVENOR_DRIVES=\"" + drive + "=/srv/dos/" +
-           static_cast<char>(std::tolower(static_cast<unsigned char>(drive))) + "\"";
+           "TALVENOR_DRIVES=\"" + drive + "=/srv/dos/" + asciiLower(drive) + "\"";
   }
   const DosResult& cause = lastDosFailure();
   std::string hostPath = cause.hostPath;

@@ -11,6 +11,7 @@
 #include "mailproc/console.h"
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/format/search_path.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/dos_open.h"
 #include "platform/io_check.h"
@@ -51,7 +52,7 @@ DeletionRule parseRule(std::string line) {
   if (at == line.size()) return rule;
 
   size_t wordEnd = skipWord(line, at);
-  rule.areaName = upperCaseAscii(line.substr(at, std::min(wordEnd - at, DELETION_AREA_LENGTH)));
+  rule.areaName = asciiUpper(line.substr(at, std::min(wordEnd - at, DELETION_AREA_LENGTH)));
   at = skipBlanks(line, wordEnd);
 
   rule.kind = kindOfWord(line, at);
@@ -60,7 +61,7 @@ DeletionRule parseRule(std::string line) {
   std::string name = line.substr(at, DELETION_NAME_LENGTH);
   size_t last = name.find_last_not_of(' ');
   name.resize(last == std::string::npos ? 0 : last + 1);
-  rule.name = upperCaseAscii(name);
+  rule.name = asciiUpper(name);
 
   if (rule.areaName.empty() || rule.kind == DELETE_NONE || rule.name.empty()) return DeletionRule{};
   return rule;

@@ -7,6 +7,7 @@
 
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/dovrecal_output.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "13:45:30  Reset - GENERAL: Message #1\r\n"
                      "13:45:30  Reset - LOCAL: Message #0\r\n"
                      "13:45:30  Reset - Totals: 2 hi-water marks reset\r\n"
-                     "13:45:30  Execute: true\r\n"}));
+                     "13:45:30  Execute: true\r\n"}),
+    ReadableParamName());
 
 TEST(DovrecalLog, QuietModeLogsTheAreasAsUsual) {
   DovrecalHome bbs(HomeLayout::Relative);
@@ -169,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"ALL", "-F", "-G"}, "GROUP_TOSS\nGROUP_SCAN\nPOST_PROCESS\n"},
         CommandCase{{"ALL", "PACK", "-F", "-E"}, "ECHO_TOSS\nECHO_SCAN\nPOST_PROCESS\n"},
         CommandCase{{"PURGE", "RESET"}, "POST_PROCESS\n"},
-        CommandCase{{"ALL", "PACK", "-F", "-S"}, ""}));
+        CommandCase{{"ALL", "PACK", "-F", "-S"}, ""}),
+    ReadableParamName());
 
 TEST(DovrecalCommands, EachCommandIsLoggedBeforeItRuns) {
   DovrecalHome bbs(HomeLayout::Relative);

@@ -5,6 +5,7 @@
 
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/dovrecal_output.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -64,13 +65,21 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
                                            std::vector<std::string>{"-Q", "/V2"},
                                            std::vector<std::string>{"?"},
                                            std::vector<std::string>{"?help", "TOSS"},
-                                           std::vector<std::string>{"-B", "?", "TOSS"}));
+                                           std::vector<std::string>{"-B", "?", "TOSS"}),
+                         ReadableParamName());
+
+// The second line on standard error of an invalid option: the argument as
+// typed, where the DOS line names one character of it.
+std::string invalidOptionLine(const std::string& typed) {
+  return "dovrecal: invalid option \"" + typed +
+         "\"; the options are -B -D -E -F -G -L -Q -S -T -Vn\n";
+}
 
 TEST(DovrecalCommandLine, QuestionMarkOptionIsAnInvalidLetterNotTheUsage) {
   DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run({"-?"});
   EXPECT_EQ(1, result.exitCode);
-  EXPECT_EQ("Parameter '?' invalid\n", result.err);
+  EXPECT_EQ("Parameter '?' invalid\n" + invalidOptionLine("-?"), result.err);
   EXPECT_EQ(BANNER, stripped(result.out));
 }
 
@@ -78,7 +87,8 @@ TEST(DovrecalCommandLine, QuestionMarkOptionIsAnInvalidLetterNotTheUsage) {
 
 struct InvalidOption {
   std::vector<std::string> args;
-  std::string err;
+  std::string err;    // the DOS line
+  std::string typed;  // the argument the second line names
 };
 
 void PrintTo(const InvalidOption& c, std::ostream* os) {
@@ -91,7 +101,7 @@ TEST_P(InvalidOptionTest, NamesTheLetterOnStandardErrorAndEndsWithExitCodeOne) {
   DovrecalHome bbs(HomeLayout::Relative);
   BinaryResult result = bbs.run(GetParam().args);
   EXPECT_EQ(1, result.exitCode);
-  EXPECT_EQ(GetParam().err, result.err);
+  EXPECT_EQ(GetParam().err + invalidOptionLine(GetParam().typed), result.err);
   // Nothing of the run itself: no address line, no log.
   EXPECT_EQ(BANNER, stripped(result.out));
   EXPECT_FALSE(bbs.exists("DOVRECAL.LOG"));
@@ -99,13 +109,15 @@ TEST_P(InvalidOptionTest, NamesTheLetterOnStandardErrorAndEndsWithExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, InvalidOptionTest,
-    ::testing::Values(InvalidOption{{"TOSS", "-X"}, "Parameter 'X' invalid\n"},
+    ::testing::Values(InvalidOption{{"TOSS", "-X"}, "Parameter 'X' invalid\n", "-X"},
                       // the letter as written, before case folding
-                      InvalidOption{{"TOSS", "-bqz"}, "Parameter 'z' invalid\n"},
-                      InvalidOption{{"/K", "TOSS"}, "Parameter 'K' invalid\n"},
+                      InvalidOption{{"TOSS", "-bqz"}, "Parameter 'z' invalid\n", "-bqz"},
+                      InvalidOption{{"/K", "TOSS"}, "Parameter 'K' invalid\n", "/K"},
                       // a sign after -V is read as the next letter
-                      InvalidOption{{"TOSS", "-V-1"}, "Parameter '-' invalid\n"},
-                      InvalidOption{{"TOSS", "--"}, "Parameter '-' invalid\n"}));
+                      InvalidOption{{"TOSS", "-V-1"}, "Parameter '-' invalid\n", "-V-1"},
+                      InvalidOption{{"TOSS", "--"}, "Parameter '-' invalid\n", "--"},
+                      InvalidOption{{"--bogus", "TOSS"}, "Parameter '-' invalid\n", "--bogus"}),
+    ReadableParamName());
 
 // --- Function words ----------------------------------------------------------
 
@@ -170,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RunOrder{{"RESET", "ALL"}, LOG_TOSS + LOG_SCAN + LOG_PURGE + LOG_RESET},
                       RunOrder{{"ALL"}, LOG_TOSS + LOG_SCAN + LOG_PURGE},
                       RunOrder{{"toss", "TOSS", "all", "Toss"}, LOG_TOSS + LOG_SCAN + LOG_PURGE},
-                      RunOrder{{"PACK"}, LOG_SCAN}, RunOrder{{"SCAN", "PACK"}, LOG_SCAN}));
+                      RunOrder{{"PACK"}, LOG_SCAN}, RunOrder{{"SCAN", "PACK"}, LOG_SCAN}),
+    ReadableParamName());
 
 // --- Fatal errors ------------------------------------------------------------
 
@@ -418,7 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{{"TOSS", "-V2"}, "LOG_LEVEL 7\n", false},
                       LevelCase{{"TOSS", "-V2"}, "LOG_LEVEL -1\n", false},
                       LevelCase{{"TOSS", "-V2"}, "LOG_LEVEL 99999999999999999999\n", false},
-                      LevelCase{{"TOSS"}, "LOG_LEVEL +2\n", true}));
+                      LevelCase{{"TOSS"}, "LOG_LEVEL +2\n", true}),
+    ReadableParamName());
 
 TEST(DovrecalConfiguration, BinaryBytesAreReadAsTextWithoutHarm) {
   DovrecalHome bbs(HomeLayout::Relative);

@@ -13,10 +13,12 @@
 #include "mailproc/console.h"
 #include "mailproc/format/fido_message.h"
 #include "mailproc/run_fault.h"
+#include "platform/ascii.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
 #include "platform/dos_open.h"
+#include "platform/dos_sync.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 
@@ -122,7 +124,11 @@ DosResult saveMark(const AreaContext& context) {
   uint8_t bytes[2];
   putInteger(bytes, 0, context.mark);
   size_t written = 0;
+  // On the disk before anything counts on it, and a new file's name with
+  // it (journal.h, rule 4).
   DosResult wrote = dosWrite(file, bytes, sizeof bytes, written);
+  if (wrote.ok()) wrote = dosCommit(file);
+  if (wrote.ok() && created) wrote = dosSyncDirectoryOf(file);
   DosResult closed = dosClose(file);
   // A file this call created and could not fill is removed again, so that
   // it never holds a part of a mark.

@@ -62,12 +62,12 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   openLog(run.log, options.noLog);
   openJournal(run);
 
-  // A step that could not be finished stops the functions that follow: any
-  // of them could overwrite what the next run needs to finish it.
-  if (options.doToss && !run.journal.pinned) tossInbound(run);
-  if (options.doScan && !run.journal.pinned) scanOutbound(run, options.doPack);
-  if (options.doPurge && !run.journal.pinned) purgeHolding(run);
-  if (options.doReset && !run.journal.pinned) resetMarks(run);
+  // A step that could not be finished holds back its area alone
+  // (journal.h, rule 9): every function passes over it.
+  if (options.doToss) tossInbound(run);
+  if (options.doScan) scanOutbound(run, options.doPack);
+  if (options.doPurge) purgeHolding(run);
+  if (options.doReset) resetMarks(run);
 
   closeBoardFile(run.areaFile);
   runCommand(run, options.postProcessCommand);

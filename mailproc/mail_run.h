@@ -40,16 +40,23 @@ struct AreaLineState {
   std::string label;
 };
 
+// An area held back by a step that could not be finished (journal.h).
+struct HeldArea {
+  int32_t recordIndex = 0;
+  std::string name;
+  std::string why;  // the report, said again where a function passes it over
+};
+
 // DOVRECAL.JNL while the run has it open (journal.h).
 struct MailJournal {
   DosFile file;
-  // The current area's last step is recorded: the area's end must store
-  // its mark (and area record) before the record may be cleared.
-  bool holdsStep = false;
-  // A recorded step could not be completed (its mark or area record could
-  // not be stored): nothing may overwrite it, so no further work is done
-  // in this run.
-  bool pinned = false;
+  // The file was made by this run: its entry is synced with the first step.
+  bool created = false;
+  // The slots that hold a step kept for the next run.
+  std::vector<bool> kept;
+  // The slot of the current area's step, -1 while it has none.
+  int slot = -1;
+  std::vector<HeldArea> held;
 };
 
 // Inbound files that this run's TOSS left in an area's holding directory,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mailproc/area_end.h"
 #include "mailproc/area_report.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
@@ -16,9 +17,12 @@
 #include "mailproc/holding_directory.h"
 #include "mailproc/journal.h"
 #include "mailproc/run_fault.h"
+#include "mailproc/waiting_inbound.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_files.h"
 #include "platform/dos_find.h"
 #include "platform/dos_open.h"
+#include "platform/dos_sync.h"
 #include "platform/io_check.h"
 #include "platform/screen.h"
 
@@ -29,13 +33,23 @@ struct PurgeTotals {
   int found = 0;
 };
 
+// The mark stored (and 1.MSG with it) through the area's end, which
+// clears the area's step when it has one.
 bool storeMark(MailRun& run, AreaContext& area, int mark) {
   area.mark = static_cast<int16_t>(mark);
-  if (!saveMarkOrReport(run, area)) return false;
-  // 1.MSG is for the other EchoMail programs: one that could not be
-  // written is reported, and the mark stays stored.
-  saveMarkMessageOrReport(run, area);
-  return true;
+  AreaEnd end;
+  end.mark = true;
+  end.markMessage = true;
+  return finishArea(run, area, end);
+}
+
+// Deletions and renames in the holding directory on the disk (journal.h,
+// rule 8); false (reported) when they could not be.
+bool syncHolding(MailRun& run, const AreaContext& area) {
+  DosResult synced = dosSyncDirectory(area.holding);
+  if (synced.ok()) return true;
+  reportAreaFault(run, formatMessage("Could not sync %s", area.holding.c_str()), synced);
+  return false;
 }
 
 // The inbound files this run's TOSS left untossed in the area.
@@ -47,22 +61,13 @@ const UntossedMessages* untossedIn(const MailRun& run, const AreaContext& area) 
 
 // The last message of the directory goes last, by a rename out of the
 // *.MSG names before the mark goes back and the file itself: while the
-// others are deleted the mark stands at its number, so a kill at any
+// others are deleted the mark stands at its number, so a cut at any
 // instant leaves no old message above the mark (tossed again) and the
-// mailer's next files, numbered above the highest left, not below it.
-bool purgeLast(MailRun& run, AreaContext& area, const HoldingMessage& last, int16_t finalMark) {
-  JournalRecord step;
-  step.step = JournalStep::Purge;
-  step.recordIndex = area.recordIndex;
-  step.areaName = area.name;
-  step.number = static_cast<int16_t>(last.number);
-  step.markBefore = finalMark;
+// mailer's next files numbered above the highest left, not below it. The
+// deletions and the rename each reach the disk before the mark goes back.
+bool purgeLast(MailRun& run, AreaContext& area, const HoldingMessage& last, int16_t finalMark,
+               bool recorded) {
   std::string pending = pendingMessageName(area.holding, last.number);
-  // A read-only file cannot be deleted, so it keeps its name.
-  uint8_t attributes = 0;
-  bool readOnly = dosGetAttributes(area.holding + last.fileName, attributes).ok() &&
-                  (attributes & ATTR_READ_ONLY);
-  bool recorded = !readOnly && recordStep(run, step);
   auto deleteReported = [&run, &area, &last](const std::string& dosPath) {
     DosResult removed = dosDelete(dosPath);
     if (removed.ok()) return true;
@@ -73,19 +78,16 @@ bool purgeLast(MailRun& run, AreaContext& area, const HoldingMessage& last, int1
   };
   if (!recorded || !dosRename(area.holding + last.fileName, pending).ok()) {
     bool deleted = deleteReported(area.holding + last.fileName);
-    bool marked = storeMark(run, area, finalMark);
-    if (recorded) endAreaSteps(run, marked, area.name);
+    if (syncHolding(run, area)) storeMark(run, area, finalMark);
     return deleted;
   }
-  // Without the mark back at its start, the renamed file stays for the
-  // next run to finish the step with.
-  if (!storeMark(run, area, finalMark)) {
-    endAreaSteps(run, false, area.name);
+  // Without the rename on the disk, or the mark back at its start, the
+  // step stays for the next run to finish.
+  if (!syncHolding(run, area) || !storeMark(run, area, finalMark)) {
+    holdArea(run, area, "its purge could not be finished");
     return false;
   }
-  bool deleted = deleteReported(pending);
-  endAreaSteps(run, true, area.name);
-  return deleted;
+  return deleteReported(pending);
 }
 
 // The message PURGE deletes last: the highest numbered one that TOSS can
@@ -113,7 +115,7 @@ void markEachAreaAtItsLastMessage(MailRun& run) {
   rewindAreas(run);
   AreaContext area;
   while (readNextArea(run, area)) {
-    if (!isAreaSelected(run.options, area)) continue;
+    if (!isAreaSelected(run.options, area) || isAreaHeld(run, area)) continue;
     std::vector<HoldingMessage> messages = listHoldingDirectory(area);
     const HoldingMessage* last = lastToPurge(messages, untossedIn(run, area));
     if (!last) continue;
@@ -123,7 +125,10 @@ void markEachAreaAtItsLastMessage(MailRun& run) {
 }
 
 void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
-  if (run.journal.pinned) return;
+  if (isAreaHeld(run, area)) {
+    reportHeldArea(run, area);
+    return;
+  }
   beginAreaLine(run, area, "Purged: ");
   int found = 0, deleted = 0;
   bool listed = false;
@@ -141,6 +146,17 @@ void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
   }
   if (kept) finalMark = static_cast<int16_t>(left->after);
   const HoldingMessage* last = lastToPurge(messages, left);
+  // The step first, so that a run cut short among the deletions has the
+  // next one finish them. A read-only last message cannot be deleted, so
+  // it keeps its name and the purge its plain way.
+  bool recorded = false;
+  if (last) {
+    uint8_t attributes = 0;
+    bool readOnly = dosGetAttributes(area.holding + last->fileName, attributes).ok() &&
+                    (attributes & ATTR_READ_ONLY);
+    PurgeStep step{{area.recordIndex, area.name}, finalMark, static_cast<int16_t>(last->number)};
+    recorded = !readOnly && writeStep(run, step).ok();
+  }
   for (const HoldingMessage& message : messages) {
     ++found;
     if (left && message.number > left->after && message.number <= left->through) continue;
@@ -159,9 +175,9 @@ void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
   }
   if (last) {
     showProgress(run, "%s", last->fileName.c_str());
-    if (purgeLast(run, area, *last, finalMark)) ++deleted;
+    if (purgeLast(run, area, *last, finalMark, recorded)) ++deleted;
   } else if (listed) {
-    storeMark(run, area, finalMark);
+    if (deleted == 0 || syncHolding(run, area)) storeMark(run, area, finalMark);
   }
   if (kept) {
     showAreaFault(run, formatMessage("Kept %d.MSG to %d.MSG in %s: not tossed into the base yet",
@@ -174,13 +190,17 @@ void purgeArea(MailRun& run, AreaContext& area, PurgeTotals& totals) {
 }
 
 void resetArea(MailRun& run, AreaContext& area, int& reset) {
+  if (isAreaHeld(run, area)) {
+    reportHeldArea(run, area);
+    return;
+  }
   beginAreaLine(run, area, "Reset: ");
   int mark = startingMark(area);
   bool listed = false;
   for (const HoldingMessage& message : listHoldingForArea(run, area, listed)) {
     if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
   }
-  if (listed) storeMark(run, area, mark);
+  if (listed && storeMark(run, area, mark)) forgetWaitingInbound(area);
   if (!run.options.quiet) {
     endAreaLine(run, "Message #%d\r\n", mark);
     clearToEndOfLine();
@@ -192,6 +212,7 @@ void resetArea(MailRun& run, AreaContext& area, int& reset) {
 }  // namespace
 
 void purgeHolding(MailRun& run) {
+  keepWaitingInbound(run);
   markEachAreaAtItsLastMessage(run);
   PurgeTotals totals;
   runFunctionFrame(run, "Purging messages...\r\n",

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -240,40 +241,69 @@ TEST_F(ScanTest, TheBodyStaysWithinItsBuffer) {
             body.substr(body.size() - tail.size() - 42));
 }
 
-TEST_F(ScanTest, AFileThatCannotBeCreatedLeavesItsRecordForTheNextScan) {
-  site.writeBoards({area("GROUP", 2)});
-  makeDirectories(site.holdingFile("GROUP", "1.MSG"));  // a directory is not listed
-  BaseBuilder base;
-  base.add({"Lost?"}, 0x01);
-  base.add({"Next."}, 0x01);
-  writeBase("GROUP", base);
+// The name SCAN would give a message is taken (the high-water message of
+// an area of type 3, whose starting mark is 0; a directory; a link that
+// leads nowhere): the message takes the next free number, and nothing is
+// reported.
+TEST(ScanNumbers, ANameThatIsTakenGivesTheMessageTheNextFreeNumber) {
+  struct Case {
+    const char* name;
+    int16_t type;
+    void (*take)(const std::string& hostPath);
+  };
+  for (Case c : {Case{"1.MSG of type 3", 3,
+                      [](const std::string& path) {
+                        writeFileBytes(path, fidoMessageBytes(FidoFixture{}));
+                      }},
+                 Case{"a directory", 2, [](const std::string& path) { makeDirectories(path); }},
+                 Case{"a link to nothing", 2, [](const std::string& path) {
+                        ASSERT_EQ(0, symlink("nothing-here", path.c_str()));
+                      }}}) {
+    SCOPED_TRACE(c.name);
+    DovrecalHome site;
+    AreaFixture a;
+    a.fileName = "OT";
+    a.holdingPath = site.holding("OT");
+    a.areaType = c.type;
+    site.writeBoards({a});
+    std::string first = site.holdingFile("OT", "1.MSG");
+    c.take(first);
+    BaseBuilder base;
+    base.add({"One."}, 0x01);
+    base.add({"Two."}, 0x01);
+    writeFileBytes(site.file("MSGS/OT.BRD"), base.brd);
+    writeFileBytes(site.file("MSGS/OT.MIX"), base.mix);
 
-  BinaryResult first = scan();
-  EXPECT_THAT(first.out, HasSubstr("Could not create C:\\BBS\\MAIL\\GROUP\\1.MSG"));
-  EXPECT_THAT(site.log(), HasSubstr("Could not create C:\\BBS\\MAIL\\GROUP\\1.MSG"));
-  EXPECT_THAT(first.out, HasSubstr("Outbound: 1 of 2 messages"));
-  Bytes mix = readFileBytes(site.file("MSGS/GROUP.MIX"));
-  EXPECT_EQ(0x01, mix[21]);  // still to be sent
-  EXPECT_EQ(0x80, mix[26 + 21]);
-  EXPECT_THAT(textOf(exported("GROUP", 2)), HasSubstr("Next."));
-  EXPECT_EQ(2, site.mark("GROUP"));
+    BinaryResult result = site.run({"SCAN"});
+    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    EXPECT_THAT(result.out, Not(HasSubstr("Could not create")));
+    EXPECT_THAT(result.out, HasSubstr("Outbound: 2 of 2 messages"));
+    EXPECT_THAT(textOf(readFileBytes(site.holdingFile("OT", "2.MSG"))), HasSubstr("One."));
+    EXPECT_THAT(textOf(readFileBytes(site.holdingFile("OT", "3.MSG"))), HasSubstr("Two."));
+    EXPECT_EQ(3, site.mark("OT"));
+    Bytes mix = readFileBytes(site.file("MSGS/OT.MIX"));
+    EXPECT_EQ(0x80, mix[21] & 0x80);  // sent
+    EXPECT_EQ(0x80, mix[26 + 21] & 0x80);
+    if (c.type == 3) {
+      EXPECT_EQ(fidoMessageBytes(FidoFixture{}), readFileBytes(first));
+    }
 
-  BinaryResult second = scan();
-  EXPECT_THAT(second.out, HasSubstr("Outbound: 1 of 2 messages"));
-  EXPECT_THAT(textOf(exported("GROUP", 3)), HasSubstr("Lost?"));
-  EXPECT_EQ(0x80, readFileBytes(site.file("MSGS/GROUP.MIX"))[21]);
+    BinaryResult again = site.run({"SCAN"});
+    EXPECT_THAT(again.out, HasSubstr("Outbound: 0 of 2 messages"));
+    EXPECT_FALSE(fileExists(site.holdingFile("OT", "4.MSG")));
+  }
 }
 
 TEST_F(ScanTest, AFaultInTheMiddleOfAnAreaKeepsItsOwnLineOnTheConsole) {
   site.writeBoards({area("GROUP", 2), area("OTHER", 2)});
-  makeDirectories(site.holdingFile("GROUP", "1.MSG"));
   BaseBuilder base;
-  base.add({"Lost?"}, 0x01);
+  // The first record's header lies past the end of the .BRD.
+  base.mix += indexRecordBytes(5000, 2, POSTED, 0x01);
   base.add({"Next."}, 0x01);
   writeBase("GROUP", base);
   BinaryResult normal = scan();
   EXPECT_THAT(normal.out, HasSubstr("\nArea: GROUP     Type: XMail      Outbound: #1 --> 1.MSG\n"
-                                    "  -   Could not create C:\\BBS\\MAIL\\GROUP\\1.MSG   -\n"
+                                    "  -   Error occurred while reading GROUP.BRD   -\n"
                                     "Area: GROUP     Type: XMail      Outbound: 1 of 2 messages\n"
                                     "Area: OTHER     Type: XMail      Outbound: 0 of 0 messages\n"
                                     "\nOutbound totals: 1 of 2 scanned messages\n"));
@@ -284,7 +314,7 @@ TEST_F(ScanTest, AFaultInTheMiddleOfAnAreaKeepsItsOwnLineOnTheConsole) {
   std::remove(site.holdingFile("GROUP", "2.MSG").c_str());
   BinaryResult quiet = scan({"SCAN", "-Q"});
   EXPECT_THAT(quiet.out, HasSubstr("Scanning for outbound messages...\n\n"
-                                   "  -   Could not create C:\\BBS\\MAIL\\GROUP\\1.MSG   -\n"
+                                   "  -   Error occurred while reading GROUP.BRD   -\n"
                                    "Outbound totals: 1 of 2 scanned messages\n"));
 }
 

@@ -24,6 +24,7 @@
 
 #include "datafiles/boards.h"
 #include "datafiles/message_base.h"
+#include "mailproc/area_end.h"
 #include "mailproc/area_report.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
@@ -36,6 +37,8 @@
 #include "mailproc/run_fault.h"
 #include "mailproc/toss_store.h"
 #include "mailproc/unfinished_message.h"
+#include "mailproc/waiting_inbound.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dos_directory.h"
 #include "platform/dos_errors.h"
@@ -217,7 +220,8 @@ void reportProblem(MailRun& run, const AreaContext& area, const std::string& fil
 // The messages above the mark, in number order, into the open base; false
 // when the area stopped in front of a message (the mark then stays at
 // toss.lastWritten).
-bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, int highest) {
+bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, int highest,
+                  const WaitingInbound& waiting) {
   MailRun& run = toss.run;
   AreaContext& area = toss.area;
   std::vector<std::string> names = plainNamesByNumber(messages, highest);
@@ -235,6 +239,9 @@ bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, i
     noteProgress(toss, n);
     if (n < 0 || names[static_cast<size_t>(n)].empty()) continue;
     const std::string& fileName = names[static_cast<size_t>(n)];
+    // One of our own exports, written above inbound that waited.
+    const OwnExport* own = ownExportNumbered(waiting, n);
+    if (own && isOwnExport(area, fileName, *own)) continue;
     read.problem = ReadProblem::None;
     readMessage(run, area, holding, fileName, read);
     if (read.problem != ReadProblem::None) {
@@ -252,14 +259,16 @@ bool tossMessages(AreaToss& toss, const std::vector<HoldingMessage>& messages, i
 }
 
 void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
-  if (run.journal.pinned) return;
+  if (isAreaHeld(run, area)) {
+    reportHeldArea(run, area);
+    return;
+  }
   beginAreaLine(run, area, "Inbound: ");
   bool listed = false;
   std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed, &area.markSpelling);
   int found = static_cast<int>(messages.size());
   int highest = highestUsableNumber(messages);
   int tossed = 0;
-  bool stored = true;
   MessageBase base;
   forgetDosFailure();
   bool opened = found > 0 && openMessageBase(base, run.msgsPath, area.name);
@@ -269,34 +278,34 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
                                   run.msgsPath.c_str(), area.name.c_str()),
                     lastDosFailure());
   }
+  // The end of the area: the base on the disk before the mark that says
+  // its messages are stored, then the record with the next serial, then
+  // the step cleared (area_end.h).
+  AreaEnd end;
+  end.record = true;
+  WaitingInbound waiting;
   if (opened) {
     AreaToss toss(run, area, base);
     toss.indexCount = countIndexRecords(base);
     loadMark(area);
+    bool takenUp = takeUpWaitingInbound(run, area, waiting);
     beginAreaToss(toss);
-    bool stopped = !tossMessages(toss, messages, highest);
+    bool stopped = !takenUp || !tossMessages(toss, messages, highest, waiting);
     tossed = toss.tossed;
     int lastWritten = toss.lastWritten;
     if (stopped) run.untossed.push_back({area.recordIndex, lastWritten, highest});
-    // The messages on the disk itself before the mark that says they are
-    // stored.
-    forgetDosFailure();
-    bool committed = !run.journal.holdsStep || commitMessageBase(base);
-    if (!committed) {
-      reportAreaFault(run, formatMessage("Error occurred while writing %s.BRD", area.name.c_str()),
-                      lastDosFailure());
-    }
     area.mark = static_cast<int16_t>(stopped ? lastWritten : highest);
-    stored = saveMarkOrReport(run, area) && committed;
-    closeMessageBase(base);
+    end.base = &base;
+    end.mark = !isAreaHeld(run, area);
   } else if (found > 0) {
     loadMark(area);
     run.untossed.push_back({area.recordIndex, area.mark, highest});
   }
+  if (!isAreaHeld(run, area) && finishArea(run, area, end) && opened)
+    settleWaitingInbound(area, waiting);
+  closeMessageBase(base);
   endAreaLine(run, "%d of %d messages\r\n", tossed, found);
   logArea(run, "Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
-  stored = writeAreaBack(run, area) && stored;
-  endAreaSteps(run, stored, area.name);
   totals.tossed += tossed;
   totals.found += found;
 }

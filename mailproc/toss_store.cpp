@@ -1,6 +1,9 @@
 #include "mailproc/toss_store.h"
 
+#include <algorithm>
+
 #include "datafiles/boards.h"
+#include "mailproc/area_end.h"
 #include "mailproc/area_report.h"
 #include "mailproc/console.h"
 #include "mailproc/journal.h"
@@ -11,15 +14,65 @@
 
 namespace {
 
-uint32_t serialAfter(uint32_t serial) {
-  return serial + 1 == 0 ? 1 : serial + 1;
-}
-
 void reportWriteError(AreaToss& toss, const char* extension) {
   reportAreaFault(
       toss.run,
       formatMessage("Error occurred while writing %s.%s", toss.area.name.c_str(), extension),
       lastDosFailure());
+}
+
+// What is stored so far goes to the disk as an area's end would put it,
+// and the step is cleared: when another program appended to the base
+// behind our bytes, so that one claim no longer holds only ours. False
+// when it could not be done (reported, the area held back).
+bool settleAppend(AreaToss& toss) {
+  toss.area.mark = static_cast<int16_t>(toss.lastWritten);
+  AreaEnd end;
+  end.base = &toss.base;
+  end.mark = true;
+  end.record = true;
+  toss.claimed = false;
+  return finishArea(toss.run, toss.area, end);
+}
+
+// Claims, in the area's step, brdBytes behind the .BRD's end brdSize and
+// slots index slots from slot on (at the end of the .MIX when atEnd), for
+// the messages up to number lastNumber: on the disk before they are
+// written (journal.h, rule 2). False (reported) when it could not be.
+bool claimAppend(AreaToss& toss, int64_t brdSize, size_t brdBytes, uint32_t slot, uint32_t slots,
+                 bool atEnd, int firstNumber, int lastNumber) {
+  AppendStep& step = toss.step;
+  if (toss.claimed && brdSize > step.brdEnd && !settleAppend(toss)) return false;
+  if (!toss.claimed) {
+    int64_t mixSize = 0;
+    if (DosResult measured = dosFileSize(toss.base.mix, mixSize); !measured.ok()) {
+      reportAreaFault(toss.run,
+                      formatMessage("Error occurred while reading %s.MIX", toss.area.name.c_str()),
+                      measured);
+      return false;
+    }
+    step = AppendStep{};
+    step.area = {toss.area.recordIndex, toss.area.name};
+    step.markBefore = static_cast<int16_t>(toss.lastWritten);
+    step.serialBefore = boardNextSerial(toss.area.record);
+    step.brdStart = step.brdEnd = static_cast<uint32_t>(brdSize);
+    step.mixStart = step.mixEnd =
+        static_cast<uint32_t>(mixSize / static_cast<int64_t>(INDEX_RECORD_SIZE)) *
+        INDEX_RECORD_SIZE;
+    step.firstSlot = slot;
+    step.firstNumber = static_cast<int16_t>(firstNumber);
+  }
+  step.brdEnd = std::max<uint32_t>(step.brdEnd, static_cast<uint32_t>(brdSize + brdBytes));
+  if (atEnd) step.mixEnd = std::max<uint32_t>(step.mixEnd, (slot + slots) * INDEX_RECORD_SIZE);
+  step.firstSlot = std::min(step.firstSlot, slot);
+  step.lastNumber = static_cast<int16_t>(lastNumber);
+  step.count += slots;
+  if (DosResult recorded = writeStep(toss.run, step); !recorded.ok()) {
+    reportAreaFault(toss.run, "Error occurred while writing DOVRECAL.JNL", recorded);
+    return false;
+  }
+  toss.claimed = true;
+  return true;
 }
 
 void show(const AreaToss& toss, const AreaToss::Waiting& line) {
@@ -40,22 +93,9 @@ bool storeOne(AreaToss& toss, int number, MessageHeaderRecord& header, const uin
   AppendPlan plan;
   AppendResult result;
   if (planAppend(toss.base, toss.indexCount, textLength, plan, result)) {
-    JournalRecord step;
-    step.step = JournalStep::Toss;
-    step.recordIndex = toss.area.recordIndex;
-    step.areaName = toss.area.name;
-    step.number = static_cast<int16_t>(number);
-    step.markBefore = static_cast<int16_t>(toss.lastWritten);
-    step.brdSize = static_cast<uint32_t>(plan.brdSize);
-    step.slotPosition = plan.slotPosition;
-    step.slotWasInside = plan.slotWasInside;
-    step.oldSlot = plan.slot;
-    step.serial = indexSerial(index);
-    step.textLength = static_cast<uint32_t>(textLength);
-    if (!recordStep(toss.run, step)) {
-      reportAreaFault(toss.run, "Error occurred while writing DOVRECAL.JNL", lastDosFailure());
+    if (!claimAppend(toss, plan.brdSize, MESSAGE_HEADER_SIZE + textLength, plan.slotPosition, 1,
+                     !plan.slotWasInside, number, number))
       return false;
-    }
     result = appendPlanned(toss.base, plan, toss.indexCount, header, text, textLength, index);
   }
   switch (result) {
@@ -101,25 +141,6 @@ bool storeOneByOne(AreaToss& toss) {
   }
   clearWaiting(toss);
   return true;
-}
-
-// The journal's step for the whole batch, written behind brdSize.
-JournalRecord batchStep(const AreaToss& toss, int64_t brdSize) {
-  JournalRecord step;
-  step.step = JournalStep::TossBatch;
-  step.recordIndex = toss.area.recordIndex;
-  step.areaName = toss.area.name;
-  step.number = static_cast<int16_t>(toss.numbers.back());
-  step.firstNumber = static_cast<int16_t>(toss.numbers.front());
-  step.markBefore = static_cast<int16_t>(toss.lastWritten);
-  step.brdSize = static_cast<uint32_t>(brdSize);
-  step.slotPosition = toss.batch.firstSlot;
-  step.serial = toss.serials.front();
-  step.textLength = static_cast<uint32_t>(toss.batch.brd.size());
-  step.headerOffset = static_cast<uint32_t>(brdSize) + toss.batch.headerAt.back();
-  step.count = static_cast<uint32_t>(toss.batch.count());
-  step.lastSerial = toss.serials.back();
-  return step;
 }
 
 }  // namespace
@@ -170,13 +191,14 @@ bool writeWaiting(AreaToss& toss) {
   forgetDosFailure();
   int64_t brdSize = 0;
   if (!planBatch(toss.base, toss.batch, brdSize)) return storeOneByOne(toss);
-  if (!recordStep(toss.run, batchStep(toss, brdSize))) {
+  if (!claimAppend(toss, brdSize, toss.batch.brd.size(), toss.batch.firstSlot,
+                   static_cast<uint32_t>(toss.batch.count()), true, toss.numbers.front(),
+                   toss.numbers.back())) {
     // As the step of the batch's first message would have been refused.
     for (const AreaToss::Waiting& line : toss.waiting) {
       show(toss, line);
       if (line.message >= 0) break;
     }
-    reportAreaFault(toss.run, "Error occurred while writing DOVRECAL.JNL", lastDosFailure());
     toss.indexCount = toss.batch.firstSlot;
     toss.nextSerial = toss.serials.front();
     clearWaiting(toss);

@@ -18,11 +18,14 @@
 
 #include "datafiles/message_base.h"
 #include "mailproc/area_walk.h"
+#include "mailproc/journal.h"
 #include "mailproc/mail_run.h"
 
-// A batch is written when it holds this many messages or bytes of the .BRD.
-constexpr size_t BATCH_MESSAGES = 64;
-constexpr size_t BATCH_BYTES = 512 * 1024;
+// A batch is written when it holds this many messages or bytes of the .BRD;
+// each batch claims its place in the area's step first (one sync of the
+// journal a batch, journal.h rule 2).
+constexpr size_t BATCH_MESSAGES = 2048;
+constexpr size_t BATCH_BYTES = 4 * 1024 * 1024;
 
 struct AreaToss {
   AreaToss(MailRun& r, AreaContext& a, MessageBase& b) : run(r), area(a), base(b) {}
@@ -45,6 +48,11 @@ struct AreaToss {
   AppendBatch batch;
   std::vector<int> numbers;       // of the batch's messages
   std::vector<uint32_t> serials;  // of the batch's messages
+
+  // The area's step: what its writes so far have claimed (claimed false
+  // until the first write).
+  AppendStep step;
+  bool claimed = false;
 };
 
 // Starts the toss of an area whose base is open, the mark loaded.

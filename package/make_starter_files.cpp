@@ -82,7 +82,7 @@ std::vector<std::string> listLines(const fs::path& source) {
   return lines;
 }
 
-Bytes bulletinList(const fs::path& source) {
+Bytes bulletinListBytes(const fs::path& source) {
   uint8_t record[BULLETIN_RECORD_SIZE];
   encodeBulletinRecord(BulletinEntry{}, record);
   Bytes list(record, BULLETIN_RECORD_SIZE);
@@ -132,7 +132,7 @@ void makeStarterFiles(const fs::path& source, const fs::path& output) {
     writeBytes(output / entry.path().filename(), dosText(entry.path()));
   for (const char* name : {"DOVRECAL.CFG", "DOVRECAL.DEL"})
     writeBytes(output / "mail" / name, dosText(source / "mail" / name));
-  writeBytes(output / "config.DAT", bulletinList(source / "bulletins.list"));
+  writeBytes(output / "config.DAT", bulletinListBytes(source / "bulletins.list"));
   writeBytes(output / "SYSOP.DIR", fileList(source / "sysop_files.list", source / "board"));
   for (const char* name :
        {"general.brd", "general.mix", "email.brd", "email.mix", "protocol.dat", "lngdesc.dat"})

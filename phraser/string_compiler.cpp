@@ -34,9 +34,17 @@ int runStringCompiler(const std::vector<std::string>&) {
   writeText(std::string(80, '\xC4'));
 
   TextReader input;
-  if (!openTextReader(input, "STRINGS.TXT").ok()) {
+  if (DosResult opened = openTextReader(input, "STRINGS.TXT"); !opened.ok()) {
     writeLine("STRINGS.TXT is missing, please create this file and run again");
-    return 0;
+    // Nothing was compiled: the exit code is the DOS error of the open (2
+    // when there is no STRINGS.TXT), as a run-time error gives it, so that
+    // a script does not take the old table for a new one.
+    flushScreen();
+    std::fprintf(stderr, "%s: nothing compiled, STRINGS.DAT unchanged: open %s: %s\n",
+                 programName().c_str(),
+                 opened.hostPath.empty() ? "STRINGS.TXT" : opened.hostPath.c_str(),
+                 opened.hostMessage.empty() ? "not found" : opened.hostMessage.c_str());
+    return opened.error;
   }
 
   // One record buffer for the whole run: a short string leaves the tail of
@@ -44,12 +52,14 @@ int runStringCompiler(const std::vector<std::string>&) {
   uint8_t record[STRING_TABLE_RECORD_SIZE] = {};
   StringTableWriter table;
   int stringNumber = 0;
+  bool anyText = false;
   do {
     if (stringNumber > MAX_STRING_NUMBER) stopAtTableLimit(table);
     std::string line = readTextLine(input, STRING_TABLE_TEXT_CAPACITY);
     // A read error stops the run; the old table stays as it was.
     checkIo(input.readError);
     writeLine(line);
+    anyText = anyText || !line.empty();
     putStringTableText(record, line);
     writeStringRecord(table, stringNumber, record);
     ++stringNumber;
@@ -58,5 +68,12 @@ int runStringCompiler(const std::vector<std::string>&) {
   checkIo(input.readError);
   checkIo(closeTextReader(input));
   finishStringTable(table);
+  if (!anyText) {
+    // An empty STRINGS.TXT (a failed save, a wrong file) is compiled as
+    // asked, but a table without a single string is worth a word.
+    flushScreen();
+    std::fprintf(stderr, "%s: STRINGS.TXT holds no strings; STRINGS.DAT now holds none\n",
+                 programName().c_str());
+  }
   return 0;
 }

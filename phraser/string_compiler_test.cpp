@@ -116,10 +116,27 @@ TEST_F(PhraserTest, AnOlderLongerTableKeepsItsRecordsBehindTheNewLastString) {
 
 TEST_F(PhraserTest, AMissingInputIsReportedAndTouchesNothing) {
   auto run = runBinary({"phraser", {}, scratch.path(), "", {}});
-  EXPECT_EQ(0, run.exitCode);
+  // DOS error 2, file not found: nothing was compiled.
+  EXPECT_EQ(2, run.exitCode);
   EXPECT_NE(std::string::npos,
             run.out.find("STRINGS.TXT is missing, please create this file and run again\n"));
+  EXPECT_EQ("phraser: nothing compiled, STRINGS.DAT unchanged: open " +
+                scratch.file("STRINGS.TXT") + ": No such file or directory\n",
+            run.err);
   EXPECT_FALSE(fileExists(scratch.file("STRINGS.DAT")));
+}
+
+// Compiled as asked, with a warning: a table without a single string most
+// likely comes from a wrong or emptied STRINGS.TXT.
+TEST_F(PhraserTest, AnInputWithoutAStringIsCompiledWithAWarning) {
+  for (const char* input : {"", "\r\n\r\n", "a string\r\n"}) {
+    writeFileText(scratch.file("STRINGS.TXT"), input);
+    auto run = runBinary({"phraser", {}, scratch.path(), "", {}});
+    EXPECT_EQ(0, run.exitCode);
+    EXPECT_TRUE(fileExists(scratch.file("STRINGS.DAT")));
+    std::string warning = "phraser: STRINGS.TXT holds no strings; STRINGS.DAT now holds none\n";
+    EXPECT_EQ(std::string(input) == "a string\r\n" ? "" : warning, run.err) << input;
+  }
 }
 
 // An input that opens but cannot be read is no missing input: the read,

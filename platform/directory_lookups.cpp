@@ -6,6 +6,8 @@
 
 #include <unordered_map>
 
+#include "platform/ascii.h"
+
 namespace {
 
 // Bounds of what is kept: a run touches a few dozen directories; a process
@@ -46,13 +48,6 @@ bool stampOf(const std::string& directory, DirectoryStamp& stamp, bool& settled)
   stamp.changed = info.st_ctim;
   settled = before(info.st_mtim, now) && before(info.st_ctim, now);
   return true;
-}
-
-std::string upperCased(const std::string& name) {
-  std::string upper = name;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
 }
 
 struct Lookup {
@@ -100,7 +95,7 @@ const Listing* listingOf(const std::string& directory) {
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    auto [at, added] = listing.firstByUpper.emplace(upperCased(name), name);
+    auto [at, added] = listing.firstByUpper.emplace(asciiUpper(name), name);
     if (!added && name < at->second) at->second = name;
   }
   closedir(dir);
@@ -144,7 +139,7 @@ void forgetLookup(const std::string& directory, const std::string& name) {
 bool findCaseBlind(const std::string& directory, const std::string& name, std::string& found) {
   const Listing* listing = listingOf(directory);
   if (!listing) return false;
-  auto match = listing->firstByUpper.find(upperCased(name));
+  auto match = listing->firstByUpper.find(asciiUpper(name));
   if (match == listing->firstByUpper.end()) return false;
   found = match->second;
   if (listings.count(directory))

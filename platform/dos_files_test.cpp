@@ -19,6 +19,7 @@
 #include "platform/io_check.h"
 #include "platform/program.h"
 #include "platform/test_hooks.h"
+#include "testsupport/param_names.h"
 #include "testsupport/scratch.h"
 
 namespace {
@@ -465,7 +466,8 @@ TEST_P(UnlistedFileTest, AnUnlistedFileWhoseDirectoryWentIsReportedUnderItsName)
   EXPECT_EQ("two", readFileText(scratch.file("BBS/OUT/2.MSG")));
 }
 
-INSTANTIATE_TEST_SUITE_P(ByDescriptorAndThroughProc, UnlistedFileTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ByDescriptorAndThroughProc, UnlistedFileTest, ::testing::Bool(),
+                         ReadableParamName());
 
 TEST_F(DosFilesTest, MakeDirectoryFailsOnAnExistingNameAndAMissingParent) {
   EXPECT_EQ(0, dosMakeDirectory("DATA").error);

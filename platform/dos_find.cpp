@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/ascii.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_open.h"
@@ -39,9 +40,7 @@ bool wildcardPart(std::string_view pattern, std::string_view name) {
       ++p;
       continue;
     }
-    if (n >= name.size() || std::toupper(static_cast<unsigned char>(c)) !=
-                                std::toupper(static_cast<unsigned char>(name[n])))
-      return false;
+    if (n >= name.size() || asciiUpper(c) != asciiUpper(name[n])) return false;
     ++p;
     ++n;
   }

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/ascii.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_files.h"
@@ -141,7 +142,7 @@ DosResult newEntryHostPath(std::string_view dosPath, std::string_view operation,
   std::string directory(dosPath.substr(0, split + 1));
   std::string name(dosPath.substr(split + 1));
   if (hostSetup().lowerCaseNames) {
-    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : name) c = asciiLower(c);
   }
   std::string hostDirectory;
   if (!kept || !cachedHostPath(directory, hostDirectory, false)) {

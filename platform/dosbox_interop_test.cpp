@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "testsupport/dosbox_peer.h"
 #include "testsupport/dovrecal_home.h"
+#include "testsupport/param_names.h"
 #include "testsupport/run_binary.h"
 #include "testsupport/scratch.h"
 
@@ -142,7 +143,8 @@ class SharedDrive : public ::testing::TestWithParam<const char*> {
   ScratchDir drive_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Names, SharedDrive, ::testing::Values("default", "lower"));
+INSTANTIATE_TEST_SUITE_P(Names, SharedDrive, ::testing::Values("default", "lower"),
+                         ReadableParamName());
 
 TEST_P(SharedDrive, ABoardInstalledBySetupHasTheDirectoryTreeAndNamesOfDos) {
   ASSERT_NO_FATAL_FAILURE(installBoard());

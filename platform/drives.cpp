@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/directory_lookups.h"
 #include "platform/dos_errors.h"
 #include "platform/host.h"
@@ -133,14 +134,6 @@ bool linkStaysOnDrives(const std::string& hostPath) {
   return false;
 }
 
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  for (size_t i = 0; i < a.size(); ++i)
-    if (up(a[i]) != up(b[i])) return false;
-  return true;
-}
-
 char currentDrive() {
   char drive = 0;
   std::vector<std::string> components;
@@ -148,21 +141,21 @@ char currentDrive() {
 }
 
 bool isDriveMapped(char drive) {
-  drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  drive = asciiUpper(drive);
   for (const auto& mapping : effectiveDrives())
     if (mapping.letter == drive) return true;
   return false;
 }
 
 std::string driveHostRoot(char drive) {
-  drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  drive = asciiUpper(drive);
   for (const auto& mapping : effectiveDrives())
     if (mapping.letter == drive) return mapping.hostRoot;
   return "";
 }
 
 std::string currentDirectoryOfDrive(char drive) {
-  drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  drive = asciiUpper(drive);
   if (!isDriveMapped(drive)) return "";
   char current = 0;
   std::vector<std::string> components;
@@ -221,7 +214,7 @@ int splitDosPath(std::string_view dosPath, DosPathParts& split, std::string& hos
       rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
   bool startsAtRoot;
   if (hasDrive) {
-    char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    char drive = asciiUpper(rest[0]);
     rest.remove_prefix(2);
     if (!isDriveMapped(drive)) {
       hostPath = std::string(dosPath);
@@ -310,7 +303,7 @@ int resolveParts(DosPathParts split, PathUse use, std::string& hostPath, bool tr
     }
     std::string name = part;
     if (use == PathUse::Create && hostSetup().lowerCaseNames) {
-      for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (auto& c : name) c = asciiLower(c);
     }
     components.push_back(name);
     hostPath = joinHost(root, components);

@@ -28,10 +28,6 @@ bool isDriveMapped(char drive);
 // the root ("" or "/BBS/MAIL"). False when no drive holds it.
 bool locateOnDrives(const std::string& hostPath, char& drive, std::string& below);
 
-// Whether two names are one name to DOS: ASCII letters compared without
-// regard to case, every other byte as it is.
-bool sameNameIgnoringCase(std::string_view a, std::string_view b);
-
 // Whether the symbolic link at hostPath leads, through every link on the
 // way, to an existing place under the root of a mapped drive. A link that
 // leads out of every drive, or to nothing, does not.

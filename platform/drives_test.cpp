@@ -12,23 +12,6 @@
 
 namespace {
 
-TEST(Drives, NamesAreOneNameWhenOnlyTheCaseOfTheirLettersDiffers) {
-  struct Case {
-    const char* a;
-    const char* b;
-    bool same;
-  } cases[] = {
-      {"12.MSG", "12.msg", true},
-      {"Hi-Water.Mrk", "HI-WATER.MRK", true},
-      {"12.MSG", "012.MSG", false},
-      {"A", "", false},
-      {"\x84.MSG", "\x8e.MSG", false},  // bytes above ASCII are compared as they are
-      {"[", "{", false},                // 0x5B and 0x7B differ by the case bit, not in case
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.same, sameNameIgnoringCase(c.a, c.b)) << c.a << " " << c.b;
-}
-
 TEST(Drives, AHostPathBelongsToTheDeepestRootThatHoldsIt) {
   HostSetup setup;
   setup.drives = {{'C', "/srv/dos"}, {'D', "/srv/dos/d"}, {'E', "/srv/dosx"}};

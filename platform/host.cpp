@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace {
 HostSetup current;
 
@@ -48,7 +50,7 @@ void reportIgnoredDriveEntries(const std::string& text) {
 bool lowerCaseNamesSetting(const std::string& value) {
   if (value.empty()) return false;
   std::string folded = value;
-  for (auto& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : folded) c = asciiLower(c);
   if (folded == "lower") return true;
   std::fprintf(stderr,
                "TALVENOR_NAMES=\"%s\" is not understood (the one value is \"lower\"); "
@@ -66,7 +68,7 @@ std::vector<DriveMapping> parseDriveMap(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string entry = text.substr(start, end - start);
     if (isDriveEntry(entry)) {
-      char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
+      char letter = asciiUpper(entry[0]);
       DriveMapping mapping{letter, canonicalDirectory(entry.substr(2))};
       bool replaced = false;
       for (auto& existing : drives) {

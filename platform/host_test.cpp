@@ -9,6 +9,7 @@ namespace {
 
 TEST(Host, AMistypedDriveEntryIsReportedAndIgnored) {
   ScratchDir scratch;
+  writeFileText(scratch.file("STRINGS.TXT"), "a string\r\n");  // phraser's ordinary end
   auto run = runBinary(
       {"phraser", {}, scratch.path(), "", {{"TALVENOR_DRIVES", "C=srv/bbs;;D=" + scratch.path()}}});
   EXPECT_EQ(0, run.exitCode);

@@ -15,9 +15,9 @@ namespace {
 // by a CR), is finished first.
 bool cursorRowTaken() {
   if (whereX() != 1) return true;
-  int row = cursorScreenRow();
-  for (int c = cursorScreenColumn(); c <= screenWindow().right; ++c) {
-    uint8_t ch = cellCharacter(row, c);
+  int row = screenState().row;
+  for (int c = screenState().column; c <= screenState().window.right; ++c) {
+    uint8_t ch = screenState().character(row, c);
     if (ch != ' ' && ch != 0) return true;
   }
   return false;

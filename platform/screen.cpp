@@ -6,10 +6,9 @@
 
 #include <cstring>
 
-#include "platform/output_buffer.h"
+#include "platform/host_output.h"
 #include "platform/screen_model.h"
 #include "platform/screen_transcript.h"
-#include "platform/test_hooks.h"
 
 namespace {
 constexpr size_t ROW_BYTES = SCREEN_COLUMNS * 2;
@@ -25,12 +24,14 @@ uint8_t knownRoom[2 * TEXT_VIDEO_BYTES];
 uint8_t* video = videoRoom;
 uint8_t* known = knownRoom;
 uint8_t attribute = 7;
-int row = 0;
-int column = 0;
-ScreenRect window{0, 0, SCREEN_COLUMNS - 1, SCREEN_ROWS - 1};
+// What the renderer is handed: the cells (video, kept in step with it as
+// it slides), the cursor and the window.
+ScreenState state{videoRoom};
+int& row = state.row;
+int& column = state.column;
+ScreenRect& window = state.window;
 // The transcript until a program on a terminal selects another.
 ScreenRenderer* renderer = &transcriptRenderer();
-std::string output;
 
 // Output is handed to the host in pieces of this size at the latest.
 constexpr size_t OUTPUT_CHUNK = 16 * 1024;
@@ -64,11 +65,13 @@ void slideVideoMemoryUp() {
   if (video + TEXT_VIDEO_BYTES < videoRoom + sizeof videoRoom) {
     video += ROW_BYTES;
     known += ROW_BYTES;
+    state.cells = video;
   } else {
     std::memmove(videoRoom, video + ROW_BYTES, TEXT_VIDEO_BYTES - ROW_BYTES);
     std::memmove(knownRoom, known + ROW_BYTES, TEXT_VIDEO_BYTES - ROW_BYTES);
     video = videoRoom;
     known = knownRoom;
+    state.cells = video;
   }
 }
 
@@ -112,36 +115,8 @@ bool isConsoleControl(char ch) {
 
 }  // namespace
 
-const uint8_t* screenCells() {
-  return video;
-}
-int cursorScreenRow() {
-  return row;
-}
-int cursorScreenColumn() {
-  return column;
-}
-ScreenRect screenWindow() {
-  return window;
-}
-
-std::string& hostOutput() {
-  return output;
-}
-
-void bufferHostOutput() {
-  if (output.empty()) return;
-  if (std::string* capture = transcriptCapture()) {
-    *capture += output;
-  } else {
-    bufferStandardOutput(output);
-  }
-  output.clear();
-}
-
-void writeHostOutput() {
-  bufferHostOutput();
-  flushStandardOutput();
+const ScreenState& screenState() {
+  return state;
 }
 
 void resetScreen() {
@@ -149,16 +124,17 @@ void resetScreen() {
   window = {0, 0, SCREEN_COLUMNS - 1, SCREEN_ROWS - 1};
   video = videoRoom;
   known = knownRoom;
+  state.cells = video;
   blankArea(window);
   row = column = 0;
-  output.clear();
+  hostOutput().clear();
   renderer = &transcriptRenderer();
-  renderer->reset();
+  renderer->reset(state);
 }
 
 void selectScreenRenderer(ScreenRenderer& selected) {
   renderer = &selected;
-  renderer->reset();
+  renderer->reset(state);
 }
 
 void setTextAttribute(uint8_t a) {
@@ -203,7 +179,7 @@ void writeChar(uint8_t ch) {
         ++column;
       }
   }
-  if (output.size() >= OUTPUT_CHUNK) writeHostOutput();
+  if (hostOutput().size() >= OUTPUT_CHUNK) writeHostOutput();
 }
 
 void writeText(std::string_view text) {
@@ -227,7 +203,7 @@ void writeText(std::string_view text) {
     }
     column += static_cast<int>(end - at);
     renderer->charactersWritten(row, from, static_cast<int>(end - at));
-    if (output.size() >= OUTPUT_CHUNK) writeHostOutput();
+    if (hostOutput().size() >= OUTPUT_CHUNK) writeHostOutput();
     at = end;
   }
 }

@@ -59,6 +59,9 @@ void flushScreen();
 // it was written since it last went out.
 void finishScreen();
 
+// The cells, the cursor and the window as the renderers are handed them.
+const ScreenState& screenState();
+
 // Called by the renderer set-up (program.cpp): terminalRenderer() or
 // transcriptRenderer().
 void selectScreenRenderer(ScreenRenderer& renderer);

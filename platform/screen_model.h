@@ -1,13 +1,13 @@
 // What the screen shares with its two renderers (screen_transcript.h,
 // screen_terminal.h): the one interface through which the screen tells the
-// renderer in use of each change, and the cells, the cursor and the window
-// it hands over with it, in 0-based screen coordinates, with the pending
-// output for the host. It includes nothing of the screen, so the renderers
-// sit below the screen and never in a loop with it. Programs use screen.h.
+// renderer in use of each change, and the state it hands over with it (the
+// cells, the cursor and the window, in 0-based screen coordinates). It
+// declares nothing of the screen: a renderer reads the state it was handed
+// and writes to the host's output (host_output.h), so the renderers sit
+// below the screen and never call back into it. Programs use screen.h.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 constexpr int SCREEN_COLUMNS = 80;
 constexpr int SCREEN_ROWS = 25;
@@ -21,26 +21,19 @@ struct ScreenRect {
   int bottom;
 };
 
-// The cells of the screen (screen.cpp): character, attribute, 80 x 25 cells
-// row by row.
-const uint8_t* screenCells();
-inline uint8_t cellCharacter(int row, int column) {
-  return screenCells()[(row * SCREEN_COLUMNS + column) * 2];
-}
-inline uint8_t cellAttribute(int row, int column) {
-  return screenCells()[(row * SCREEN_COLUMNS + column) * 2 + 1];
-}
-int cursorScreenRow();
-int cursorScreenColumn();
-ScreenRect screenWindow();
+// The screen's state as the screen keeps it and hands it to the renderer
+// in use (ScreenRenderer::reset): the cells, character and attribute, 80 x
+// 25 row by row; the cursor; the window. The renderer reads it as it is at
+// each change it is told of.
+struct ScreenState {
+  const uint8_t* cells = nullptr;
+  int row = 0;
+  int column = 0;
+  ScreenRect window{0, 0, SCREEN_COLUMNS - 1, SCREEN_ROWS - 1};
 
-// Bytes for the host (standard output, or the test's capture).
-// bufferHostOutput() hands them to standard output's buffer
-// (output_buffer.h), which writes them when it is full or at the next
-// writeHostOutput(), which writes out everything handed over so far.
-std::string& hostOutput();
-void bufferHostOutput();
-void writeHostOutput();
+  uint8_t character(int r, int c) const { return cells[(r * SCREEN_COLUMNS + c) * 2]; }
+  uint8_t attribute(int r, int c) const { return cells[(r * SCREEN_COLUMNS + c) * 2 + 1]; }
+};
 
 // Each change of the screen, told in the order the screen makes it. A
 // renderer overrides what it draws and lets the rest pass.
@@ -48,8 +41,9 @@ class ScreenRenderer {
  public:
   virtual ~ScreenRenderer() = default;
 
-  // A new run, or this renderer newly selected.
-  virtual void reset() {}
+  // A new run, or this renderer newly selected: state is the screen's own,
+  // read by the renderer at each later change.
+  virtual void reset(const ScreenState& /*state*/) {}
   virtual void characterWritten(int /*row*/, int /*column*/) {}
   // count characters written in one row from column on, none of them in
   // the window's last column (the cursor stays in the row).

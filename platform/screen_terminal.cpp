@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/host_output.h"
 #include "platform/terminal_restore.h"
 
 namespace {
+// The screen's state, as the screen handed it over (reset).
+const ScreenState* state = nullptr;
 enum class Mode { Lines, FullScreen };
 
 Mode mode = Mode::Lines;
@@ -86,8 +89,8 @@ void moveAbsolute(int row, int column) {
 }
 
 void drawCell(int row, int column) {
-  useAttribute(cellAttribute(row, column));
-  appendCp437AsUtf8(hostOutput(), cellCharacter(row, column));
+  useAttribute(state->attribute(row, column));
+  appendCp437AsUtf8(hostOutput(), state->character(row, column));
   termColumn = column + 1;
 }
 
@@ -104,8 +107,8 @@ void enterFullScreen() {
 
 bool rowHasContent(int row) {
   for (int c = 0; c < SCREEN_COLUMNS; ++c) {
-    uint8_t ch = cellCharacter(row, c);
-    if ((ch != ' ' && ch != 0) || (cellAttribute(row, c) & 0x70) != 0) return true;
+    uint8_t ch = state->character(row, c);
+    if ((ch != ' ' && ch != 0) || (state->attribute(row, c) & 0x70) != 0) return true;
   }
   return false;
 }
@@ -119,7 +122,7 @@ void drawChanges() {
     for (int i = 0; i < TEXT_VIDEO_BYTES; i += 2) shown[i] = ' ', shown[i + 1] = 7;
     clearPending = false;
   }
-  const uint8_t* cells = screenCells();
+  const uint8_t* cells = state->cells;
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     for (int c = 0; c < SCREEN_COLUMNS; ++c) {
       size_t at = (r * SCREEN_COLUMNS + c) * 2;
@@ -130,11 +133,11 @@ void drawChanges() {
       shown[at + 1] = cells[at + 1];
     }
   }
-  moveAbsolute(cursorScreenRow(), cursorScreenColumn());
+  moveAbsolute(state->row, state->column);
 }
 class TerminalRenderer : public ScreenRenderer {
  public:
-  void reset() override;
+  void reset(const ScreenState& screen) override;
   void characterWritten(int row, int column) override;
   void rowLeft(int row) override;
   void windowScrolled(ScreenRect window) override;
@@ -170,12 +173,13 @@ std::string terminalAttributeSequence(uint8_t attribute) {
   return sequence;
 }
 
-void TerminalRenderer::reset() {
+void TerminalRenderer::reset(const ScreenState& screen) {
+  state = &screen;
   mode = Mode::Lines;
   noteTerminalPicture(TerminalPicture::Lines);
   // The terminal's cursor is taken to stand where the screen's does.
-  termRow = lowestRow = cursorScreenRow();
-  termColumn = cursorScreenColumn();
+  termRow = lowestRow = state->row;
+  termColumn = state->column;
   termAttribute = 7;
   attributesUsed = false;
   clearPending = false;
@@ -191,7 +195,7 @@ void TerminalRenderer::rowLeft(int row) {
   if (mode != Mode::Lines) return;
   // The next row is reached at once, so that a finished line is seen whole
   // while the program works on.
-  if (row < screenWindow().bottom) moveInLines(row + 1, 0);
+  if (row < state->window.bottom) moveInLines(row + 1, 0);
   writeHostOutput();
 }
 
@@ -211,7 +215,7 @@ void TerminalRenderer::windowCleared() {
 void TerminalRenderer::lineCleared(int row, int fromColumn) {
   if (mode != Mode::Lines) return;
   moveInLines(row, fromColumn);
-  useAttribute(cellAttribute(row, fromColumn));
+  useAttribute(state->attribute(row, fromColumn));
   out("\x1b[K");
 }
 
@@ -229,7 +233,7 @@ void TerminalRenderer::bell() {
 
 void TerminalRenderer::flush() {
   if (mode == Mode::Lines) {
-    moveInLines(cursorScreenRow(), cursorScreenColumn());
+    moveInLines(state->row, state->column);
   } else {
     drawChanges();
   }
@@ -249,7 +253,7 @@ void TerminalRenderer::finish() {
     }
     return;
   }
-  int below = cursorScreenRow();
+  int below = state->row;
   for (int r = SCREEN_ROWS - 1; r >= 0; --r) {
     if (rowHasContent(r)) {
       if (r + 1 > below) below = r + 1;

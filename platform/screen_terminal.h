@@ -6,6 +6,9 @@
 // each flush draws the cells that changed.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/screen_model.h"
 
 ScreenRenderer& terminalRenderer();

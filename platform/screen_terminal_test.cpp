@@ -42,9 +42,9 @@ class TerminalRendererTest : public ::testing::Test {
   // Full-screen: the terminal's top 25 rows are the screen.
   void expectTerminalShowsTheScreen() {
     for (int r = 0; r < SCREEN_ROWS; ++r)
-      EXPECT_EQ(terminal.text(r), transcriptRowText(r)) << "row " << r + 1;
-    EXPECT_EQ(terminal.row, cursorScreenRow());
-    EXPECT_EQ(terminal.column, cursorScreenColumn());
+      EXPECT_EQ(terminal.text(r), transcriptRowText(screenState(), r)) << "row " << r + 1;
+    EXPECT_EQ(terminal.row, screenState().row);
+    EXPECT_EQ(terminal.column, screenState().column);
   }
 
   std::string output;

@@ -1,9 +1,11 @@
 #include "platform/screen_transcript.h"
 
 #include "platform/cp437.h"
-#include "platform/host.h"
+#include "platform/host_output.h"
 
 namespace {
+// The screen's state, as the screen handed it over (reset).
+const ScreenState* state = nullptr;
 // Written into since the row last went out.
 bool pending[SCREEN_ROWS];
 
@@ -15,11 +17,11 @@ bool isBlank(uint8_t ch) {
 // and a run such as PHRASER's writes tens of thousands of them.
 void appendRowText(std::string& out, int row) {
   int end = SCREEN_COLUMNS;
-  while (end > 0 && isBlank(cellCharacter(row, end - 1))) --end;
+  while (end > 0 && isBlank(state->character(row, end - 1))) --end;
   char plain[SCREEN_COLUMNS];
   int held = 0;
   for (int c = 0; c < end; ++c) {
-    uint8_t ch = cellCharacter(row, c);
+    uint8_t ch = state->character(row, c);
     if (ch >= 0x20 && ch < 0x7F) {
       plain[held++] = static_cast<char>(ch);
       continue;
@@ -31,7 +33,7 @@ void appendRowText(std::string& out, int row) {
   out.append(plain, held);
 }
 
-void writeRow(int row) {
+void sendRow(int row) {
   std::string& out = hostOutput();
   appendRowText(out, row);
   out += '\n';
@@ -44,7 +46,7 @@ void writeRow(int row) {
 }
 class TranscriptRenderer : public ScreenRenderer {
  public:
-  void reset() override;
+  void reset(const ScreenState& screen) override;
   void characterWritten(int row, int) override;
   void charactersWritten(int row, int, int) override;
   void rowLeft(int row) override;
@@ -55,13 +57,17 @@ class TranscriptRenderer : public ScreenRenderer {
 
 }  // namespace
 
-std::string transcriptRowText(int row) {
+std::string transcriptRowText(const ScreenState& screen, int row) {
+  const ScreenState* kept = state;
+  state = &screen;
   std::string text;
   appendRowText(text, row);
+  state = kept;
   return text;
 }
 
-void TranscriptRenderer::reset() {
+void TranscriptRenderer::reset(const ScreenState& screen) {
+  state = &screen;
   for (bool& p : pending) p = false;
 }
 
@@ -74,7 +80,7 @@ void TranscriptRenderer::charactersWritten(int row, int, int) {
 }
 
 void TranscriptRenderer::rowLeft(int row) {
-  writeRow(row);
+  sendRow(row);
 }
 
 void TranscriptRenderer::windowScrolled(ScreenRect window) {
@@ -84,16 +90,16 @@ void TranscriptRenderer::windowScrolled(ScreenRect window) {
 }
 
 void TranscriptRenderer::windowClearing(ScreenRect area) {
-  int row = cursorScreenRow();
-  if (pending[row]) writeRow(row);
+  int row = state->row;
+  if (pending[row]) sendRow(row);
   // What a clear wipes out of a whole row was never meant to go out later.
   if (area.left == 0 && area.right == SCREEN_COLUMNS - 1)
     for (int r = area.top; r <= area.bottom; ++r) pending[r] = false;
 }
 
 void TranscriptRenderer::finish() {
-  int row = cursorScreenRow();
-  if (pending[row]) writeRow(row);
+  int row = state->row;
+  if (pending[row]) sendRow(row);
 }
 
 ScreenRenderer& transcriptRenderer() {

@@ -8,10 +8,13 @@
 // goes out as the screen shows it, whatever was drawn into it before.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/screen_model.h"
 
 ScreenRenderer& transcriptRenderer();
 
 // A row as the transcript writes it: blanks for byte 0, trailing blanks
 // removed, no line end.
-std::string transcriptRowText(int row);
+std::string transcriptRowText(const ScreenState& screen, int row);

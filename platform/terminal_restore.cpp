@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "platform/output_buffer.h"
+#include "platform/terminal_io.h"
 
 namespace {
 
@@ -17,14 +18,8 @@ volatile sig_atomic_t picture = static_cast<int>(TerminalPicture::Lines);
 volatile sig_atomic_t escapesToOutput = 0;
 volatile sig_atomic_t resized = 0;
 
-void writeAll(const char* text) {
-  size_t left = std::strlen(text);
-  while (left > 0) {
-    ssize_t n = write(1, text, left);
-    if (n <= 0) return;  // a hung-up terminal takes nothing more
-    text += n;
-    left -= static_cast<size_t>(n);
-  }
+void writeEscapes(const char* text) {
+  writeToTerminal(text, std::strlen(text));
 }
 
 void restoreAndDie(int signal) {
@@ -35,18 +30,18 @@ void restoreAndDie(int signal) {
   if (settingsSaved) tcsetattr(0, TCSANOW, &savedSettings);
   if (escapesToOutput) {
     // The ESC first ends any sequence the program was in the middle of.
-    writeAll("\x1b[0m\x1b[?25h");
+    writeEscapes("\x1b[0m\x1b[?25h");
     switch (static_cast<TerminalPicture>(picture)) {
       case TerminalPicture::Graphics:
-        writeAll("\x1b[2J\x1b[H");
+        writeEscapes("\x1b[2J\x1b[H");
         break;
       case TerminalPicture::FullScreen:
         // In column 1 already: the line feed alone, which the terminal's
         // own settings (now back) may turn into CR LF.
-        writeAll("\x1b[25;1H\n");
+        writeEscapes("\x1b[25;1H\n");
         break;
       case TerminalPicture::Lines:
-        writeAll("\r\n");
+        writeEscapes("\r\n");
         break;
     }
   }
@@ -56,7 +51,7 @@ void restoreAndDie(int signal) {
   raise(signal);
 }
 
-void resizeNoted(int) {
+void noteResize(int) {
   resized = 1;
 }
 
@@ -93,7 +88,7 @@ void noteTerminalPicture(TerminalPicture p) {
 
 void watchTerminalResizes() {
   struct sigaction action {};
-  action.sa_handler = resizeNoted;
+  action.sa_handler = noteResize;
   sigemptyset(&action.sa_mask);
   sigaction(SIGWINCH, &action, nullptr);
 }

@@ -1,6 +1,5 @@
 #include "platform/terminal_size.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,9 +8,11 @@
 #include <thread>
 
 #include "platform/host.h"
+#include "platform/host_output.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
 #include "platform/screen_model.h"
+#include "platform/terminal_io.h"
 
 namespace {
 
@@ -21,16 +22,8 @@ constexpr int SIZE_CHECK_MS = 250;
 // How long the notice stands when no key can end the wait.
 constexpr int NOTICE_MS = 3000;
 
-void resizeNoted(int) {
+void wakeOnResize(int) {
   // Only there to end the wait for a key early.
-}
-
-bool terminalSize(int& columns, int& rows) {
-  winsize size{};
-  if (ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
-  columns = size.ws_col;
-  rows = size.ws_row;
-  return true;
 }
 
 bool fitsScreen(int columns, int rows) {
@@ -43,33 +36,25 @@ std::string sizeLine(int columns, int rows) {
          std::to_string(SCREEN_ROWS) + ".";
 }
 
-void say(const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(1, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
 }  // namespace
 
 void waitForFullSizeTerminal() {
   int columns = 0, rows = 0;
-  if (!terminalSize(columns, rows) || fitsScreen(columns, rows)) return;
+  if (!terminalWindowSize(columns, rows) || fitsScreen(columns, rows)) return;
   // What the program wrote line by line comes first.
   writeHostOutput();
   if (!hostSetup().inputIsTerminal) {
     // No key can come; the words stay a moment before the screen clears.
-    say("\r\n" + sizeLine(columns, rows) + "\r\nMake the window larger to read it right.\r\n");
+    writeToTerminal("\r\n" + sizeLine(columns, rows) +
+                    "\r\nMake the window larger to read it right.\r\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(NOTICE_MS));
     return;
   }
   const std::string advice = "Make the window larger, or press a key to go on anyway.";
-  say("\r\n" + sizeLine(columns, rows) + "\r\n" + advice);
+  writeToTerminal("\r\n" + sizeLine(columns, rows) + "\r\n" + advice);
 
   struct sigaction noted {};
-  noted.sa_handler = resizeNoted;
+  noted.sa_handler = wakeOnResize;
   sigemptyset(&noted.sa_mask);
   struct sigaction before {};
   sigaction(SIGWINCH, &noted, &before);
@@ -79,13 +64,13 @@ void waitForFullSizeTerminal() {
       break;
     }
     int nowColumns = 0, nowRows = 0;
-    if (!terminalSize(nowColumns, nowRows) || fitsScreen(nowColumns, nowRows)) break;
+    if (!terminalWindowSize(nowColumns, nowRows) || fitsScreen(nowColumns, nowRows)) break;
     if (nowColumns != columns || nowRows != rows) {
       columns = nowColumns;
       rows = nowRows;
-      say("\r\x1b[A\x1b[K" + sizeLine(columns, rows) + "\r\n\x1b[K" + advice);
+      writeToTerminal("\r\x1b[A\x1b[K" + sizeLine(columns, rows) + "\r\n\x1b[K" + advice);
     }
   }
   sigaction(SIGWINCH, &before, nullptr);
-  say("\r\n");
+  writeToTerminal("\r\n");
 }

@@ -181,7 +181,7 @@ void setVideoMode(uint8_t mode) {
   // hold text written straight into video memory (a title image) that
   // never was a line of output.
   clearWindow();
-  int firstRow = screenWindow().top + 1;
+  int firstRow = screenState().window.top + 1;
   setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
   gotoXY(1, firstRow);
   clearWindow();

@@ -1,6 +1,5 @@
 #include "platform/vga_terminal.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen_model.h"
+#include "platform/terminal_io.h"
 #include "platform/terminal_restore.h"
 
 namespace {
@@ -41,23 +41,11 @@ void appendColour(std::string& out, bool foreground, const uint8_t* rgb) {
   }
 }
 
-void writeAll(const std::string& out) {
-  size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = write(1, out.data() + done, out.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
-void terminalSize(int& columns, int& rows) {
-  winsize size{};
+// The terminal's size, the PC screen's when it tells none.
+void terminalOrScreenSize(int& columns, int& rows) {
+  if (terminalWindowSize(columns, rows)) return;
   columns = SCREEN_COLUMNS;
   rows = SCREEN_ROWS;
-  if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    columns = size.ws_col;
-    rows = size.ws_row;
-  }
 }
 
 // Emits a colour only when it differs from the one in force.
@@ -77,7 +65,7 @@ struct ColourRun {
 void drawGraphicsOnTerminal(const uint8_t* frameBuffer, const uint8_t* dac) {
   noteTerminalPicture(TerminalPicture::Graphics);
   int columns = 0, rows = 0;
-  terminalSize(columns, rows);
+  terminalOrScreenSize(columns, rows);
   // The cursor and colours are saved and given back, so that the text
   // screen's renderer finds the terminal as it left it.
   std::string out =
@@ -98,7 +86,7 @@ void drawGraphicsOnTerminal(const uint8_t* frameBuffer, const uint8_t* dac) {
   out +=
       "\x1b"
       "8";
-  writeAll(out);
+  writeToTerminal(out);
 }
 
 void drawTextOnTerminal(const uint8_t* textMemory, const uint8_t* dac) {
@@ -109,7 +97,7 @@ void drawTextOnTerminal(const uint8_t* textMemory, const uint8_t* dac) {
   // Rows beyond the terminal are not drawn: writing into its last column of
   // its last row must not scroll it.
   int columns = 0, rows = 0;
-  terminalSize(columns, rows);
+  terminalOrScreenSize(columns, rows);
   for (int row = 0; row < SCREEN_ROWS && row < rows; ++row) {
     out += "\x1b[" + std::to_string(row + 1) + ";1H";
     for (int column = 0; column < SCREEN_COLUMNS && column < columns; ++column) {
@@ -123,13 +111,13 @@ void drawTextOnTerminal(const uint8_t* textMemory, const uint8_t* dac) {
   out +=
       "\x1b"
       "8\x1b[?25h";
-  writeAll(out);
+  writeToTerminal(out);
   noteTerminalPicture(TerminalPicture::FullScreen);
 }
 
 void clearTerminalForText() {
   // Erasing in the default colours leaves the cursor where it was.
-  writeAll(
+  writeToTerminal(
       "\x1b"
       "7\x1b[0m\x1b[2J\x1b"
       "8\x1b[?25h");

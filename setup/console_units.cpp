@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -113,7 +114,7 @@ std::string expandPath(std::string_view path) {
   char drive;
   std::string_view rest = path;
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    drive = asciiUpper(path[0]);
     rest = path.substr(2);
   } else {
     drive = currentDrive();
@@ -149,7 +150,7 @@ std::string expandPath(std::string_view path) {
     if (isSeparator(ch))
       finishComponent();
     else
-      component += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      component += asciiUpper(ch);
   }
   finishComponent();
 

@@ -6,6 +6,7 @@
 
 #include "platform/screen.h"
 #include "setup/setup_test_host.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ReadYesNo,
                                          YesNoCase{"ajq 1\x1b!y", true, "Yes"},
                                          // The scan code of an extended key is no answer, even
                                          // where its value is the code of N or Y.
-                                         YesNoCase{std::string("\0Ny", 3), true, "Yes"}));
+                                         YesNoCase{std::string("\0Ny", 3), true, "Yes"}),
+                         ReadableParamName());
 
 TEST(ReadYesNo, LeavesTheCursorBehindTheAnswer) {
   SetupTestHost host;
@@ -192,6 +194,12 @@ struct ExpandCase {
   const char* expanded;
 };
 
+// Quoted: a value that ends in a backslash must not end the line of the
+// test list, which CMake reads as a list where "\;" is no separator.
+void PrintTo(const ExpandCase& c, std::ostream* os) {
+  *os << '"' << c.path << '"';
+}
+
 class ExpandPathInBbs : public testing::TestWithParam<ExpandCase> {};
 
 TEST_P(ExpandPathInBbs, GivesTheFullForm) {
@@ -230,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExpandPathInBbs,
                                          ExpandCase{"e:files", "E:\\FILES"},
                                          // The host's separator is a separator too.
                                          ExpandCase{"C:/bbs/data/", "C:\\BBS\\DATA\\"},
-                                         ExpandCase{"./data", "C:\\BBS\\DATA"}));
+                                         ExpandCase{"./data", "C:\\BBS\\DATA"}),
+                         ReadableParamName());
 
 TEST(ExpandPath, InARootDirectory) {
   SetupTestHost host("");

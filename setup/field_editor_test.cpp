@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "setup/setup_test_host.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                  LONG_VALUE.substr(0, 60)},
         EditCase{"Esc keeps a long value whole", LONG_VALUE, 60, ESC, LONG_VALUE},
         EditCase{"a field one character wide", "AB", 1, END + BACKSPACE + "z" + ENTER, "z"},
-        EditCase{"typed bytes are kept as they are", "", 10, "\xE9\x84" + ENTER, "\xE9\x84"}));
+        EditCase{"typed bytes are kept as they are", "", 10, "\xE9\x84" + ENTER, "\xE9\x84"}),
+    ReadableParamName());
 
 TEST(EditField, DrawsTheFieldInTheEditColours) {
   SetupTestHost host;
@@ -236,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{"Ctrl+End", "ABCDE", 6, HOME + RIGHT + CTRL_END, "A     ", 2},
                     ShownCase{"End", "ABC", 6, END, "ABC   ", 4},
                     ShownCase{"Ctrl+Right", "C:\\BBS", 8, HOME + CTRL_RIGHT, "C:\\BBS  ", 4},
-                    ShownCase{"Right behind the field", "AB", 3, times(5, RIGHT), "AB ", 4}));
+                    ShownCase{"Right behind the field", "AB", 3, times(5, RIGHT), "AB ", 4}),
+    ReadableParamName());
 
 TEST(EditField, WorksInsideTheOutputWindow) {
   SetupTestHost host;

@@ -9,6 +9,7 @@
 
 #include "setup/install_paths.h"
 #include "setup/setup_test_host.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -136,7 +137,8 @@ TEST_P(MoveSizes, CopyEveryByte) {
 // gives 0 bytes), several buffers and a piece.
 INSTANTIATE_TEST_SUITE_P(Sizes, MoveSizes,
                          testing::Values(0, 1, 1023, 1024, 16383, 16384, 16385, 32768, 49152,
-                                         70000));
+                                         70000),
+                         ReadableParamName());
 
 struct FailureCase {
   const char* what;
@@ -225,6 +227,10 @@ struct SpaceCase {
   bool moves;
 };
 
+void PrintTo(const SpaceCase& c, std::ostream* os) {
+  *os << c.size << " bytes " << c.freeBytes << " free";
+}
+
 class FreeSpace : public Moves, public testing::WithParamInterface<SpaceCase> {};
 
 TEST_P(FreeSpace, NeedsMoreFreeKilobytesThanTheFileTakesPlusOne) {
@@ -246,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(Figures, FreeSpace,
                          testing::Values(SpaceCase{0, 2047, false}, SpaceCase{0, 2048, true},
                                          SpaceCase{1023, 2048, true}, SpaceCase{1024, 3071, false},
                                          SpaceCase{1024, 3072, true}, SpaceCase{5000, 5119, false},
-                                         SpaceCase{5000, 6144, true}, SpaceCase{10, 0, false}));
+                                         SpaceCase{5000, 6144, true}, SpaceCase{10, 0, false}),
+                         ReadableParamName());
 
 TEST_F(Moves, TheInsufficientSpaceLineRingsTheBell) {
   host.setup.testHooks.freeBytes = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "setup/setup_test_host.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ TEST_P(RefusingToGoOn, EndsTheProgramWithExitCodeOne) {
   EXPECT_EQ(tail, host.transcript.substr(host.transcript.size() - tail.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, RefusingToGoOn, testing::Values("n", "N", "\r", "x?\r"));
+INSTANTIATE_TEST_SUITE_P(Answers, RefusingToGoOn, testing::Values("n", "N", "\r", "x?\r"),
+                         ReadableParamName());
 
 TEST_F(PathTableInBbs, AMissingParentFailsAndYesLeavesTheDirectoryMissing) {
   pathTable[DATA_PATH] = "C:\\NEW\\DATA";

@@ -113,7 +113,7 @@ MailNight::MailNight(const MailNightShape& shape) : shape_(shape) {
     area.fileName = areaName(a);
     area.title = "Echo " + areaName(a);
     area.holdingPath = site_.holding(areaName(a));
-    area.nextSerial = static_cast<uint32_t>(shape_.localPerArea + 1);
+    area.nextSerial = static_cast<uint32_t>(hasBase(a) ? shape_.localPerArea + 1 : 1);
     areas.push_back(area);
   }
   site_.writeBoards(areas);
@@ -123,6 +123,10 @@ MailNight::MailNight(const MailNightShape& shape) : shape_(shape) {
   }
   for (int a = 0; a < shape_.areas; ++a) writeArea(a);
   nextId_ = 1 + shape_.inboundPerArea;
+}
+
+bool MailNight::hasBase(int area) const {
+  return (shape_.baseFileAreas >> area) & 1u;
 }
 
 std::string MailNight::areaName(int area) const {
@@ -160,9 +164,14 @@ void MailNight::writeArea(int a) {
   if (shape_.markFileAreas & (1u << a))
     writeFileBytes(site_.holdingFile(name, "HI-WATER.MRK"), Bytes{1, 0});
   Bytes brd, mix;
+  if (!hasBase(a)) {
+    brd_.push_back(brd);
+    mix_.push_back(mix);
+    return;
+  }
   for (int k = 1; k <= shape_.localPerArea; ++k) {
-    Bytes text =
-        lineRecordBytes("Local message " + std::to_string(k)) + lineRecordBytes("End of OUT " + key(name, k));
+    Bytes text = lineRecordBytes("Local message " + std::to_string(k)) +
+                 lineRecordBytes("End of OUT " + key(name, k));
     BaseMessageFixture header;
     header.subject = "OUT " + key(name, k);
     header.receivedDateText = "05 Feb 96  10:00:00";
@@ -170,8 +179,8 @@ void MailNight::writeArea(int a) {
     header.textLength = static_cast<uint32_t>(text.size());
     uint32_t at = static_cast<uint32_t>(brd.size());
     brd += baseHeaderBytes(header) + text;
-    mix += indexRecordBytes(at, static_cast<uint32_t>(k), dosDateTime(1996, 2, 5, 10, k / 60 % 60, k % 60),
-                       0x01);
+    mix += indexRecordBytes(at, static_cast<uint32_t>(k),
+                            dosDateTime(1996, 2, 5, 10, k / 60 % 60, k % 60), 0x01);
   }
   writeFileBytes(site_.file("MSGS/" + name + ".BRD"), brd);
   writeFileBytes(site_.file("MSGS/" + name + ".MIX"), mix);
@@ -269,7 +278,7 @@ MailViolations MailNight::check(bool allTossed, bool allSent) const {
       if (count == 0 && (allTossed || !pending))
         add(v.inboundLost, k + (pending ? " waiting after a complete toss" : ""));
     }
-    for (int k = 1; k <= shape_.localPerArea; ++k) {
+    for (int k = 1; hasBase(a) && k <= shape_.localPerArea; ++k) {
       std::string id = key(name, k);
       size_t r = static_cast<size_t>(k - 1) * INDEX;
       bool sent = r + INDEX <= mix.size() && (mix[r + 21] & DONE);

@@ -28,6 +28,9 @@ struct MailNightShape {
   // Area k has an HI-WATER.MRK (at 1) when bit k is set; the others have
   // none and start from the starting mark.
   unsigned markFileAreas = 0x5;
+  // Area k has a base (.BRD and .MIX, with its local messages) when bit k
+  // is set; the others are new: no base and nothing to send yet.
+  unsigned baseFileAreas = ~0u;
   bool echoUtility = true;  // ECHO_SCAN moves exported files to SENT/
 };
 
@@ -62,6 +65,7 @@ class MailNight {
   const DovrecalHome& site() const { return site_; }
   const MailNightShape& shape() const { return shape_; }
   std::string areaName(int area) const;
+  bool hasBase(int area) const;
 
   // The run of dovrecal in the BBS home as a sysop's cron job makes it.
   BinaryRun binaryRun(const std::vector<std::string>& args) const;

@@ -16,7 +16,10 @@
 #endif
 
 std::string binaryPath(const std::string& program) {
-  return std::string(TALVENOR_BIN_DIR) + "/" + program;
+  // The tests of this build run against another build's programs (the
+  // power-cut findings on a branch under way) when it is named here.
+  const char* other = std::getenv("TALVENOR_TEST_BIN_DIR");
+  return std::string(other && *other ? other : TALVENOR_BIN_DIR) + "/" + program;
 }
 
 namespace {

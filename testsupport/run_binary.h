@@ -32,5 +32,5 @@ struct BinaryResult {
 
 BinaryResult runBinary(const BinaryRun& run);
 
-// Path of a built program.
+// Path of a built program (of the build in TALVENOR_TEST_BIN_DIR when set).
 std::string binaryPath(const std::string& program);

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
+#include "platform/ascii.h"
 #include "platform/program.h"
 #include "platform/screen.h"
 
@@ -17,7 +19,7 @@ bool isOptionGroup(const std::string& argument) {
 // value is kept modulo 65536 as it is accumulated, which is what a 16-bit
 // store of the full number gives, without overflowing on a long run of
 // digits.
-int16_t leadingNumber(const std::string& text, size_t from) {
+int16_t leadingInteger(const std::string& text, size_t from) {
   size_t i = from;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
@@ -27,6 +29,20 @@ int16_t leadingNumber(const std::string& text, size_t from) {
     value = static_cast<uint16_t>(value * 10 + (text[i] - '0'));
   if (negative) value = static_cast<uint16_t>(-value);
   return static_cast<int16_t>(value);
+}
+
+// The options of the table as a user types them: "-B -Vn -Ntext".
+std::string optionsOf(const OptionEntry* table, size_t tableSize) {
+  std::string list;
+  for (size_t i = 0; i < tableSize; ++i) {
+    if (!list.empty()) list += ' ';
+    list += '-';
+    list += table[i].letter;
+    if (table[i].type == OPTION_INTEGER) list += 'n';
+    if (table[i].type == OPTION_CHARACTER) list += 'c';
+    if (table[i].type == OPTION_STRING) list += "text";
+  }
+  return list;
 }
 
 }  // namespace
@@ -41,7 +57,7 @@ size_t applyOption(const OptionEntry& row, const std::string& argument, size_t l
   size_t rest = letterAt + 1;
   switch (row.type) {
     case OPTION_INTEGER: {
-      if (row.number) *row.number = leadingNumber(argument, rest);
+      if (row.number) *row.number = leadingInteger(argument, rest);
       // Only the digits right behind the letter are consumed: a blank or a
       // sign is read as the next option letter.
       while (rest < argument.size() && std::isdigit(static_cast<unsigned char>(argument[rest])))
@@ -81,12 +97,16 @@ int parseOptions(std::vector<std::string>& argv, const OptionEntry* table, size_
     size_t at = 1;
     while (at < argument.size()) {
       char written = argument[at];
-      char letter =
-          caseFold ? static_cast<char>(std::toupper(static_cast<unsigned char>(written))) : written;
+      char letter = caseFold ? asciiUpper(written) : written;
       const OptionEntry* row = findOption(letter, table, tableSize);
       if (!row) {
         flushScreen();  // the banner comes first
         std::fprintf(stderr, "Parameter '%c' invalid\n", written);
+        // The DOS line names one character; this one the argument as typed
+        // ("--bogus" where the DOS line says '-').
+        std::string name = programName().empty() ? "" : programName() + ": ";
+        std::fprintf(stderr, "%sinvalid option \"%s\"; the options are %s\n", name.c_str(),
+                     argument.c_str(), optionsOf(table, tableSize).c_str());
         std::fflush(stderr);
         exitProgram(1);
       }

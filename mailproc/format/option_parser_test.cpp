@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/program.h"
+#include "testsupport/param_names.h"
 
 namespace {
 
@@ -93,12 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{{"-BC", "-B"}, 1, -99, 0, "unset"},
                       ValueCase{{"-NHello -B"}, 0, -99, -99, "Hello -B"},
                       ValueCase{{"-BN"}, 1, -99, -99, ""},
-                      ValueCase{{"-", "/"}, 0, -99, -99, "unset"}));
+                      ValueCase{{"-", "/"}, 0, -99, -99, "unset"}),
+    ReadableParamName());
+
+// The DOS line with the letter, then a line naming the argument as typed.
+bool namesTheLetterThenTheArgument(const std::string& err, char letter, const std::string& typed) {
+  std::string dosLine = std::string("Parameter '") + letter + "' invalid\n";
+  return err.rfind(dosLine, 0) == 0 &&
+         err.find("invalid option \"" + typed + "\"; the options are -") != std::string::npos;
+}
 
 TEST(OptionParser, WithoutCaseFoldingALowerCaseLetterIsUnknown) {
   ::testing::internal::CaptureStderr();
   EXPECT_THROW(parse({"-b"}, false), ProgramExit);
-  EXPECT_EQ("Parameter 'b' invalid\n", ::testing::internal::GetCapturedStderr());
+  EXPECT_TRUE(namesTheLetterThenTheArgument(::testing::internal::GetCapturedStderr(), 'b', "-b"));
 }
 
 TEST(OptionParser, AnUnknownLetterEndsTheProgramWithExitCodeOne) {
@@ -109,7 +118,7 @@ TEST(OptionParser, AnUnknownLetterEndsTheProgramWithExitCodeOne) {
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(1, exit.code);
   }
-  EXPECT_EQ("Parameter 'Z' invalid\n", ::testing::internal::GetCapturedStderr());
+  EXPECT_TRUE(namesTheLetterThenTheArgument(::testing::internal::GetCapturedStderr(), 'Z', "-BVZ"));
 }
 
 TEST(OptionParser, ASignAfterTheIntegerLetterIsStoredThenReadAsALetter) {
@@ -118,7 +127,7 @@ TEST(OptionParser, ASignAfterTheIntegerLetterIsStoredThenReadAsALetter) {
   std::vector<std::string> argv{"PROG", "-V-1"};
   ::testing::internal::CaptureStderr();
   EXPECT_THROW(parseOptions(argv, table, 1, true), ProgramExit);
-  EXPECT_EQ("Parameter '-' invalid\n", ::testing::internal::GetCapturedStderr());
+  EXPECT_TRUE(namesTheLetterThenTheArgument(::testing::internal::GetCapturedStderr(), '-', "-V-1"));
   EXPECT_EQ(-1, v);
 }
 

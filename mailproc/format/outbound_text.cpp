@@ -7,6 +7,7 @@
 
 #include "datafiles/message_base.h"
 #include "mailproc/format/fido_message.h"
+#include "mailproc/format/pstring_text.h"
 
 namespace {
 
@@ -46,10 +47,6 @@ struct BodyWriter {
   void put(std::string_view text) { put(text.data(), text.size()); }
   void put(char c) { put(&c, 1); }
 };
-
-bool isColourDigit(uint8_t c) {
-  return c <= 9 || (c >= '0' && c <= '9');
-}
 
 // The plain text of a line record's content (colour codes dropped, the
 // filter applied, trailing blanks cut but for one) into line, which has

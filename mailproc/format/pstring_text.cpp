@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace {
 bool isColourDigit(unsigned char c) {
   return c <= 9 || (c >= '0' && c <= '9');
 }
-}  // namespace
 
 std::string withoutColourCodes(std::string_view text) {
   std::string plain;
@@ -27,11 +25,4 @@ std::string fromPString(const uint8_t* record, size_t offset, size_t capacity) {
   size_t length = std::min<size_t>(record[offset], capacity);
   return withoutColourCodes(
       std::string_view(reinterpret_cast<const char*>(record + offset + 1), length));
-}
-
-std::string upperCaseAscii(std::string_view text) {
-  std::string upper(text);
-  for (auto& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
 }

@@ -11,6 +11,10 @@
 
 #include "datafiles/bytes.h"
 
+// Whether c follows a colour code character (^C or "^") as its colour: a
+// byte 0-9 or a digit "0"-"9".
+bool isColourDigit(unsigned char c);
+
 // The plain text of a text with colour codes: each code is dropped with
 // its digit. A code character that is the last character, or that is not
 // followed by a digit, stays as it is.
@@ -23,6 +27,3 @@ std::string fromPString(const uint8_t* record, size_t offset, size_t capacity);
 inline std::string fromPString(const uint8_t* record, Field field) {
   return fromPString(record, field.offset, field.capacity);
 }
-
-// Upper case of the letters a-z only; every other byte stays.
-std::string upperCaseAscii(std::string_view text);

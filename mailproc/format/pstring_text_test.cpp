@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/param_names.h"
 #include "testsupport/scratch.h"
 
 namespace {
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ColourCodeTest,
                                                       "x",
                                                       "\x03\x0A"
                                                       "x"},  // 10 is no colour digit
-                                           ColourCase{"^1^2^3", ""}, ColourCase{"", ""}));
+                                           ColourCase{"^1^2^3", ""}, ColourCase{"", ""}),
+                         ReadableParamName());
 
 TEST(FromPString, TakesTheCharactersTheLengthByteCovers) {
   Bytes record =
@@ -60,10 +62,6 @@ TEST(FromPString, ALengthAboveTheCapacityCountsAsTheCapacity) {
       "abcdefgh"
       "OUTSIDE");
   EXPECT_EQ("abcdefgh", fromPString(record.data(), 0, 8));
-}
-
-TEST(UpperCaseAscii, OnlyTheLettersAToZChange) {
-  EXPECT_EQ("GENERAL-1\x84\xE9", upperCaseAscii("General-1\x84\xE9"));
 }
 
 }  // namespace
