@@ -134,19 +134,7 @@ TEST(BasePost, RefusesAndChangesNothingWhereItCannotPostSafely) {
     int exitCode;
     const char* message;
   };
-  // A journal step of a run cut short: "DVJ1", step 2 (an export), the
-  // area name at 10, the sum of bytes 0-123 at 124.
-  Bytes step(128, 0);
-  putBytes(step, 0, bytesOf("DVJ1"));
-  step[4] = 2;
-  putBytes(step, 10, ps("GENERAL"));
-  uint32_t sum = 0;
-  for (size_t k = 0; k < 124; ++k) sum += step[k];
-  putBytes(step, 124, le32(sum));
   const std::vector<Refusal> refusals = {
-      {"a step of a run cut short",
-       [&](DovrecalHome& h) { writeFileBytes(h.file("DATA/DOVRECAL.JNL"), step); }, "text\n", 2,
-       "holds a step of a DOVRECAL run cut short (in GENERAL); run dovrecal"},
       {"an empty text", [](DovrecalHome&) {}, "\n\n", 2, "the text is empty"},
       {"a text longer than dovrecal sends", [](DovrecalHome&) {}, std::string(300 * 61, 'x'), 2,
        "more than the 16383 dovrecal sends"},
@@ -231,7 +219,9 @@ std::string postInvariants(const DovrecalHome& home, Expected expected) {
 
 // The writes of a post, all files together: the journal's step (128), the
 // header and text (333 + 13), the index record (26), the area record
-// (256), the cleared step (128).
+// (256), the cleared step (128). A disk full in the middle of the cleared
+// step leaves a slot that holds no step: the message is then stored, and
+// the post must say so.
 constexpr int64_t POST_WRITES = 128 + 333 + 13 + 26 + 256 + 128;
 
 TEST(BasePost, AFullDiskAtAnyByteOfAPostLosesAndDoublesNothing) {

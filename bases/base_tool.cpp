@@ -164,7 +164,7 @@ std::string readPostText(const Options& options) {
   return text;
 }
 
-int postCommand(const Options& options, std::string& out, std::string& err) {
+int postCommand(const Options& options, std::string& out) {
   expectOperands(options, 1, 2, "an area and at most one file");
   if (!options.fromGiven || !options.subjectGiven)
     failTool("post needs --from NAME and --subject TEXT");
@@ -191,7 +191,6 @@ int postCommand(const Options& options, std::string& out, std::string& err) {
   PostOutcome outcome = postMessage(site, area, request);
   out += "Posted to " + area.name + " as #" + std::to_string(outcome.number) + " (serial " +
          std::to_string(outcome.serial) + "); the next dovrecal SCAN sends it\n";
-  if (!outcome.warning.empty()) err += programName() + ": " + displayField(outcome.warning) + "\n";
   return 0;
 }
 
@@ -219,7 +218,7 @@ BaseToolResult runBaseCommand(const std::vector<std::string>& args, bool stdoutI
     } else if (command == "check") {
       result.exitCode = checkCommand(options, result.out);
     } else if (command == "post") {
-      result.exitCode = postCommand(options, result.out, result.err);
+      result.exitCode = postCommand(options, result.out);
     } else if (command == "stats") {
       result.exitCode = statsCommand(options, result.out);
     } else {

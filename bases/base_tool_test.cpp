@@ -92,10 +92,11 @@ TEST(BaseList, JsonIsValidUtf8WithTheTextsEscaped) {
   BinaryResult result = runBaseTool(home, {"list", "GENERAL", "--json"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(isCleanUtf8(result.out)) << result.out;
-  EXPECT_NE(result.out.find("{\"number\": 1, \"serial\": 7, \"date\": \"1996-02-05 13:45:30\", "
-                            "\"state\": \"sent\", \"from\": \"Evil\u2190[2J\u2022\", \"to\": "
-                            "\"Arne \\\"AV\\\" Voss\", \"subject\": \"Hot \u00a2 news & <b>\u25d9\"}"),
-            std::string::npos)
+  EXPECT_NE(
+      result.out.find("{\"number\": 1, \"serial\": 7, \"date\": \"1996-02-05 13:45:30\", "
+                      "\"state\": \"sent\", \"from\": \"Evil\u2190[2J\u2022\", \"to\": "
+                      "\"Arne \\\"AV\\\" Voss\", \"subject\": \"Hot \u00a2 news & <b>\u25d9\"}"),
+      std::string::npos)
       << result.out;
   EXPECT_EQ(result.out.substr(0, 34), "{\"area\": \"GENERAL\", \"messages\": [\n");
 }
