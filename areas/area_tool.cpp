@@ -1,8 +1,5 @@
 #include "areas/area_tool.h"
 
-#include <dirent.h>
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -14,6 +11,8 @@
 #include "datafiles/bytes.h"
 #include "datafiles/system_config.h"
 #include "mailproc/format/search_path.h"
+#include "platform/ascii.h"
+#include "platform/directory_lookups.h"
 #include "platform/drives.h"
 #include "platform/program.h"
 
@@ -57,27 +56,13 @@ struct DataFiles {
   std::string boards;
 };
 
-// The entry of a host directory that matches name case-blind.
-std::optional<std::string> findCaseBlind(const std::string& directory, std::string_view name) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (!dir) return std::nullopt;
-  std::vector<std::string> matches;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string entryName = entry->d_name;
-    if (entryName.size() == name.size() &&
-        ::strncasecmp(entryName.c_str(), name.data(), name.size()) == 0)
-      matches.push_back(entryName);
-  }
-  ::closedir(dir);
-  if (matches.empty()) return std::nullopt;
-  std::sort(matches.begin(), matches.end());
-  return directory + "/" + matches.front();
-}
-
+// The entry of a host directory that matches name case-blind, as the
+// programs find their files (directory_lookups.h).
 std::string dataFileInDirectory(const std::string& directory, std::string_view name) {
-  std::optional<std::string> path = findCaseBlind(directory, name);
-  if (!path) fail(std::string(name) + " not found in " + directory);
-  return *path;
+  std::string found;
+  if (!findCaseBlind(directory, std::string(name), found))
+    fail(std::string(name) + " not found in " + directory);
+  return directory + "/" + found;
 }
 
 // A DOS path as it reaches the host when every component is spelled as
@@ -171,10 +156,7 @@ void storeBoard(Bytes& bytes, size_t index, const BoardRecord& board) {
 
 std::optional<size_t> findArea(const std::vector<BoardRecord>& boards, std::string_view name) {
   for (size_t k = 0; k < boards.size(); ++k) {
-    std::string fileName = boardFileName(boards[k]);
-    if (fileName.size() == name.size() &&
-        ::strncasecmp(fileName.c_str(), name.data(), name.size()) == 0)
-      return k;
+    if (sameNameIgnoringCase(boardFileName(boards[k]), name)) return k;
   }
   return std::nullopt;
 }
@@ -251,7 +233,7 @@ int areaCommand(const DataFiles& files, const std::string& command,
   if (command == "add") {
     if (index) fail("an area " + args[0] + " exists already (#" + std::to_string(*index) + ")");
     bool hasHolding = std::any_of(settings.begin(), settings.end(), [](const std::string& s) {
-      return s.size() > 8 && ::strncasecmp(s.c_str(), "holding=", 8) == 0;
+      return s.size() > 8 && sameNameIgnoringCase(std::string_view(s).substr(0, 8), "holding=");
     });
     if (!hasHolding) fail("add needs holding=DOSPATH, the area's FidoNet holding directory");
     // Behind a damaged short last record the new area would stand off its

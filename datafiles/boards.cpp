@@ -90,27 +90,30 @@ DosResult openBoardFile(BoardFile& boards, std::string_view dosPath) {
   return dosOpen(boards.file, dosPath, OpenAccess::ReadWrite);
 }
 
-bool rewindBoards(BoardFile& boards) {
-  return dosSeek(boards.file, 0).ok();
+DosResult rewindBoards(BoardFile& boards) {
+  return dosSeek(boards.file, 0);
 }
 
-BoardRead readNextBoard(BoardFile& boards, BoardRecord& board) {
+BoardRead readNextBoard(BoardFile& boards, BoardRecord& board, DosResult* cause) {
   BoardRecord read;
   size_t got = 0;
-  if (!dosRead(boards.file, read.bytes.data(), BOARD_RECORD_SIZE, got).ok())
-    return BoardRead::Failed;
+  DosResult readResult = dosRead(boards.file, read.bytes.data(), BOARD_RECORD_SIZE, got);
+  if (cause) *cause = readResult;
+  if (!readResult.ok()) return BoardRead::Failed;
   if (got == 0) return BoardRead::End;
   if (got < BOARD_RECORD_SIZE) return BoardRead::Truncated;
   board = read;
   return BoardRead::Area;
 }
 
-bool writeBoardBack(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board) {
-  if (!dosSeek(boards.file, static_cast<int64_t>(recordIndex) * BOARD_RECORD_SIZE).ok())
-    return false;
+DosResult writeBoardBack(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board) {
+  if (DosResult sought =
+          dosSeek(boards.file, static_cast<int64_t>(recordIndex) * BOARD_RECORD_SIZE);
+      !sought.ok())
+    return sought;
   size_t written = 0;
-  return dosWrite(boards.file, board.bytes.data(), BOARD_RECORD_SIZE, written).ok() &&
-         written == BOARD_RECORD_SIZE;
+  // dosWrite fails with error 101 when fewer than all bytes were written.
+  return dosWrite(boards.file, board.bytes.data(), BOARD_RECORD_SIZE, written);
 }
 
 DosResult storeBoardRecord(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board,

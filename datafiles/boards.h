@@ -123,11 +123,14 @@ enum class BoardRead {
 // Opens for reading and writing; returns the DOS error (0 on success).
 DosResult openBoardFile(BoardFile& boards, std::string_view dosPath);
 // Back to record 0.
-bool rewindBoards(BoardFile& boards);
-BoardRead readNextBoard(BoardFile& boards, BoardRecord& board);
+DosResult rewindBoards(BoardFile& boards);
+// cause, when given, gets the failure of a read that Failed (ok()
+// otherwise).
+BoardRead readNextBoard(BoardFile& boards, BoardRecord& board, DosResult* cause = nullptr);
 // Writes the 256 bytes at recordIndex x 256 and leaves the position behind
-// them; false when the seek fails or fewer than 256 bytes were written.
-bool writeBoardBack(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board);
+// them; fails when the seek fails or fewer than 256 bytes were written
+// (error 101, the disk full).
+DosResult writeBoardBack(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board);
 // The record written in its place (leaving the file's position, and so a
 // walk, where it was), and with commit on the disk.
 DosResult storeBoardRecord(BoardFile& boards, uint32_t recordIndex, const BoardRecord& board,

@@ -126,11 +126,11 @@ TEST_F(BoardsFile, ARecordWrittenBackChangesOnlyItsOwnBytes) {
   ASSERT_EQ(BoardRead::Area, readNextBoard(boards, board));
   ASSERT_EQ(BoardRead::Area, readNextBoard(boards, board));
   setBoardNextSerial(board, 8);
-  ASSERT_TRUE(writeBoardBack(boards, 1, board));
+  ASSERT_TRUE(writeBoardBack(boards, 1, board).ok());
   ASSERT_EQ(BoardRead::Area, readNextBoard(boards, board));
   EXPECT_EQ("LAST", boardFileName(board));
   EXPECT_EQ(BoardRead::End, readNextBoard(boards, board));
-  ASSERT_TRUE(rewindBoards(boards));
+  ASSERT_TRUE(rewindBoards(boards).ok());
   ASSERT_EQ(BoardRead::Area, readNextBoard(boards, board));
   EXPECT_EQ("SKIPPED", boardFileName(board));
   closeBoardFile(boards);

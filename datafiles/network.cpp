@@ -40,12 +40,16 @@ NetworkRecord writeNetworkRecord(const SystemConfigRecord& config) {
   return network;
 }
 
-LoadResult readNetworkRecord(std::string_view dosPath, NetworkRecord& network) {
+LoadResult readNetworkRecord(std::string_view dosPath, NetworkRecord& network, DosResult* cause) {
+  DosResult ignored;
+  DosResult& failure = cause ? *cause : ignored;
   DosFile file;
-  if (!dosOpen(file, dosPath, OpenAccess::ReadOnly).ok()) return LoadResult::NotFound;
+  failure = dosOpen(file, dosPath, OpenAccess::ReadOnly);
+  if (!failure.ok()) return LoadResult::NotFound;
   NetworkRecord read;
   size_t got = 0;
-  bool wasRead = dosRead(file, read.bytes.data(), NETWORK_RECORD_SIZE, got).ok();
+  failure = dosRead(file, read.bytes.data(), NETWORK_RECORD_SIZE, got);
+  bool wasRead = failure.ok();
   dosCloseQuietly(file);
   if (!wasRead || got != NETWORK_RECORD_SIZE) return LoadResult::ReadFailed;
   network = read;

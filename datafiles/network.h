@@ -18,6 +18,7 @@
 #include "datafiles/bytes.h"
 #include "datafiles/load_result.h"
 #include "datafiles/system_config.h"
+#include "platform/dos_result.h"
 
 constexpr size_t NETWORK_RECORD_SIZE = 2048;
 
@@ -63,4 +64,7 @@ NetworkRecord writeNetworkRecord(const SystemConfigRecord& config);
 // The mail processor's reader of FIDONET.DAT: NotFound when the file
 // cannot be opened, ReadFailed when fewer than 2048 bytes can be read.
 // Never stops the program.
-LoadResult readNetworkRecord(std::string_view dosPath, NetworkRecord& network);
+// cause, when given, gets the failure behind NotFound or ReadFailed (ok()
+// for a record that was short).
+LoadResult readNetworkRecord(std::string_view dosPath, NetworkRecord& network,
+                             DosResult* cause = nullptr);

@@ -195,12 +195,16 @@ std::string configBbsPhone(const SystemConfigRecord& config) {
   return getPString(config.bytes.data(), SC_BBS_PHONE);
 }
 
-LoadResult readStatusFile(std::string_view dosPath, SystemConfigRecord& record) {
+LoadResult readStatusFile(std::string_view dosPath, SystemConfigRecord& record, DosResult* cause) {
+  DosResult ignored;
+  DosResult& failure = cause ? *cause : ignored;
   DosFile file;
-  if (!dosOpen(file, dosPath, OpenAccess::ReadOnly).ok()) return LoadResult::NotFound;
+  failure = dosOpen(file, dosPath, OpenAccess::ReadOnly);
+  if (!failure.ok()) return LoadResult::NotFound;
   SystemConfigRecord read;
   size_t got = 0;
-  bool wasRead = dosRead(file, read.bytes.data(), STATUS_READ_LIMIT, got).ok();
+  failure = dosRead(file, read.bytes.data(), STATUS_READ_LIMIT, got);
+  bool wasRead = failure.ok();
   dosCloseQuietly(file);
   if (!wasRead) return LoadResult::ReadFailed;
   record = read;

@@ -29,6 +29,7 @@
 #include "datafiles/bytes.h"
 #include "datafiles/load_result.h"
 #include "platform/clock.h"
+#include "platform/dos_result.h"
 
 constexpr size_t SYSTEM_CONFIG_SIZE = 5721;
 constexpr size_t CONFIG_PATH_CAPACITY = 79;
@@ -182,4 +183,6 @@ std::string configBbsPhone(const SystemConfigRecord& config);
 // read stay 0, so a file too short to hold a path reads as an empty path.
 // Never stops the program.
 constexpr size_t STATUS_READ_LIMIT = 5666;
-LoadResult readStatusFile(std::string_view dosPath, SystemConfigRecord& record);
+// cause, when given, gets the failure behind NotFound or ReadFailed.
+LoadResult readStatusFile(std::string_view dosPath, SystemConfigRecord& record,
+                          DosResult* cause = nullptr);

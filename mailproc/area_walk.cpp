@@ -4,7 +4,6 @@
 #include "mailproc/format/pstring_text.h"
 #include "mailproc/run_fault.h"
 #include "platform/ascii.h"
-#include "platform/dos_failure.h"
 #include "platform/io_check.h"
 
 namespace {
@@ -29,13 +28,13 @@ void buildContext(const MailRun& run, AreaContext& context) {
 
 void rewindAreas(MailRun& run) {
   run.walk.nextRecordIndex = 0;
-  run.walk.broken = !rewindBoards(run.areaFile);
+  run.walk.fault = rewindBoards(run.areaFile);
+  run.walk.broken = !run.walk.fault.ok();
 }
 
 bool readNextArea(MailRun& run, AreaContext& context) {
   if (!run.walk.broken) {
-    forgetDosFailure();
-    switch (readNextBoard(run.areaFile, context.record)) {
+    switch (readNextBoard(run.areaFile, context.record, &run.walk.fault)) {
       case BoardRead::Area:
         context.recordIndex = run.walk.nextRecordIndex++;
         buildContext(run, context);
@@ -48,7 +47,7 @@ bool readNextArea(MailRun& run, AreaContext& context) {
     }
   }
   run.walk.broken = true;
-  reportRunFault(run, "Error occurred while reading BOARDS.DAT", lastDosFailure());
+  reportRunFault(run, "Error occurred while reading BOARDS.DAT", run.walk.fault);
   return false;
 }
 
@@ -65,9 +64,10 @@ bool readAreaAt(MailRun& run, int32_t recordIndex, AreaContext& context) {
 }
 
 bool writeAreaBack(MailRun& run, const AreaContext& context) {
-  forgetDosFailure();
-  if (!writeBoardBack(run.areaFile, static_cast<uint32_t>(context.recordIndex), context.record)) {
-    reportRunFault(run, "Error occurred while writing BOARDS.DAT", lastDosFailure());
+  DosResult written =
+      writeBoardBack(run.areaFile, static_cast<uint32_t>(context.recordIndex), context.record);
+  if (!written.ok()) {
+    reportRunFault(run, "Error occurred while writing BOARDS.DAT", written);
     // A failed or short write leaves the position anywhere in the record;
     // the walk goes on with the record after it, not with this one again.
     if (!dosSeek(run.areaFile.file, (static_cast<int64_t>(context.recordIndex) + 1) *

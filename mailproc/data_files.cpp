@@ -17,7 +17,6 @@
 #include "mailproc/format/search_path.h"
 #include "mailproc/run_fault.h"
 #include "platform/ascii.h"
-#include "platform/dos_failure.h"
 #include "platform/drives.h"
 #include "platform/io_check.h"
 
@@ -26,14 +25,13 @@ namespace {
 // Where a data file was looked for, for the line on standard error beside
 // the fatal error: the DOS path, the host path it became and the host's
 // word, or, when its drive is not mapped, how to map it.
-std::string whereTried(const std::string& dosPath) {
+std::string whereTried(const std::string& dosPath, const DosResult& cause) {
   std::string text = "tried " + dosPath;
   if (dosPath.size() >= 2 && dosPath[1] == ':' && !isDriveMapped(dosPath[0])) {
     char drive = asciiUpper(dosPath[0]);
     return text + "; drive " + drive + ": is not mapped: set TALVENOR_DRIVES, for example " +
            "TALVENOR_DRIVES=\"" + drive + "=/srv/dos/" + asciiLower(drive) + "\"";
   }
-  const DosResult& cause = lastDosFailure();
   std::string hostPath = cause.hostPath;
   if (hostPath.empty() && resolveDosPath(dosPath, PathUse::Existing, hostPath) != 0 &&
       hostPath.empty())
@@ -43,8 +41,9 @@ std::string whereTried(const std::string& dosPath) {
   return text;
 }
 
-[[noreturn]] void fatalNaming(const char* message, const std::string& dosPath) {
-  writeErrorLine(std::string(message) + ": " + whereTried(dosPath));
+[[noreturn]] void fatalNaming(const char* message, const std::string& dosPath,
+                              const DosResult& cause) {
+  writeErrorLine(std::string(message) + ": " + whereTried(dosPath, cause));
   fatalError("%s", message);
 }
 
@@ -61,14 +60,14 @@ void loadStatusFile(MailRun& run) {
     fatalError("STATUS.DAT not found");
   }
   SystemConfigRecord status;
-  forgetDosFailure();
-  switch (readStatusFile(*path, status)) {
+  DosResult cause;
+  switch (readStatusFile(*path, status, &cause)) {
     case LoadResult::Loaded:
       break;
     case LoadResult::NotFound:
-      fatalNaming("STATUS.DAT not found", *path);
+      fatalNaming("STATUS.DAT not found", *path, cause);
     case LoadResult::ReadFailed:
-      fatalNaming("Could not read STATUS.DAT", *path);
+      fatalNaming("Could not read STATUS.DAT", *path, cause);
   }
   run.dataPath = fromPString(status.bytes.data(), SC_DATA_PATH);
   run.msgsPath = fromPString(status.bytes.data(), SC_MSGS_PATH);
@@ -76,20 +75,20 @@ void loadStatusFile(MailRun& run) {
 
 void loadNetworkFile(MailRun& run) {
   std::string path = run.dataPath + "FIDONET.DAT";
-  forgetDosFailure();
-  switch (readNetworkRecord(path, run.networkRecord)) {
+  DosResult cause;
+  switch (readNetworkRecord(path, run.networkRecord, &cause)) {
     case LoadResult::Loaded:
       break;
     case LoadResult::NotFound:
-      fatalNaming("FIDONET.DAT not found", path);
+      fatalNaming("FIDONET.DAT not found", path, cause);
     case LoadResult::ReadFailed:
-      fatalNaming("Could not read FIDONET.DAT", path);
+      fatalNaming("Could not read FIDONET.DAT", path, cause);
   }
   run.systemAddress = networkAddress(run.networkRecord);
 }
 
 void openAreaFile(MailRun& run) {
   std::string path = run.dataPath + "BOARDS.DAT";
-  forgetDosFailure();
-  if (!openBoardFile(run.areaFile, path).ok()) fatalNaming("BOARDS.DAT not found", path);
+  if (DosResult opened = openBoardFile(run.areaFile, path); !opened.ok())
+    fatalNaming("BOARDS.DAT not found", path, opened);
 }

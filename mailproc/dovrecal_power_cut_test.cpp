@@ -11,15 +11,16 @@
 // The night: three areas, the third new (no base, no mark yet), inbound
 // mail waiting in each, local mail to send in the first two, the mailer's
 // packer as ECHO_SCAN (what it moves counts as synced: it has sent it).
-// TOSS, SCAN, PURGE and ALL are each cut.
+// TOSS, SCAN, PURGE and ALL are each cut, and a TOSS of more than one
+// batch. What makes them hold is the write-ahead order of DOVRECAL.JNL and
+// its syncs (mailproc/journal.h).
 //
-// TALVENOR_POWER_CUT_FULL=1 takes every state (a few minutes); without it
-// each function takes a sample of its states (CI). TALVENOR_POWER_CUT_SEED
-// moves the sample. TALVENOR_POWER_CUT_DOVRECAL=1 runs the cuts of the four
-// functions, which wait for the write-ahead order of DOVRECAL.JNL;
-// without it they are skipped. TALVENOR_POWER_CUT_REPORT=FILE appends what
-// each cut found to FILE; TALVENOR_TEST_BIN_DIR=DIR runs DIR/dovrecal (a
-// build under way) in place of this build's.
+// TALVENOR_POWER_CUT_FULL=1 takes every state (a minute or two); without
+// it each function takes a sample of its states (CI).
+// TALVENOR_POWER_CUT_SEED moves the sample. TALVENOR_POWER_CUT_REPORT=FILE
+// appends what each cut found (and the operations of each recorded run) to
+// FILE; TALVENOR_TEST_BIN_DIR=DIR runs DIR/dovrecal (a build under way) in
+// place of this build's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,10 +37,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-MailNightShape cutNightShape() {
+MailNightShape cutNightShape(int inboundPerArea) {
   MailNightShape shape;
   shape.areas = 3;
-  shape.inboundPerArea = 4;
+  shape.inboundPerArea = inboundPerArea;
   shape.localPerArea = 3;
   shape.markFileAreas = 0x1;
   shape.baseFileAreas = 0x3;
@@ -105,16 +106,17 @@ struct CutNight {
   const char* cut;  // the function the power cut stops
   std::vector<std::vector<std::string>> before;
   int deliveredAfter;  // inbound messages the mailer brings before the next night
+  int inboundPerArea = 4;
 };
 
 // The function's name for the test's listing.
 void PrintTo(const CutNight& c, std::ostream* out) {
-  *out << c.cut;
+  *out << c.cut << " of " << c.inboundPerArea << " inbound a area";
 }
 
 PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sample,
                        const std::function<bool(const PowerCutState&)>& taken = {}) {
-  MailNightShape shape = cutNightShape();
+  MailNightShape shape = cutNightShape(c.inboundPerArea);
   MailNight recorded(shape);
   for (const auto& args : c.before) {
     BinaryResult result = recorded.site().run(args);
@@ -166,11 +168,6 @@ PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sam
   return tally;
 }
 
-bool cutsOfDovrecalOn() {
-  const char* on = std::getenv("TALVENOR_POWER_CUT_DOVRECAL");
-  return on && *on && std::string(on) != "0";
-}
-
 // The harness's own check: with every fsync treated as never made, the
 // states at the end of a night lose the base, the mark and BOARDS.DAT
 // behind what the mailer already took, and the next night must be found
@@ -192,22 +189,24 @@ class DovrecalCutTest : public testing::TestWithParam<CutNight> {};
 
 TEST_P(DovrecalCutTest, TheNextNightLosesAndRepeatsNothing) {
   if (!powerCutRecorderAvailable()) GTEST_SKIP() << powerCutRecorderMissing();
-  if (!cutsOfDovrecalOn())
-    GTEST_SKIP() << "set TALVENOR_POWER_CUT_DOVRECAL=1 to cut DOVRECAL's functions";
   const CutNight& c = GetParam();
   PowerCutTally tally = cutNight(c, {}, powerCutSample(24));
-  std::string report = tally.report(std::string(c.cut) + ", cut", 4);
-  reportFindings(tally.byInvariant(std::string(c.cut) + ", cut") +
-                 report.substr(report.find('\n') + 1));
+  std::string title =
+      std::string(c.cut) + ", cut" + (c.inboundPerArea > 64 ? " (more than one batch)" : "");
+  std::string report = tally.report(title, 4);
+  reportFindings(tally.byInvariant(title) + report.substr(report.find('\n') + 1));
   EXPECT_EQ(0, tally.failed()) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFunction, DovrecalCutTest,
                          testing::Values(CutNight{"TOSS", {}, 0}, CutNight{"SCAN", {{"TOSS"}}, 0},
                                          CutNight{"PURGE", {{"TOSS"}, {"SCAN"}}, 3},
-                                         CutNight{"ALL", {}, 0}),
+                                         CutNight{"ALL", {}, 0},
+                                         // More than one batch of a toss.
+                                         CutNight{"TOSS", {}, 0, 70}),
                          [](const testing::TestParamInfo<CutNight>& info) {
-                           return std::string(info.param.cut);
+                           return std::string(info.param.cut) +
+                                  (info.param.inboundPerArea > 64 ? "OfTwoBatches" : "");
                          });
 
 }  // namespace

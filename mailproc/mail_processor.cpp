@@ -44,7 +44,6 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
   // whether to go on; the run-time library's stop on a failed operation
   // never applies.
   const MailOptions& options = run.options;
-  run.biosOutput = true;
   writeBanner();
   // The deletion rules live in fixed storage of the run (MailRun), so only
   // the work buffers are reserved here.
@@ -52,7 +51,6 @@ int runMailProcessor(MailRun& run, const std::vector<std::string>& args) {
 
   readCommandLine(run.options, args);
   readConfigFile(run.options);
-  run.biosOutput = options.useBios;
   loadStatusFile(run);
   loadNetworkFile(run);
   openAreaFile(run);

@@ -42,16 +42,18 @@ InProcessRun runHere(const DovrecalHome& bbs, const std::vector<std::string>& ar
   return run;
 }
 
-TEST(MailProcessor, OutputGoesDirectlyToVideoMemoryUnlessBiosIsAsked) {
+// BIOS output changes nothing on the host (one screen model either way),
+// but -B and USE_BIOS stay settings the program takes.
+TEST(MailProcessor, BiosOutputIsAskedBySwitchOrConfiguration) {
   DovrecalHome bbs(HomeLayout::Relative);
   MailRun plain, bios, configured;
   ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}, plain).exitCode);
-  EXPECT_FALSE(plain.biosOutput);
+  EXPECT_FALSE(plain.options.useBios);
   ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L", "-b"}, bios).exitCode);
-  EXPECT_TRUE(bios.biosOutput);
+  EXPECT_TRUE(bios.options.useBios);
   bbs.write("DOVRECAL.CFG", "use_bios\n");
   ASSERT_EQ(0, runHere(bbs, {"TOSS", "-L"}, configured).exitCode);
-  EXPECT_TRUE(configured.biosOutput);
+  EXPECT_TRUE(configured.options.useBios);
 }
 
 TEST(MailProcessor, ARunTakesNoStateFromTheRunBefore) {

@@ -25,8 +25,9 @@ struct MailLog {
 struct AreaWalkState {
   int32_t nextRecordIndex = 0;
   // Set when the walk cannot go on (a failed read or rewind); the next read
-  // then ends it.
+  // then ends it, reporting why (fault).
   bool broken = false;
+  DosResult fault;
 };
 
 // The current area line of the console (area_walk.h): where its progress
@@ -107,10 +108,4 @@ struct MailRun {
 
   MailJournal journal;
   std::vector<UntossedMessages> untossed;
-
-  // BIOS output (true) or direct writes into text video memory. On the
-  // host both reach the same screen model; the choice is kept because it
-  // is part of the program's settings: BIOS until the options are read,
-  // then as -B and USE_BIOS say.
-  bool biosOutput = true;
 };

@@ -134,14 +134,10 @@ set(CPACK_STRIP_FILES ON)
 include(CPack)
 
 if(TALVENOR_TESTS)
-  add_test(NAME DebianPackageInstallsAnswersAndRemovesCleanly
-           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/deb_package_test.sh ${CMAKE_BINARY_DIR})
-  add_test(NAME NightUnitsPassSystemdVerify
-           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/systemd_units_test.sh ${CMAKE_SOURCE_DIR})
-  set_tests_properties(DebianPackageInstallsAnswersAndRemovesCleanly NightUnitsPassSystemdVerify
-                       PROPERTIES SKIP_RETURN_CODE 77)
-  # Both rewrite the build's install_manifest.txt for a while.
-  set_tests_properties(DebianPackageInstallsAnswersAndRemovesCleanly
-                       InstallPutsProgramsAndManualPages PROPERTIES RESOURCE_LOCK install_manifest)
+  # It rewrites the build's install_manifest.txt for a while, as the
+  # install test does.
+  talvenor_shell_test(DebianPackageInstallsAnswersAndRemovesCleanly deb_package_test.sh
+                      ${CMAKE_BINARY_DIR} RESOURCE_LOCK install_manifest)
+  talvenor_shell_test(NightUnitsPassSystemdVerify systemd_units_test.sh ${CMAKE_SOURCE_DIR})
   set_tests_properties(DebianPackageInstallsAnswersAndRemovesCleanly PROPERTIES TIMEOUT 600)
 endif()

@@ -63,7 +63,7 @@ void changeHost(void (*change)(HostSetup&)) {
 
 TEST_F(DosFilesTest, ReportsTheWorkingDirectoryInDosForm) {
   EXPECT_EQ('C', currentDrive());
-  EXPECT_EQ("C:\\BBS", currentDosDirectory());
+  EXPECT_EQ("C:\\BBS", currentDosDirectoryOrStop());
   EXPECT_EQ("\\BBS", currentDirectoryOfDrive('C'));
 }
 
@@ -71,7 +71,7 @@ TEST_F(DosFilesTest, TheDeepestMappedDriveHoldsTheWorkingDirectory) {
   HostSetup setup;
   setup.drives = {{'C', scratch.path()}, {'D', scratch.file("BBS")}};
   configureHost(setup);
-  EXPECT_EQ("D:\\", currentDosDirectory());
+  EXPECT_EQ("D:\\", currentDosDirectoryOrStop());
   EXPECT_EQ("\\", currentDirectoryOfDrive('C'));  // another drive: its root
 }
 
@@ -91,6 +91,9 @@ TEST_F(DosFilesTest, ADeletedWorkingDirectoryIsNoDriveAndHoldsNothing) {
   WorkingDirectory gone(scratch.file("BBS/GONE"));
   ASSERT_EQ(0, rmdir(scratch.file("BBS/GONE").c_str()));
   EXPECT_EQ(0, currentDrive());
+  std::string directory, whyNone;
+  EXPECT_FALSE(currentDosDirectory(directory, whyNone));
+  EXPECT_NE(std::string::npos, whyNone.find("TALVENOR_DRIVES")) << whyNone;
   DosFile file;
   EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, "STRINGS.DAT").error);
   EXPECT_EQ(DOS_FILE_NOT_FOUND, dosOpen(file, "STRINGS.TXT", OpenAccess::ReadOnly).error);

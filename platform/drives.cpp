@@ -8,15 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <vector>
 
 #include "platform/ascii.h"
 #include "platform/directory_lookups.h"
 #include "platform/dos_errors.h"
 #include "platform/host.h"
-#include "platform/output_buffer.h"
-#include "platform/program_exit.h"
 #include "platform/test_hooks.h"
 
 namespace {
@@ -165,22 +162,20 @@ std::string currentDirectoryOfDrive(char drive) {
   return text.empty() ? "\\" : text;
 }
 
-std::string currentDosDirectory() {
+bool currentDosDirectory(std::string& directory, std::string& whyNone) {
   char drive = currentDrive();
   if (drive == 0) {
     std::string cwd = hostWorkingDirectory();
-    std::string message =
-        cwd.empty() ? programName() +
-                          ": the working directory no longer exists (or cannot be named), so it "
-                          "lies under no drive of TALVENOR_DRIVES\n"
-                    : programName() + ": the working directory " + cwd +
-                          " lies under no drive of TALVENOR_DRIVES; map a drive that holds it, "
-                          "for example TALVENOR_DRIVES=\"C=/srv/bbs\"\n";
-    flushStandardOutput();  // the lines shown before it come first
-    std::fputs(message.c_str(), stderr);
-    exitProgram(DOS_PATH_NOT_FOUND);
+    whyNone = cwd.empty()
+                  ? "the working directory no longer exists (or cannot be named), so it lies "
+                    "under no drive of TALVENOR_DRIVES"
+                  : "the working directory " + cwd +
+                        " lies under no drive of TALVENOR_DRIVES; map a drive that holds it, "
+                        "for example TALVENOR_DRIVES=\"C=/srv/bbs\"";
+    return false;
   }
-  return std::string(1, drive) + ":" + currentDirectoryOfDrive(drive);
+  directory = std::string(1, drive) + ":" + currentDirectoryOfDrive(drive);
+  return true;
 }
 
 namespace {

@@ -11,10 +11,11 @@
 // lies under no mapped drive.
 char currentDrive();
 
-// The current directory as DOS reports it ("C:\BBS", "C:\"); stops the
-// program with a message naming TALVENOR_DRIVES when the working directory
-// lies under no mapped drive.
-std::string currentDosDirectory();
+// The current directory as DOS reports it ("C:\BBS", "C:\"). False when
+// the working directory lies under no mapped drive; whyNone then says so,
+// naming TALVENOR_DRIVES, and the caller decides what follows
+// (currentDosDirectoryOrStop in io_check.h ends a checked program).
+bool currentDosDirectory(std::string& directory, std::string& whyNone);
 
 // The current directory of a drive without the drive ("\BBS" or "\"): for
 // the current drive the working directory, for any other drive its root.

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/dos_errors.h"
+#include "platform/drives.h"
+#include "platform/output_buffer.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/screen_model.h"
@@ -57,4 +60,12 @@ void runtimeError(int dosError, std::string_view operation, std::string_view hos
 void checkIo(const DosResult& result) {
   if (!result.ok())
     runtimeError(result.error, result.operation, result.hostPath, result.hostMessage);
+}
+
+std::string currentDosDirectoryOrStop() {
+  std::string directory, whyNone;
+  if (currentDosDirectory(directory, whyNone)) return directory;
+  flushStandardOutput();  // the lines shown before it come first
+  std::fputs((programName() + ": " + whyNone + "\n").c_str(), stderr);
+  exitProgram(DOS_PATH_NOT_FOUND);
 }

@@ -5,6 +5,7 @@
 // it from the result instead.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/dos_result.h"
@@ -19,3 +20,9 @@
 // Stops the program with the run-time error report of a failed result;
 // returns when it succeeded.
 void checkIo(const DosResult& result);
+
+// The current directory as DOS reports it (currentDosDirectory in
+// drives.h); when the working directory lies under no mapped drive, the
+// program stops with exit code 3 and a line on standard error that says
+// why, after what it has shown so far.
+std::string currentDosDirectoryOrStop();

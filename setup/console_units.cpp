@@ -6,6 +6,7 @@
 
 #include "platform/ascii.h"
 #include "platform/drives.h"
+#include "platform/io_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -120,7 +121,7 @@ std::string expandPath(std::string_view path) {
     drive = currentDrive();
     // Outside every mapped drive there is no DOS form of the working
     // directory; this stops the program with a message that says so.
-    if (drive == 0) drive = currentDosDirectory()[0];
+    if (drive == 0) drive = currentDosDirectoryOrStop()[0];
   }
 
   std::string full;

@@ -229,7 +229,7 @@ void install(PathTable& pathTable) {
 
 int runSetup(const std::vector<std::string>&) {
   PathTable pathTable;
-  pathTable[START_PATH] = currentDosDirectory();
+  pathTable[START_PATH] = currentDosDirectoryOrStop();
   setDefaultPaths(pathTable);
 
   showTitle();

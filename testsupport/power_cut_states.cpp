@@ -37,6 +37,9 @@ using Table = std::map<std::string, Entry>;
 
 struct FileNode {
   Bytes current, durable;
+  // What the file held after each of its writes and cuts since its last
+  // fsync but the latest: where its unsynced writes may have stopped.
+  std::vector<Bytes> steps;
   bool fresh = false;  // made or cut to 0 since its last fsync
   uint64_t inode = 0;
 };
@@ -81,6 +84,7 @@ class DiskModel {
         break;
       case 'W': {
         FileNode& file = files_[fileOf(op.inode)];
+        if (file.current != file.durable) file.steps.push_back(file.current);
         size_t end = static_cast<size_t>(op.offset) + op.data.size();
         if (file.current.size() < end) file.current.resize(end, 0);
         std::copy(op.data.begin(), op.data.end(), file.current.begin() + op.offset);
@@ -89,6 +93,7 @@ class DiskModel {
       }
       case 'T': {
         FileNode& file = files_[fileOf(op.inode)];
+        if (file.current != file.durable) file.steps.push_back(file.current);
         file.current.resize(static_cast<size_t>(op.size), 0);
         if (op.size == 0) file.fresh = true;
         if (both) syncFile(file);
@@ -157,6 +162,8 @@ class DiskModel {
     return list;
   }
 
+  const std::vector<Bytes>& stepsOf(int id) const { return files_[id].steps; }
+
   std::string inodeName(uint64_t inode) const {
     auto found = byInode_.find(inode);
     return found == byInode_.end() ? "?" : fileName(found->second);
@@ -173,7 +180,8 @@ class DiskModel {
   // The disk after a power cut, each directory's entries durable where
   // durableEntries says so, each file's bytes as data says.
   DiskImage image(const std::function<bool(const std::string&)>& durableEntries,
-                  const std::function<Data(int)>& data) const {
+                  const std::function<Data(int)>& data, int steppedFile = -1,
+                  size_t step = 0) const {
     DiskImage disk;
     std::function<void(const std::string&)> walk = [&](const std::string& directory) {
       const auto& tables = durableEntries(directory) ? durable_ : current_;
@@ -185,7 +193,8 @@ class DiskModel {
           disk.directories.insert(path);
           walk(path);
         } else {
-          disk.files[path] = bytesOf(entry.file, data(entry.file));
+          disk.files[path] = entry.file == steppedFile ? files_[entry.file].steps[step]
+                                                       : bytesOf(entry.file, data(entry.file));
         }
       }
     };
@@ -209,6 +218,7 @@ class DiskModel {
   }
 
   static void syncFile(FileNode& file) {
+    file.steps.clear();
     file.durable = file.current;
     file.fresh = false;
   }
@@ -356,6 +366,12 @@ std::vector<PowerCutState> powerCutStates(const DiskBefore& before, const std::v
       add(boundary, "data of " + disk.fileName(file) + " lost alone",
           disk.image(everyDirectory(false),
                      [file](int id) { return id == file ? Data::Durable : Data::Current; }));
+    }
+    // Its unsynced writes reached the disk in order, up to one of them.
+    for (int file : disk.unsyncedFiles()) {
+      for (size_t step = 0; step < disk.stepsOf(file).size(); ++step)
+        add(boundary, "data of " + disk.fileName(file) + " back to an earlier write",
+            disk.image(everyDirectory(false), everyFile(Data::Current), file, step));
     }
     for (const std::string& directory : disk.unsyncedDirectories()) {
       add(boundary, "entries of " + directory + " lost alone",

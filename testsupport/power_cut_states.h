@@ -14,6 +14,7 @@
 // these states are built: nothing lost (what a kill leaves); all unsynced
 // lost; data lost, entries kept; entries lost, data kept; the two delayed
 // allocations; one file's unsynced data lost alone (each file in turn);
+// one file's unsynced writes reaching the disk only up to an earlier one;
 // one directory's unsynced entries lost alone (each in turn). Identical
 // states are kept once, under the first boundary that made them.
 //
