@@ -274,10 +274,9 @@ bool isAreaHeld(const MailRun& run, const AreaContext& area) {
 void reportHeldArea(MailRun& run, const AreaContext& area) {
   for (const HeldArea& held : run.journal.held) {
     if (held.recordIndex != area.recordIndex || held.name != area.name) continue;
-    showAreaError(run.log, formatMessage("%s is held back: %s; DOVRECAL.JNL keeps its step for "
-                                         "the next run",
-                                         area.name.c_str(), held.why.c_str()));
-    writeText("\r\n");
+    showAreaFault(run, formatMessage("%s is held back: %s; DOVRECAL.JNL keeps its step for "
+                                     "the next run",
+                                     area.name.c_str(), held.why.c_str()));
     return;
   }
 }

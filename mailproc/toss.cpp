@@ -330,6 +330,8 @@ void tossInbound(MailRun& run) {
   const MailOptions& o = run.options;
   if (!o.xmailOnly) runCommand(run, o.echoTossCommand);
   if (!o.echoMailOnly) runCommand(run, o.groupTossCommand);
+  // A setting not understood is said before any area line is drawn.
+  unfinishedWaitSeconds();
   TossTotals totals;
   runFunctionFrame(run, "Tossing inbound messages...\r\n",
                    [&run, &totals](AreaContext& area) { tossArea(run, area, totals); });
