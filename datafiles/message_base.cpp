@@ -19,7 +19,7 @@ constexpr int SECOND_SHIFT = 7;
 constexpr int POSTED_AT_YEAR_BASE = 1800;
 constexpr size_t POSTED_AT_SIZE = 6;
 
-uint64_t field(uint64_t packed, int shift, int bits) {
+uint64_t packedBits(uint64_t packed, int shift, int bits) {
   return (packed >> shift) & ((uint64_t{1} << bits) - 1);
 }
 
@@ -54,13 +54,13 @@ uint64_t packPostedAt(const DosDateTime& when) {
 
 DosDateTime unpackPostedAt(uint64_t packed) {
   DosDateTime when;
-  when.year = POSTED_AT_YEAR_BASE + static_cast<int>(field(packed, YEAR_SHIFT, 15));
-  when.month = static_cast<int>(field(packed, MONTH_SHIFT, 4));
-  when.day = static_cast<int>(field(packed, DAY_SHIFT, 5));
-  when.hour = static_cast<int>(field(packed, HOUR_SHIFT, 5));
-  when.minute = static_cast<int>(field(packed, MINUTE_SHIFT, 6));
-  when.second = static_cast<int>(field(packed, SECOND_SHIFT, 6));
-  when.hundredths = static_cast<int>(field(packed, 0, 7));
+  when.year = POSTED_AT_YEAR_BASE + static_cast<int>(packedBits(packed, YEAR_SHIFT, 15));
+  when.month = static_cast<int>(packedBits(packed, MONTH_SHIFT, 4));
+  when.day = static_cast<int>(packedBits(packed, DAY_SHIFT, 5));
+  when.hour = static_cast<int>(packedBits(packed, HOUR_SHIFT, 5));
+  when.minute = static_cast<int>(packedBits(packed, MINUTE_SHIFT, 6));
+  when.second = static_cast<int>(packedBits(packed, SECOND_SHIFT, 6));
+  when.hundredths = static_cast<int>(packedBits(packed, 0, 7));
   when.weekday = weekdayOf(when.year, when.month, when.day);
   return when;
 }

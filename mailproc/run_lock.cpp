@@ -14,13 +14,6 @@
 
 namespace {
 
-// How often a waiting run looks again.
-constexpr auto POLL_INTERVAL = std::chrono::milliseconds(100);
-
-int lockWaitSeconds() {
-  return secondsSetting("TALVENOR_LOCK_WAIT", DEFAULT_LOCK_WAIT_SECONDS);
-}
-
 [[noreturn]] void stopLocked(const std::string& shown, const std::string& detail) {
   writeInColour(15, "Error: ");
   writeInColour(140, shown);
@@ -30,6 +23,10 @@ int lockWaitSeconds() {
 }
 
 }  // namespace
+
+int lockWaitSeconds() {
+  return secondsSetting("TALVENOR_LOCK_WAIT", DEFAULT_LOCK_WAIT_SECONDS);
+}
 
 void lockInstallation(MailRun& run) {
   std::string dosPath = run.dataPath + LOCK_FILE_NAME;
@@ -44,7 +41,7 @@ void lockInstallation(MailRun& run) {
     flushScreen();  // seen while it waits
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
     while (attempt == LockAttempt::HeldElsewhere && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(POLL_INTERVAL);
+      std::this_thread::sleep_for(LOCK_POLL_INTERVAL);
       attempt = tryLockFile(run.lock, dosPath, failure);
     }
     if (attempt == LockAttempt::HeldElsewhere) {
