@@ -13,8 +13,15 @@
 
 namespace {
 
-// How often a waiting run looks again.
-constexpr auto POLL_INTERVAL = std::chrono::milliseconds(100);
+[[noreturn]] void stopLocked(const std::string& shown, const std::string& detail) {
+  writeInColour(15, "Error: ");
+  writeInColour(140, shown);
+  writeText("\r\n");
+  writeErrorLine(detail);
+  exitProgram(EXIT_LOCKED);
+}
+
+}  // namespace
 
 int lockWaitSeconds() {
   const char* text = std::getenv("TALVENOR_LOCK_WAIT");
@@ -30,16 +37,6 @@ int lockWaitSeconds() {
   return static_cast<int>(seconds);
 }
 
-[[noreturn]] void stopLocked(const std::string& shown, const std::string& detail) {
-  writeInColour(15, "Error: ");
-  writeInColour(140, shown);
-  writeText("\r\n");
-  writeErrorLine(detail);
-  exitProgram(EXIT_LOCKED);
-}
-
-}  // namespace
-
 void lockInstallation(MailRun& run) {
   std::string dosPath = run.dataPath + LOCK_FILE_NAME;
   DosResult failure;
@@ -53,7 +50,7 @@ void lockInstallation(MailRun& run) {
     flushScreen();  // seen while it waits
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
     while (attempt == LockAttempt::HeldElsewhere && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(POLL_INTERVAL);
+      std::this_thread::sleep_for(LOCK_POLL_INTERVAL);
       attempt = tryLockFile(run.lock, dosPath, failure);
     }
     if (attempt == LockAttempt::HeldElsewhere) {
