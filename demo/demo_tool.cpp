@@ -124,7 +124,7 @@ void inboundMail(const std::string& holding) {
 
 void localMessageWaiting(const std::string& msgsPath) {
   MessageBase base;
-  if (!openMessageBase(base, msgsPath, "GENERAL")) return;
+  if (!openMessageBase(base, msgsPath, "GENERAL").ok()) return;
   uint32_t count = countIndexRecords(base);
   MessageHeaderRecord header =
       tossedMessageHeader("Ysla Marren", "All", "Welcome to the new echo host", "");

@@ -103,11 +103,10 @@ std::optional<AreaFault> postLocalMessage(LocalPost& post, PostedMessage& posted
                      DosResult{}};
   if (std::optional<AreaFault> fault = openJournalForArea(run, area)) return fault;
   MessageBase base;
-  forgetDosFailure();
-  if (!openMessageBase(base, run.msgsPath, area.name))
+  if (DosResult opened = openMessageBase(base, run.msgsPath, area.name); !opened.ok())
     return AreaFault{formatMessage("Could not open the message base %s%s.BRD / .MIX",
                                    run.msgsPath.c_str(), area.name.c_str()),
-                     lastDosFailure()};
+                     opened};
   std::optional<AreaFault> fault = append(run, area, post, posted, base);
   closeMessageBase(base);
   return fault;
