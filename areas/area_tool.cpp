@@ -1,7 +1,9 @@
 #include "areas/area_tool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +16,7 @@
 #include "platform/ascii.h"
 #include "platform/directory_lookups.h"
 #include "platform/drives.h"
+#include "platform/host_file.h"
 #include "platform/program.h"
 
 const char AREA_TOOL_HELP[] =
@@ -109,8 +112,7 @@ DataFiles locateDataFiles(const std::optional<std::string>& dataDirectory) {
 
 Bytes readData(const std::string& hostPath) {
   Bytes bytes;
-  std::string error;
-  if (!readHostFile(hostPath, bytes, error)) fail("cannot read " + hostPath + ": " + error);
+  if (!readHostFile(hostPath, bytes)) fail("cannot read " + hostPath + ": " + std::strerror(errno));
   return bytes;
 }
 
@@ -154,7 +156,8 @@ void storeBoard(Bytes& bytes, size_t index, const BoardRecord& board) {
   }
 }
 
-std::optional<size_t> findArea(const std::vector<BoardRecord>& boards, std::string_view name) {
+std::optional<size_t> areaIndexNamed(const std::vector<BoardRecord>& boards,
+                                     std::string_view name) {
   for (size_t k = 0; k < boards.size(); ++k) {
     if (sameNameIgnoringCase(boardFileName(boards[k]), name)) return k;
   }
@@ -171,7 +174,7 @@ void applySettings(BoardRecord& board, const std::vector<std::string>& settings,
     std::string problem = applyAreaSetting(board, setting);
     if (!problem.empty()) fail("'" + setting + "': " + problem);
   }
-  std::optional<size_t> other = findArea(boards, boardFileName(board));
+  std::optional<size_t> other = areaIndexNamed(boards, boardFileName(board));
   if (other && other != self)
     fail("an area with the file name " + boardFileName(board) + " exists already (#" +
          std::to_string(*other) + ")");
@@ -229,7 +232,7 @@ int areaCommand(const DataFiles& files, const std::string& command,
   }
   if (args.empty()) fail(command + " needs the area's file name");
   std::vector<std::string> settings(args.begin() + 1, args.end());
-  std::optional<size_t> index = findArea(boards, args[0]);
+  std::optional<size_t> index = areaIndexNamed(boards, args[0]);
   if (command == "add") {
     if (index) fail("an area " + args[0] + " exists already (#" + std::to_string(*index) + ")");
     bool hasHolding = std::any_of(settings.begin(), settings.end(), [](const std::string& s) {

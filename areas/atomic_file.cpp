@@ -9,29 +9,6 @@
 
 #include "platform/dos_replace.h"
 
-bool readHostFile(const std::string& hostPath, Bytes& bytes, std::string& error) {
-  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bytes.clear();
-  uint8_t buffer[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
 bool replaceHostFile(const std::string& hostPath, const Bytes& bytes, std::string& error) {
   struct stat old;
   if (::stat(hostPath.c_str(), &old) != 0) {

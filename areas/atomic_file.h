@@ -1,5 +1,6 @@
-// Whole-file reading and atomic replacement of the BBS's small record files
-// (FIDONET.DAT, BOARDS.DAT), on host paths.
+// Atomic replacement of the BBS's small record files
+// (FIDONET.DAT, BOARDS.DAT), on host paths; they are read whole with
+// readHostFile (platform/host_file.h).
 //
 // Design note. The BBS, DOVRECAL or a DOS emulator may read these files at
 // any moment, so a change is never written into the file in place: it is a
@@ -13,9 +14,6 @@
 #include <string>
 
 #include "datafiles/bytes.h"
-
-// false with the host's reason in error when the file cannot be read.
-bool readHostFile(const std::string& hostPath, Bytes& bytes, std::string& error);
 
 // Replaces hostPath with bytes, keeping its permission bits; false with
 // the reason in error.

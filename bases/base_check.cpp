@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bases/base_walk.h"
+#include "bases/text_output.h"
 #include "datafiles/message_base.h"
 #include "mailproc/holding_directory.h"
 #include "platform/dos_open.h"
@@ -215,7 +216,7 @@ AreaCheck checkArea(const BoardSite& site, const BaseArea& area) {
 }
 
 std::string formatAreaCheck(const AreaCheck& check) {
-  std::string out = check.area + ": ";
+  std::string out = displayField(check.area) + ": ";
   if (!check.faults.empty()) {
     out += "DAMAGED";
   } else {
@@ -226,7 +227,7 @@ std::string formatAreaCheck(const AreaCheck& check) {
   else
     out += ", no base yet";
   out += "\n";
-  for (const std::string& fault : check.faults) out += "  fault: " + fault + "\n";
-  for (const std::string& note : check.notes) out += "  note:  " + note + "\n";
+  for (const std::string& fault : check.faults) out += "  fault: " + displayField(fault) + "\n";
+  for (const std::string& note : check.notes) out += "  note:  " + displayField(note) + "\n";
   return out;
 }

@@ -65,7 +65,7 @@ std::string formatList(const std::vector<ListedMessage>& messages) {
     out += displayColumn(messageStateName(m.state), 8) + "  ";
     out += displayColumn(unknownOr(m, m.from), 20) + "  ";
     out += displayColumn(unknownOr(m, m.to), 20) + "  ";
-    out += displayText(unknownOr(m, m.subject)) + "\n";
+    out += displayField(unknownOr(m, m.subject)) + "\n";
   }
   return out;
 }

@@ -1,16 +1,22 @@
 #include "bases/base_tool.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "bases/base_check.h"
 #include "bases/base_list.h"
+#include "bases/base_post.h"
 #include "bases/base_site.h"
 #include "bases/base_stats.h"
 #include "bases/message_page.h"
+#include "bases/post_text.h"
 #include "bases/text_output.h"
+#include "datafiles/message_base.h"
 #include "platform/program_exit.h"
 #include "viewer/rendering.h"
 
@@ -98,7 +104,8 @@ uint32_t messageNumber(const std::string& text) {
 int listCommand(const Options& options, std::string& out) {
   expectOperands(options, 1, 1, "one area");
   BoardSite site = locateSite();
-  const BaseArea& area = findArea(readAreas(site), options.words[1]);
+  std::vector<BaseArea> areas = readAreas(site);
+  const BaseArea& area = findArea(areas, options.words[1]);
   std::vector<ListedMessage> messages = listMessages(site, area);
   out += options.json ? formatListJson(area, messages) : formatList(messages);
   return 0;
@@ -111,7 +118,7 @@ int readCommand(const Options& options, bool stdoutIsTerminal, std::string& out)
   std::vector<BaseArea> areas = readAreas(site);
   MessagePage page = readMessagePage(site, findArea(areas, options.words[1]), number);
   if (options.html)
-    out += renderHtmlPage(page.lines, displayText(page.title));
+    out += renderHtmlPage(page.lines, displayField(page.title));
   else if (options.colour || stdoutIsTerminal)
     out += renderForTerminal(page.lines);
   else
@@ -127,11 +134,64 @@ int checkCommand(const Options& options, std::string& out) {
   for (const BaseArea& area : areas) {
     AreaCheck check = checkArea(site, area);
     if (!check.faults.empty()) ++damaged;
-    out += displayText(formatAreaCheck(check));
+    out += formatAreaCheck(check);
   }
   out +=
       (std::to_string(areas.size()) + " areas checked, " + std::to_string(damaged) + " damaged\n");
   return damaged > 0 ? EXIT_DAMAGED : 0;
+}
+
+// The text to post: a host file, or standard input for none or "-".
+std::string readPostText(const Options& options) {
+  bool fromStdin = options.words.size() < 3 || options.words[2] == "-";
+  std::string name = fromStdin ? "standard input" : options.words[2];
+  int fd = fromStdin ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) failTool("cannot read " + name + ": " + std::strerror(errno));
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int saved = errno;
+      if (!fromStdin) ::close(fd);
+      failTool("cannot read " + name + ": " + std::strerror(saved));
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  if (!fromStdin) ::close(fd);
+  return text;
+}
+
+int postCommand(const Options& options, std::string& out) {
+  expectOperands(options, 1, 2, "an area and at most one file");
+  if (!options.fromGiven || !options.subjectGiven)
+    failTool("post needs --from NAME and --subject TEXT");
+  PostRequest request;
+  request.from = postedField(options.from, MSG_FROM_NAME_2.capacity);
+  request.to = postedField(options.to, MSG_TO_NAME_2.capacity);
+  request.subject = postedField(options.subject, MSG_SUBJECT.capacity);
+  if (request.from.empty()) failTool("--from needs a name");
+  if (request.to.empty()) failTool("--to needs a name");
+  std::vector<std::string> lines = postedLines(readPostText(options));
+  if (lines.empty()) failTool("the text is empty; nothing was posted");
+  request.text = lineRecordsOf(lines);
+  if (request.text.size() > MAX_POST_TEXT)
+    failTool("the text takes " + std::to_string(request.text.size()) +
+             " bytes in the base, more than the " + std::to_string(MAX_POST_TEXT) +
+             " dovrecal sends; nothing was posted");
+  BoardSite site = locateSite();
+  std::vector<BaseArea> areas = readAreas(site);
+  const BaseArea& area = findArea(areas, options.words[1]);
+  if (area.type == AREA_NONE)
+    failTool("the area " + area.name +
+             " is of type 0, which dovrecal passes over; nothing was "
+             "posted");
+  PostOutcome outcome = postMessage(site, area, request);
+  out += "Posted to " + area.name + " as #" + std::to_string(outcome.number) + " (serial " +
+         std::to_string(outcome.serial) + "); the next dovrecal SCAN sends it\n";
+  return 0;
 }
 
 int statsCommand(const Options& options, std::string& out) {
@@ -157,6 +217,8 @@ BaseToolResult runBaseCommand(const std::vector<std::string>& args, bool stdoutI
       result.exitCode = readCommand(options, stdoutIsTerminal, result.out);
     } else if (command == "check") {
       result.exitCode = checkCommand(options, result.out);
+    } else if (command == "post") {
+      result.exitCode = postCommand(options, result.out);
     } else if (command == "stats") {
       result.exitCode = statsCommand(options, result.out);
     } else {
@@ -164,7 +226,7 @@ BaseToolResult runBaseCommand(const std::vector<std::string>& args, bool stdoutI
     }
   } catch (const BaseToolFailure& failure) {
     result.exitCode = failure.exitCode;
-    result.err = programName() + ": " + displayText(failure.message) + "\n";
+    result.err = programName() + ": " + displayField(failure.message) + "\n";
   }
   return result;
 }

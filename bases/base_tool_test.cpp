@@ -11,10 +11,10 @@
 namespace {
 
 // A sender with an escape sequence and a bell, a subject with a colour
-// code and CP437's 0x9B (a CSI on a terminal that reads it as C1), a text
-// with an escape and a NUL.
+// code, CP437's 0x9B (a CSI on a terminal that reads it as C1) and a line
+// end, a text with an escape and a NUL.
 const std::string HOSTILE_FROM = "Evil\x1b[2J\x07";
-const std::string HOSTILE_SUBJECT = "^3Hot \x9b news & <b>";
+const std::string HOSTILE_SUBJECT = "^3Hot \x9b news & <b>\n";
 
 std::vector<FixtureMessage> messages() {
   FixtureMessage first;
@@ -75,7 +75,7 @@ TEST(BaseList, ShowsARowPerMessageWithItsStateAndTheNetworksBytesAsGlyphs) {
   // colour code ^3 is gone.
   EXPECT_NE(result.out.find("    1          7  1996-02-05 13:45:30  sent      "
                             "Evil\u2190[2J\u2022             Arne \"AV\" Voss        "
-                            "Hot \u00a2 news & <b>\n"),
+                            "Hot \u00a2 news & <b>\u25d9\n"),
             std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("    2          8  2026-12-31 02:30:00  received  Arne Voss"),
@@ -92,10 +92,11 @@ TEST(BaseList, JsonIsValidUtf8WithTheTextsEscaped) {
   BinaryResult result = runBaseTool(home, {"list", "GENERAL", "--json"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(isCleanUtf8(result.out)) << result.out;
-  EXPECT_NE(result.out.find("{\"number\": 1, \"serial\": 7, \"date\": \"1996-02-05 13:45:30\", "
-                            "\"state\": \"sent\", \"from\": \"Evil\u2190[2J\u2022\", \"to\": "
-                            "\"Arne \\\"AV\\\" Voss\", \"subject\": \"Hot \u00a2 news & <b>\"}"),
-            std::string::npos)
+  EXPECT_NE(
+      result.out.find("{\"number\": 1, \"serial\": 7, \"date\": \"1996-02-05 13:45:30\", "
+                      "\"state\": \"sent\", \"from\": \"Evil\u2190[2J\u2022\", \"to\": "
+                      "\"Arne \\\"AV\\\" Voss\", \"subject\": \"Hot \u00a2 news & <b>\u25d9\"}"),
+      std::string::npos)
       << result.out;
   EXPECT_EQ(result.out.substr(0, 34), "{\"area\": \"GENERAL\", \"messages\": [\n");
 }
@@ -127,7 +128,7 @@ TEST(BaseRead, GivesHeaderAndTextPlainInColourAndAsAnEscapedPage) {
   BinaryResult page = runBaseTool(home, {"read", "GENERAL", "1", "--html"});
   ASSERT_EQ(page.exitCode, 0) << page.err;
   EXPECT_TRUE(isCleanUtf8(page.out));
-  EXPECT_NE(page.out.find("<title>GENERAL #1: Hot \u00a2 news &amp; &lt;b&gt;</title>"),
+  EXPECT_NE(page.out.find("<title>GENERAL #1: Hot \u00a2 news &amp; &lt;b&gt;\u25d9</title>"),
             std::string::npos)
       << page.out;
   EXPECT_NE(page.out.find("Arne &quot;AV&quot; Voss"), std::string::npos);

@@ -7,12 +7,12 @@
 #include "bases/base_site.h"
 #include "platform/cp437.h"
 
-std::string displayText(std::string_view cp437) {
+std::string displayField(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
   for (char c : cp437) {
     uint8_t b = static_cast<uint8_t>(c);
-    if (b == '\n' || (b >= 0x20 && b < 0x7F))
+    if (b >= 0x20 && b < 0x7F)
       out += c;
     else
       appendCp437AsUtf8(out, b);
@@ -23,7 +23,7 @@ std::string displayText(std::string_view cp437) {
 std::string displayColumn(std::string_view cp437, size_t width) {
   std::string cut(cp437.substr(0, width));
   cut.resize(width, ' ');
-  return displayText(cut);
+  return displayField(cut);
 }
 
 std::string jsonString(std::string_view cp437) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-// Every byte as its CP437 glyph in UTF-8 (byte 0 as a blank), apart from
-// LF, which stays a line end.
-std::string displayText(std::string_view cp437);
+// Every byte as its CP437 glyph in UTF-8 (byte 0 as a blank), LF too: a
+// name, a subject or a report line stays on its line.
+std::string displayField(std::string_view cp437);
 // A CP437 text cut or padded with blanks to width columns (a glyph is one
-// column), as displayText gives it.
+// column), as displayField gives it.
 std::string displayColumn(std::string_view cp437, size_t width);
 // A JSON string of the glyphs: quoted, with " and \ escaped.
 std::string jsonString(std::string_view cp437);

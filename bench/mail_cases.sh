@@ -18,7 +18,7 @@ toss_case() {
   cp -a "$site/BBS/MAIL/OUT" "$site/holding0"
   LABEL["toss:$n"]="dovrecal TOSS"
   LABEL["cmscan:$n"]="crashmail SCAN of the same files into a packet"
-  LABEL["tossfloor:$n"]="floor: list, one read per file, one stream"
+  LABEL["tossfloor:$n"]="floor: list, one read per file, one stream, synced, then a synced mark"
   local group=(toss:"$n" tossfloor:"$n")
   if ((HAVE_CRASHMAIL)); then
     crashmail_root "$site/cm" "$NODE" "$LINK" "$site/cm/area"
@@ -63,7 +63,7 @@ scan_case() {
   cp "$site/BBS/MSGS/OUT.MIX" "$site/index0"
   LABEL["scan:$n"]="dovrecal SCAN"
   LABEL["cmtoss:$n"]="crashmail TOSS of them from a packet"
-  LABEL["scanfloor:$n"]="floor: read the base once, one write per file"
+  LABEL["scanfloor:$n"]="floor: read the base once, one write per file, one syncfs, synced index"
   local group=(scan:"$n" scanfloor:"$n")
   if ((HAVE_CRASHMAIL)); then
     reset_scan "$n"

@@ -1,7 +1,10 @@
 // The I/O floor of a scan: what any program that exports every message of
-// one base as a stored message must do at least. Reads the index and the
+// one base as a stored message, and marks one sent only once its file is
+// sure to survive a power cut, must do at least. Reads the index and the
 // base each with one read, then creates one file per message and writes it
-// (a 190-byte header and the message's bytes) with one write.
+// (a 190-byte header and the message's bytes) with one write; then puts
+// them all on the disk in one round (syncfs), and only then writes the
+// index with every message marked sent (INDEX.floor, in place) and syncs it.
 //
 //   scan_floor BASE INDEX DIR
 #include <fcntl.h>
@@ -57,6 +60,16 @@ int main(int argc, char** argv) {
     }
     close(fd);
   }
+  int directory = open(argv[3], O_RDONLY | O_DIRECTORY);
+  if (directory < 0 || syncfs(directory) != 0) return 1;
+  close(directory);
+  for (size_t k = 0; k < count; ++k) index[k * 26 + 21] = static_cast<char>(0x81);
+  std::string sent = std::string(argv[2]) + ".floor";
+  int out = open(sent.c_str(), O_WRONLY | O_CREAT, 0644);
+  if (out < 0 || pwrite(out, index.data(), index.size(), 0) != static_cast<ssize_t>(index.size()) ||
+      fsync(out) != 0)
+    return 1;
+  close(out);
   std::printf("%zu messages\n", count);
   return 0;
 }

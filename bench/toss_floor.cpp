@@ -1,7 +1,10 @@
 // The I/O floor of a toss: what any program that moves a directory of
-// stored messages into one base must do at least. Lists the directory once,
-// reads each *.msg with one read, and appends every message to one buffered
-// output stream.
+// stored messages into one base, and keeps them through a power cut once
+// its mark says they are stored, must do at least. Lists the directory
+// once, reads each *.msg with one read, and appends every message to one
+// buffered output stream; then puts the output on the disk (fsync) with
+// its name (the output is new: a sync of its directory), and only then
+// stores a 2-byte mark beside it (OUTPUT.mrk) and syncs that.
 //
 //   toss_floor DIR OUTPUT
 #include <dirent.h>
@@ -39,7 +42,17 @@ int main(int argc, char** argv) {
     ++messages;
   }
   closedir(dir);
-  if (std::fclose(out) != 0) return 1;
+  if (std::fflush(out) != 0 || fsync(fileno(out)) != 0 || std::fclose(out) != 0) return 1;
+  std::string output = argv[2];
+  size_t slash = output.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : output.substr(0, slash);
+  int outDir = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+  if (outDir < 0 || fsync(outDir) != 0) return 1;
+  close(outDir);
+  int mark = open((output + ".mrk").c_str(), O_WRONLY | O_CREAT, 0644);
+  unsigned char value[2] = {static_cast<unsigned char>(messages), 0};
+  if (mark < 0 || pwrite(mark, value, 2, 0) != 2 || fsync(mark) != 0) return 1;
+  close(mark);
   std::printf("%ld messages\n", messages);
   return 0;
 }

@@ -83,7 +83,7 @@ void refuseEntry(int entry) {
   pendingNotice = "There is no bulletin " + std::to_string(entry) + "; nothing was changed.";
 }
 
-void writeSlot(RecordFile& list, int64_t recordNumber, const BulletinEntry& slot) {
+void writeBulletinSlot(RecordFile& list, int64_t recordNumber, const BulletinEntry& slot) {
   std::array<uint8_t, BULLETIN_RECORD_SIZE> record;
   encodeBulletinRecord(slot, record.data());  // the header is cut to 80 here
   checkIo(seekRecord(list, recordNumber));
@@ -233,7 +233,7 @@ void addBulletin() {
     }
     if (answer == TypeAnswer::Settled) break;
   }
-  writeSlot(list, recordCount, slot);
+  writeBulletinSlot(list, recordCount, slot);
   checkIo(closeRecordFile(list));
 }
 
@@ -273,7 +273,7 @@ void changeBulletin() {
     }
     if (answer == TypeAnswer::Settled) break;
   }
-  writeSlot(list, entry, slot);
+  writeBulletinSlot(list, entry, slot);
   checkIo(closeRecordFile(list));
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/version.h"
+#include "platform/host_file.h"
 #include "platform/own_executable.h"
 
 std::string_view utilitiesVersion() {
@@ -15,15 +16,6 @@ std::string starterPackageDirectory() {
   // tree: build/bin beside build/package.
   return directoryBesideOwnExecutable({"../share/talvenor/package", "../package"});
 }
-
-namespace {
-
-std::string baseName(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  return slash ? slash + 1 : path;
-}
-
-}  // namespace
 
 std::string helpUnderName(std::string_view help, std::string_view name) {
   std::string text;
@@ -39,13 +31,14 @@ std::string helpUnderName(std::string_view help, std::string_view name) {
 bool answerInfoOption(int argc, char** argv, std::string_view help) {
   for (int k = 1; k < argc; ++k) {
     if (std::strcmp(argv[k], "--help") == 0) {
-      std::string text = helpUnderName(help, baseName(argv[0]));
+      std::string text = helpUnderName(help, lastPathComponent(argv[0]));
       std::fwrite(text.data(), 1, text.size(), stdout);
       std::fflush(stdout);
       return true;
     }
     if (std::strcmp(argv[k], "--version") == 0) {
-      std::printf("%s (Talvenor utilities) %s\n", baseName(argv[0]).c_str(), TALVENOR_VERSION);
+      std::printf("%s (Talvenor utilities) %s\n", lastPathComponent(argv[0]).c_str(),
+                  TALVENOR_VERSION);
       std::fflush(stdout);
       return true;
     }

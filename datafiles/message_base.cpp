@@ -19,20 +19,20 @@ constexpr int SECOND_SHIFT = 7;
 constexpr int POSTED_AT_YEAR_BASE = 1800;
 constexpr size_t POSTED_AT_SIZE = 6;
 
-uint64_t field(uint64_t packed, int shift, int bits) {
+uint64_t packedBits(uint64_t packed, int shift, int bits) {
   return (packed >> shift) & ((uint64_t{1} << bits) - 1);
 }
 
 // Opens an existing base file, or creates it when there is none. Any other
 // failure (access denied, too many files) leaves an existing file alone:
 // creating over it would empty the BBS's messages.
-bool openOrCreate(DosFile& file, const std::string& dosPath, bool& created) {
+DosResult openOrCreate(DosFile& file, const std::string& dosPath, bool& created) {
   DosResult opened = dosOpen(file, dosPath, OpenAccess::ReadWrite);
   if (opened.error == DOS_FILE_NOT_FOUND) {
     opened = dosCreate(file, dosPath);
     created = created || opened.ok();
   }
-  return opened.ok();
+  return opened;
 }
 
 bool readExactly(DosFile& file, uint8_t* buffer, size_t size) {
@@ -54,13 +54,13 @@ uint64_t packPostedAt(const DosDateTime& when) {
 
 DosDateTime unpackPostedAt(uint64_t packed) {
   DosDateTime when;
-  when.year = POSTED_AT_YEAR_BASE + static_cast<int>(field(packed, YEAR_SHIFT, 15));
-  when.month = static_cast<int>(field(packed, MONTH_SHIFT, 4));
-  when.day = static_cast<int>(field(packed, DAY_SHIFT, 5));
-  when.hour = static_cast<int>(field(packed, HOUR_SHIFT, 5));
-  when.minute = static_cast<int>(field(packed, MINUTE_SHIFT, 6));
-  when.second = static_cast<int>(field(packed, SECOND_SHIFT, 6));
-  when.hundredths = static_cast<int>(field(packed, 0, 7));
+  when.year = POSTED_AT_YEAR_BASE + static_cast<int>(packedBits(packed, YEAR_SHIFT, 15));
+  when.month = static_cast<int>(packedBits(packed, MONTH_SHIFT, 4));
+  when.day = static_cast<int>(packedBits(packed, DAY_SHIFT, 5));
+  when.hour = static_cast<int>(packedBits(packed, HOUR_SHIFT, 5));
+  when.minute = static_cast<int>(packedBits(packed, MINUTE_SHIFT, 6));
+  when.second = static_cast<int>(packedBits(packed, SECOND_SHIFT, 6));
+  when.hundredths = static_cast<int>(packedBits(packed, 0, 7));
   when.weekday = weekdayOf(when.year, when.month, when.day);
   return when;
 }
@@ -164,17 +164,17 @@ std::vector<std::string> readLineRecords(const uint8_t* text, size_t length) {
   return lines;
 }
 
-bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName) {
+DosResult openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName) {
   base.known = AppendKnowledge{};
   base.window = ReadWindow{};
   base.created = false;
   std::string stem = std::string(msgsPath) + asciiUpper(fileName);
-  if (!openOrCreate(base.brd, stem + ".BRD", base.created)) return false;
-  if (!openOrCreate(base.mix, stem + ".MIX", base.created)) {
+  if (DosResult brd = openOrCreate(base.brd, stem + ".BRD", base.created); !brd.ok()) return brd;
+  if (DosResult mix = openOrCreate(base.mix, stem + ".MIX", base.created); !mix.ok()) {
     dosCloseQuietly(base.brd);
-    return false;
+    return mix;
   }
-  return true;
+  return {};
 }
 
 void closeMessageBase(MessageBase& base) {
@@ -452,13 +452,11 @@ Bytes readMessageText(MessageBase& base, uint32_t offset, uint32_t length) {
   return text;
 }
 
-bool rewriteIndexRecord(MessageBase& base, uint32_t position, const IndexRecord& index) {
+DosResult rewriteIndexRecord(MessageBase& base, uint32_t position, const IndexRecord& index) {
   // Put in its place in one call: every other use of the .MIX seeks first.
   size_t written = 0;
   return dosWriteAt(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE,
-                    {{index.bytes.data(), INDEX_RECORD_SIZE}}, written)
-             .ok() &&
-         written == INDEX_RECORD_SIZE;
+                    {{index.bytes.data(), INDEX_RECORD_SIZE}}, written);
 }
 
 bool walkIndex(MessageBase& base, IndexWalk& walk, IndexRecord& index, uint32_t& position) {
@@ -493,28 +491,28 @@ bool windowHolds(const ReadWindow& window, uint64_t from, uint64_t size) {
          from + size <= static_cast<uint64_t>(window.start) + window.bytes.size();
 }
 
-// The window read afresh at offset; false when the read fails.
-bool fillWindow(MessageBase& base, uint32_t offset) {
+// The window read afresh at offset; the failure of the read.
+DosResult fillWindow(MessageBase& base, uint32_t offset) {
   ReadWindow& window = base.window;
   uint64_t end = static_cast<uint64_t>(window.start) + window.bytes.size();
   bool followsOn = !window.empty() && offset >= window.start && offset <= end + WINDOW_READ;
   size_t size = followsOn ? WINDOW_READ : SINGLE_READ;
   window.bytes.resize(size);
   size_t got = 0;
-  if (!dosReadAt(base.brd, offset, window.bytes.data(), size, got).ok()) {
+  if (DosResult read = dosReadAt(base.brd, offset, window.bytes.data(), size, got); !read.ok()) {
     window = ReadWindow{};
-    return false;
+    return read;
   }
   window.bytes.resize(got);
   window.start = offset;
   window.endsTheFile = got < size;
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,
-                          uint32_t slack, MessageHeaderRecord& header, Bytes& text) {
+DosResult readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,
+                               uint32_t slack, MessageHeaderRecord& header, Bytes& text) {
   ReadWindow& window = base.window;
   // Bytes the window holds were in the file when it was read, and stay;
   // where it ended may since have moved (the BBS appends), so a message
@@ -522,9 +520,13 @@ bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t tex
   for (bool fresh = false;; fresh = true) {
     header = MessageHeaderRecord{};
     text.clear();
-    if (fresh && !fillWindow(base, headerOffset)) return false;
+    if (fresh) {
+      if (DosResult read = fillWindow(base, headerOffset); !read.ok()) return read;
+    }
     if (!windowHolds(window, headerOffset, fresh ? 1 : MESSAGE_HEADER_SIZE)) {
-      if (fresh) return false;  // not a byte of the header there
+      if (fresh)  // not a byte of the header there
+        return DosResult{DOS_READ_PAST_END, "read", base.brd.hostPath,
+                         "no message header at offset " + std::to_string(headerOffset)};
       continue;
     }
     size_t from = static_cast<size_t>(headerOffset - window.start);
@@ -535,7 +537,7 @@ bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t tex
     uint64_t windowEnd = static_cast<uint64_t>(window.start) + window.bytes.size();
     if (textOffset >= headerOffset && textOffset + wanted <= windowEnd) {
       text.assign(window.bytes.data() + (textOffset - window.start), static_cast<size_t>(wanted));
-      return true;
+      return {};
     }
     if (!fresh) continue;
     if (window.endsTheFile && textOffset >= headerOffset && textOffset <= windowEnd) {
@@ -544,6 +546,6 @@ bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t tex
     } else {
       text = readMessageText(base, textOffset, static_cast<uint32_t>(wanted));
     }
-    return true;
+    return {};
   }
 }

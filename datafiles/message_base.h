@@ -155,9 +155,9 @@ struct MessageBase {
 };
 
 // Opens msgsPath + upper-cased fileName + ".BRD" and ".MIX" for reading and
-// writing, creating an empty file for each one that is missing. False (and
-// nothing left open) when either can be neither opened nor created.
-bool openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName);
+// writing, creating an empty file for each one that is missing. The failure
+// (nothing left open) when either can be neither opened nor created.
+DosResult openMessageBase(MessageBase& base, std::string_view msgsPath, std::string_view fileName);
 void closeMessageBase(MessageBase& base);
 
 // Index records from the start up to the first free slot or the end of the
@@ -293,10 +293,11 @@ bool walkIndex(MessageBase& base, IndexWalk& walk, IndexRecord& index, uint32_t&
 // text follows its header, as the mail processor and the BBS write them,
 // and in blocks of many messages while they come one behind the other
 // (ReadWindow).
-// False when not a byte of the header can be read; a header cut short by
-// the end of the file reads as zero behind the bytes there.
-bool readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,
-                          uint32_t slack, MessageHeaderRecord& header, Bytes& text);
+// The failure when not a byte of the header can be read (error 100 where
+// the file holds none there); a header cut short by the end of the file
+// reads as zero behind the bytes there.
+DosResult readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,
+                               uint32_t slack, MessageHeaderRecord& header, Bytes& text);
 // Both files on the disk itself (dosCommit): done at the end of an area,
 // before the mark says that its messages are stored. False when either
 // commit failed.
@@ -304,4 +305,4 @@ bool commitMessageBase(MessageBase& base);
 
 // Rewrites the index record at position k in place (after export) and
 // leaves the .MIX position behind it.
-bool rewriteIndexRecord(MessageBase& base, uint32_t position, const IndexRecord& index);
+DosResult rewriteIndexRecord(MessageBase& base, uint32_t position, const IndexRecord& index);

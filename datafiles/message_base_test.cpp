@@ -142,7 +142,7 @@ class MessageBaseFiles : public InScratchDirectory {
   void makeMsgs() { makeDirectories(scratch.file("MSGS")); }
   Bytes brd() { return fileBytes("MSGS/GENERAL.BRD"); }
   Bytes mix() { return fileBytes("MSGS/GENERAL.MIX"); }
-  bool open() { return openMessageBase(base, msgsPath(), "general"); }
+  bool open() { return openMessageBase(base, msgsPath(), "general").ok(); }
   bool append(std::string_view line, uint32_t serial) {
     MessageHeaderRecord header = tossedMessageHeader("From", "To", "Subject", "date");
     IndexRecord index = tossedIndexRecord(serial, fixedClock());
@@ -341,7 +341,7 @@ TEST_F(MessageBaseFiles, ExportReadsTheMessageAndRewritesItsStatusInPlace) {
   EXPECT_EQ(std::vector<std::string>{"second"}, readLineRecords(text.data(), text.size()));
 
   setIndexStatus(index, MIX_DONE);
-  ASSERT_TRUE(rewriteIndexRecord(base, 1, index));
+  ASSERT_TRUE(rewriteIndexRecord(base, 1, index).ok());
   IndexRecord next;
   EXPECT_FALSE(readNextIndexRecord(base, next));  // the position is behind record 1
   closeMessageBase(base);
@@ -463,7 +463,7 @@ TEST_F(MessageBaseFiles, TheIndexWalkGivesEveryWholeRecordAcrossBlocks) {
     ASSERT_EQ(seen + 1, indexSerial(index));
     // Marking the record behind the walk, as SCAN does, does not disturb it.
     setIndexStatus(index, 0x81);
-    ASSERT_TRUE(rewriteIndexRecord(base, position, index));
+    ASSERT_TRUE(rewriteIndexRecord(base, position, index).ok());
     ++seen;
   }
   EXPECT_EQ(records, seen);
@@ -501,7 +501,7 @@ TEST_F(MessageBaseFiles, AMessageIsReadForExportWhereverItsTextLies) {
     ASSERT_TRUE(open());
     MessageHeaderRecord read;
     Bytes readText;
-    ASSERT_TRUE(readMessageForExport(base, 1000, 16383, 256, read, readText)) << c.name;
+    ASSERT_TRUE(readMessageForExport(base, 1000, 16383, 256, read, readText).ok()) << c.name;
     closeMessageBase(base);
     EXPECT_EQ(header, fileOf(read)) << c.name;
     EXPECT_EQ(text.substr(0, c.expected), readText) << c.name;
@@ -514,9 +514,9 @@ TEST_F(MessageBaseFiles, AHeaderCutShortReadsAsZeroBehindTheEndOfTheFile) {
   ASSERT_TRUE(open());
   MessageHeaderRecord header;
   Bytes text;
-  ASSERT_TRUE(readMessageForExport(base, 1000, 16383, 256, header, text));
+  ASSERT_TRUE(readMessageForExport(base, 1000, 16383, 256, header, text).ok());
   EXPECT_EQ(Bytes(20, 0x44) + Bytes(313, 0), fileOf(header));
-  EXPECT_FALSE(readMessageForExport(base, 1020, 16383, 256, header, text));
+  EXPECT_FALSE(readMessageForExport(base, 1020, 16383, 256, header, text).ok());
 }
 
 // Messages of 3 KB one behind the other, far more than one read takes,
@@ -544,7 +544,7 @@ TEST_F(MessageBaseFiles, MessagesOneBehindTheOtherAreReadWholeInAnyOrder) {
   auto expectRead = [&](uint32_t k, const Bytes& now) {
     MessageHeaderRecord header;
     Bytes text;
-    ASSERT_TRUE(readMessageForExport(base, offsets[k], 16383, 256, header, text)) << k;
+    ASSERT_TRUE(readMessageForExport(base, offsets[k], 16383, 256, header, text).ok()) << k;
     EXPECT_EQ(now.substr(offsets[k], 333), fileOf(header)) << k;
     // The text and up to 256 bytes behind it, as far as the file goes.
     EXPECT_EQ(now.substr(offsets[k] + 333, 3000 + k + 256), text) << k;

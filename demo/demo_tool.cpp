@@ -39,7 +39,7 @@ void writeWhole(const std::string& dosPath, const Bytes& bytes) {
   checkIo(dosCommitReplace(file));
 }
 
-Bytes readWhole(const std::string& dosPath) {
+Bytes readDosFile(const std::string& dosPath) {
   DosFile file;
   checkIo(dosOpen(file, dosPath, OpenAccess::ReadOnly));
   int64_t size = 0;
@@ -124,7 +124,7 @@ void inboundMail(const std::string& holding) {
 
 void localMessageWaiting(const std::string& msgsPath) {
   MessageBase base;
-  if (!openMessageBase(base, msgsPath, "GENERAL")) return;
+  if (!openMessageBase(base, msgsPath, "GENERAL").ok()) return;
   uint32_t count = countIndexRecords(base);
   MessageHeaderRecord header =
       tossedMessageHeader("Ysla Marren", "All", "Welcome to the new echo host", "");
@@ -142,7 +142,7 @@ void localMessageWaiting(const std::string& msgsPath) {
 }
 
 void users(const std::string& dataPath) {
-  Bytes sysop = readWhole(dataPath + "user.lst").substr(USER_RECORD_SIZE, USER_RECORD_SIZE);
+  Bytes sysop = readDosFile(dataPath + "user.lst").substr(USER_RECORD_SIZE, USER_RECORD_SIZE);
   struct User {
     const char* name;
     int uploadKb, downloadKb, uploads, downloads, calls, posts;
@@ -174,7 +174,7 @@ void users(const std::string& dataPath) {
 }
 
 void fileAreas(const std::string& dataPath) {
-  Bytes areas = readWhole(dataPath + "uploads.dat");
+  Bytes areas = readDosFile(dataPath + "uploads.dat");
   Bytes utilities = areas.substr(FILE_AREA_RECORD_SIZE, FILE_AREA_RECORD_SIZE);
   putPString(utilities.data(), FA_AREA_NAME, "Utilities");
   putPString(utilities.data(), FA_LIST_NAME, "UTILS");
@@ -192,7 +192,7 @@ void fileAreas(const std::string& dataPath) {
 }
 
 void yesterday(const std::string& dataPath) {
-  Bytes day = readWhole(dataPath + "zlog.dat");
+  Bytes day = readDosFile(dataPath + "zlog.dat");
   putPString(day.data(), DS_DAY_DATE, "12/30/26");
   const std::pair<size_t, int> counts[] = {
       {DS_CALLERS_300, 0},    {DS_CALLERS_1200, 1},   {DS_CALLERS_2400, 4},
@@ -269,7 +269,7 @@ int night() {
 // ---- showing -----------------------------------------------------------
 
 int showMessage(const std::string& dosPath) {
-  Bytes bytes = readWhole(dosPath);
+  Bytes bytes = readDosFile(dosPath);
   if (bytes.size() < FIDO_HEADER_SIZE) return 1;
   const uint8_t* h = bytes.data();
   std::printf("From: %s (%d:%d/%d)\nTo:   %s\nSubj: %s\nDate: %s\n\n",

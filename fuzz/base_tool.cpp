@@ -51,7 +51,7 @@ BaseToolResult run(FuzzDrive& drive, const std::vector<std::string>& args,
                    std::initializer_list<int> codes) {
   FileTree before = snapshotTree(drive.root());
   int code = drive.run(MAIL_HOME, args, body);
-  checkExitCode(code, codes, ("talvenor-base " + args[0]).c_str());
+  checkExitCode(code, codes, ("talvenor-base " + args[0] + " (" + last.err + ")").c_str());
   checkFilesKept(before, snapshotTree(drive.root()));
   fuzzCheck(snapshotTree(drive.root()).size() == before.size(),
             "talvenor-base " + args[0] + " created a file");

@@ -54,7 +54,6 @@ bool finishArea(MailRun& run, AreaContext& area, const AreaEnd& end) {
     fault = AreaFault{"Error occurred while writing DOVRECAL.JNL", cleared};
   }
   reportAreaFault(run, fault->text, fault->cause);
-  if (holdsStep(run))
-    holdArea(run, area, formatMessage("its end could not be stored (%s)", fault->text.c_str()));
+  if (holdsStep(run)) holdArea(run, area, "its end could not be stored");
   return false;
 }

@@ -7,77 +7,18 @@
 #include <cstdio>
 #include <string>
 
+#include "mailproc/area_line.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/console.h"
 #include "mailproc/log.h"
-
-namespace {
-void writeAreaLine(AreaLineState& line) {
-  writeInColour(3, "Area: ");
-  setTextAttribute(11);
-  writeFormatted("%-8s  ", line.name.c_str());
-  writeInColour(2, "Type: ");
-  setTextAttribute(10);
-  writeFormatted("%-9s  ", line.type.c_str());
-  writeInColour(6, line.label);
-  line.resultColumn = whereX();
-  line.resultRow = whereY();
-  writeInColour(7, "Scanning...");
-}
-
-std::string formatList(const char* format, va_list arguments) {
-  va_list copy;
-  va_copy(copy, arguments);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (length <= 0) return {};
-  std::string text(static_cast<size_t>(length), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-  return text;
-}
-}  // namespace
 
 void beginAreaLine(MailRun& run, const AreaContext& context, std::string_view functionLabel) {
   run.areaLine.name = context.name;
   run.areaLine.type = areaTypeLabel(context);
   run.areaLine.label = functionLabel;
+  run.areaLine.open = false;
   if (run.options.quiet) return;
-  writeAreaLine(run.areaLine);
-}
-
-void showAreaFault(MailRun& run, std::string_view text) {
-  showAreaError(run.log, text);
-  // The fault keeps its own line: the area's progress and result go on
-  // below it instead of back on the line above, where they would leave the
-  // fault to be written over by the next area's line (and, once the screen
-  // scrolls, the remembered place would be the fault's own line).
-  writeText("\r\n");
-  if (!run.options.quiet) writeAreaLine(run.areaLine);
-}
-
-void showProgress(const MailRun& run, const char* format, ...) {
-  if (run.options.quiet) return;
-  va_list arguments;
-  va_start(arguments, format);
-  std::string text = formatList(format, arguments);
-  va_end(arguments);
-  gotoXY(run.areaLine.resultColumn, run.areaLine.resultRow);
-  writeText(text);
-  clearToEndOfLine();
-}
-
-void endAreaLine(const MailRun& run, const char* format, ...) {
-  if (run.options.quiet) return;
-  va_list arguments;
-  va_start(arguments, format);
-  std::string text = formatList(format, arguments);
-  va_end(arguments);
-  gotoXY(run.areaLine.resultColumn, run.areaLine.resultRow);
-  // A result shorter than "Scanning..." (RESET's "Message #1") must not
-  // leave the tail of it standing behind.
-  clearToEndOfLine();
-  setTextAttribute(14);
-  writeText(text);
+  drawAreaLine(run);
 }
 
 void logArea(MailRun& run, const char* format, int count, ...) {
@@ -121,6 +62,8 @@ void finishFunction(MailRun& run, const char* consoleFormat, const char* logForm
   va_end(arguments);
   setTextAttribute(15);
   if (!run.options.quiet) writeText("\r\n");
+  // The row may hold older text (a report that ran over several rows).
+  clearToEndOfLine();
   writeText(consoleText);
   writeLog(run.log, logText);
 }

@@ -5,27 +5,16 @@
 #include <functional>
 #include <string_view>
 
+#include "mailproc/area_line.h"
 #include "mailproc/area_walk.h"
 #include "mailproc/mail_run.h"
 
 // --- Report of an area (console; nothing in quiet mode) --------------------
 
 // "Area: NAME      Type: EchoMail   " + functionLabel, then "Scanning...";
-// the place after the label is remembered for the progress and the result.
+// the place after the label is remembered for the progress and the result
+// (area_line.h: showProgress, endAreaLine, showAreaFault).
 void beginAreaLine(MailRun& run, const AreaContext& context, std::string_view functionLabel);
-// A fault met in the middle of an area (a message that could not be
-// written): showAreaError (console and log), then the line is ended and,
-// unless quiet, the area line begun again below it, so that the fault
-// stays readable on the screen and in a transcript.
-void showAreaFault(MailRun& run, std::string_view text);
-// Progress text at the remembered place, rest of the line cleared.
-void showProgress(const MailRun& run, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
-// The result at the remembered place in attribute 14 (the rest of the
-// line cleared first), e.g.
-// endAreaLine(run, "%d of %d messages\r\n", handled, found).
-void endAreaLine(const MailRun& run, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
 // The area's log line, e.g. logArea(run, "Inbound - %s: %d of %d messages",
 // tossed, name, tossed, found): written when logLevel > 0 and (logLevel
 // = 2 or count > 0).

@@ -55,7 +55,7 @@ void readCommandLine(MailOptions& o, const std::vector<std::string>& words) {
   argv.reserve(words.size() + 1);
   argv.emplace_back("DOVRECAL");
   argv.insert(argv.end(), words.begin(), words.end());
-  int count = parseOptions(argv, table, sizeof table / sizeof table[0], true);
+  int count = parseOptionTable(argv, table, sizeof table / sizeof table[0], true);
 
   o.useBios = useBios != 0;
   o.deletionEnabled = deletion != 0;

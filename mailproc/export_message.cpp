@@ -77,13 +77,10 @@ bool buildExport(MailRun& run, const AreaContext& area, MessageBase& base, const
   // its bytes go out.
   MessageHeaderRecord header;
   Bytes text;
-  forgetDosFailure();
   // A line record that begins before the limit is read whole.
-  if (!readMessageForExport(base, indexHeaderOffset(index), MAX_EXPORTED_TEXT, 1 + MAX_LINE_CONTENT,
-                            header, text)) {
-    cause = lastDosFailure();
-    return false;
-  }
+  cause = readMessageForExport(base, indexHeaderOffset(index), MAX_EXPORTED_TEXT,
+                               1 + MAX_LINE_CONTENT, header, text);
+  if (!cause.ok()) return false;
   uint32_t limit = std::min(headerTextLength(header), MAX_EXPORTED_TEXT);
   uint8_t* body = run.workBuffers.converted.get();
   size_t bodyLength = buildOutboundBody(outboundRules(area, index), text.data(), text.size(), limit,

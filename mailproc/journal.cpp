@@ -258,9 +258,7 @@ void openJournal(MailRun& run) {
       fault = AreaFault{"Error occurred while writing DOVRECAL.JNL", cleared};
     }
     reportRunFault(run, fault->text, fault->cause);
-    holdArea(run, area,
-             formatMessage("the %s cut short by the last run could not be finished",
-                           stepName(steps[k])));
+    holdArea(run, area, "the last run's step could not be finished");
   }
   journal.slot = -1;
 }
@@ -274,10 +272,7 @@ bool isAreaHeld(const MailRun& run, const AreaContext& area) {
 void reportHeldArea(MailRun& run, const AreaContext& area) {
   for (const HeldArea& held : run.journal.held) {
     if (held.recordIndex != area.recordIndex || held.name != area.name) continue;
-    showAreaError(run.log, formatMessage("%s is held back: %s; DOVRECAL.JNL keeps its step for "
-                                         "the next run",
-                                         area.name.c_str(), held.why.c_str()));
-    writeText("\r\n");
+    showAreaFault(run, formatMessage("%s is held back: %s", area.name.c_str(), held.why.c_str()));
     return;
   }
 }

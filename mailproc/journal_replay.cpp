@@ -18,10 +18,10 @@
 
 namespace {
 
-AreaFault baseNotOpened(const MailRun& run, const AreaContext& area) {
+AreaFault baseNotOpened(const MailRun& run, const AreaContext& area, const DosResult& cause) {
   return AreaFault{formatMessage("Could not open the message base %s%s.BRD / .MIX",
                                  run.msgsPath.c_str(), area.name.c_str()),
-                   lastDosFailure()};
+                   cause};
 }
 
 // The mark stored as value, unless it holds it already: a mark file that
@@ -38,8 +38,8 @@ AreaEnd markEnd(AreaContext& area, int16_t value, bool markMessage) {
 
 std::optional<AreaFault> replayAppend(MailRun& run, AreaContext& area, const AppendStep& step) {
   MessageBase base;
-  forgetDosFailure();
-  if (!openMessageBase(base, run.msgsPath, area.name)) return baseNotOpened(run, area);
+  if (DosResult opened = openMessageBase(base, run.msgsPath, area.name); !opened.ok())
+    return baseNotOpened(run, area, opened);
   AppendSpan span{step.brdStart, step.brdEnd, step.mixStart, step.mixEnd, step.firstSlot};
   std::optional<AreaFault> fault;
   if (DosResult taken = takeBackAppend(base, span); !taken.ok()) {
@@ -105,8 +105,8 @@ std::optional<AreaFault> replayExport(MailRun& run, AreaContext& area, const Exp
   std::sort(files.begin(), files.end(),
             [](const HoldingMessage& a, const HoldingMessage& b) { return a.number < b.number; });
   MessageBase base;
-  forgetDosFailure();
-  if (!openMessageBase(base, run.msgsPath, area.name)) return baseNotOpened(run, area);
+  if (DosResult opened = openMessageBase(base, run.msgsPath, area.name); !opened.ok())
+    return baseNotOpened(run, area, opened);
   std::vector<Candidate> candidates = exportCandidates(base, step.firstPosition);
   size_t next = 0;
   int16_t lastWhole = step.markBefore;
@@ -142,9 +142,10 @@ std::optional<AreaFault> replayExport(MailRun& run, AreaContext& area, const Exp
       uint8_t status = indexStatus(index);
       if (!(status & MIX_DONE)) {
         setIndexStatus(index, sentStatus(area, status));
-        if (!rewriteIndexRecord(base, candidates[k].position, index)) {
+        if (DosResult marked = rewriteIndexRecord(base, candidates[k].position, index);
+            !marked.ok()) {
           fault = AreaFault{formatMessage("Error occurred while writing %s.MIX", area.name.c_str()),
-                            lastDosFailure()};
+                            marked};
           break;
         }
       }

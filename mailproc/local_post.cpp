@@ -1,11 +1,14 @@
 #include "mailproc/local_post.h"
 
+#include <array>
+
 #include "datafiles/boards.h"
 #include "mailproc/area_end.h"
 #include "mailproc/console.h"
 #include "mailproc/mail_run.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
+#include "platform/dos_sync.h"
 
 namespace {
 
@@ -13,6 +16,23 @@ AreaFault writeFault(const AreaContext& area, AppendResult result) {
   return AreaFault{formatMessage("Error occurred while writing %s.%s", area.name.c_str(),
                                  result == AppendResult::IndexNotWritten ? "MIX" : "BRD"),
                    lastDosFailure()};
+}
+
+// After a clearing that failed: whether the slot still holds the step
+// whole, so that the next run takes the message back. A clearing cut short
+// in the middle leaves a slot that holds no step: once that is on the disk
+// the message is stored, and a caller told otherwise would post it again.
+bool stepStillRecorded(MailRun& run, const AppendStep& step) {
+  std::array<uint8_t, JOURNAL_RECORD_SIZE> ours{}, there{};
+  encodeStep(step, ours.data());
+  size_t got = 0;
+  int64_t offset = static_cast<int64_t>(run.journal.slot) * JOURNAL_RECORD_SIZE;
+  if (run.journal.slot < 0 ||
+      !dosReadAt(run.journal.file, offset, there.data(), there.size(), got).ok() ||
+      got != there.size() || there == ours)
+    return true;
+  JournalStep left;
+  return decodeStep(there.data(), left) || !dosCommitData(run.journal.file).ok();
 }
 
 std::optional<AreaFault> append(MailRun& run, AreaContext& area, LocalPost& post,
@@ -59,7 +79,7 @@ std::optional<AreaFault> append(MailRun& run, AreaContext& area, LocalPost& post
   end.base = &base;
   end.record = true;
   if (std::optional<AreaFault> fault = storeAreaEnd(run, area, end)) return fault;
-  if (DosResult cleared = clearStep(run); !cleared.ok())
+  if (DosResult cleared = clearStep(run); !cleared.ok() && stepStillRecorded(run, step))
     return AreaFault{"Error occurred while writing DOVRECAL.JNL", cleared};
   posted.serial = serial;
   posted.slot = plan.slotPosition;
@@ -83,11 +103,10 @@ std::optional<AreaFault> postLocalMessage(LocalPost& post, PostedMessage& posted
                      DosResult{}};
   if (std::optional<AreaFault> fault = openJournalForArea(run, area)) return fault;
   MessageBase base;
-  forgetDosFailure();
-  if (!openMessageBase(base, run.msgsPath, area.name))
+  if (DosResult opened = openMessageBase(base, run.msgsPath, area.name); !opened.ok())
     return AreaFault{formatMessage("Could not open the message base %s%s.BRD / .MIX",
                                    run.msgsPath.c_str(), area.name.c_str()),
-                     lastDosFailure()};
+                     opened};
   std::optional<AreaFault> fault = append(run, area, post, posted, base);
   closeMessageBase(base);
   return fault;

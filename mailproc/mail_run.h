@@ -39,6 +39,9 @@ struct AreaLineState {
   std::string name;
   std::string type;
   std::string label;
+  // Drawn and waiting for its result: a report in between draws it again
+  // below itself.
+  bool open = false;
 };
 
 // An area held back by a step that could not be finished (journal.h).

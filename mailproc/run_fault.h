@@ -25,18 +25,22 @@ constexpr int EXIT_COMPLETED_WITH_FAULTS = 2;
 constexpr int EXIT_LOCKED = 4;
 
 // A fault inside an area, while its line is on the console: showAreaFault
-// (the text on a line of its own, logged), the line on standard error,
-// and the run counted as faulty. cause names the operation and the host
-// path; when it is ok() (nothing below said why), the line has the text
-// alone.
+// (the text on rows of its own, logged), the line on standard error, and
+// the run counted as faulty. cause names the operation and the host path;
+// when it is ok() (nothing below said why), the line has the text alone.
+// Where standard error is the screen's own terminal (errorsShareTheScreen),
+// the report is shown once: on the console, with what the line on standard
+// error would add.
 void reportAreaFault(MailRun& run, std::string_view text, const DosResult& cause);
-// The same for a fault outside an area line (BOARDS.DAT, a command):
-// showAreaError, then the console goes on on a new line.
+// The same for a fault outside an area line (BOARDS.DAT, a command, a step
+// of the journal): the console goes on on a new row.
 void reportRunFault(MailRun& run, std::string_view text, const DosResult& cause);
 
 // One line on standard error: the program's name, ": ", the text; the
 // screen's pending output is handed out first, so the two streams read in
-// order when they go to one place.
+// order when they go to one place. Where standard error is the screen's
+// own terminal, the line is written through the screen instead, on rows of
+// its own.
 void writeErrorLine(std::string_view text);
 // The text of a cause for that line: "error 101: write /path: No space
 // left on device"; empty for a result that is ok().

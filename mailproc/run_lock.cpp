@@ -7,28 +7,12 @@
 
 #include "mailproc/console.h"
 #include "mailproc/run_fault.h"
+#include "mailproc/seconds_setting.h"
 #include "platform/file_lock.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
-
-// How often a waiting run looks again.
-constexpr auto POLL_INTERVAL = std::chrono::milliseconds(100);
-
-int lockWaitSeconds() {
-  const char* text = std::getenv("TALVENOR_LOCK_WAIT");
-  if (!text) return DEFAULT_LOCK_WAIT_SECONDS;
-  char* end = nullptr;
-  long seconds = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || seconds < 0 || seconds > 86400) {
-    writeErrorLine(std::string("TALVENOR_LOCK_WAIT=\"") + text +
-                   "\" is not a number of seconds from 0 to 86400; waiting " +
-                   std::to_string(DEFAULT_LOCK_WAIT_SECONDS));
-    return DEFAULT_LOCK_WAIT_SECONDS;
-  }
-  return static_cast<int>(seconds);
-}
 
 [[noreturn]] void stopLocked(const std::string& shown, const std::string& detail) {
   writeInColour(15, "Error: ");
@@ -39,6 +23,10 @@ int lockWaitSeconds() {
 }
 
 }  // namespace
+
+int lockWaitSeconds() {
+  return secondsSetting("TALVENOR_LOCK_WAIT", DEFAULT_LOCK_WAIT_SECONDS);
+}
 
 void lockInstallation(MailRun& run) {
   std::string dosPath = run.dataPath + LOCK_FILE_NAME;
@@ -53,7 +41,7 @@ void lockInstallation(MailRun& run) {
     flushScreen();  // seen while it waits
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
     while (attempt == LockAttempt::HeldElsewhere && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(POLL_INTERVAL);
+      std::this_thread::sleep_for(LOCK_POLL_INTERVAL);
       attempt = tryLockFile(run.lock, dosPath, failure);
     }
     if (attempt == LockAttempt::HeldElsewhere) {

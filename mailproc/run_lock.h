@@ -11,11 +11,20 @@
 // with EXIT_LOCKED and touches nothing.
 #pragma once
 
+#include <chrono>
+
 #include "mailproc/mail_run.h"
 
 // The file's name in the DATA directory.
 inline constexpr char LOCK_FILE_NAME[] = "DOVRECAL.LCK";
 constexpr int DEFAULT_LOCK_WAIT_SECONDS = 300;
+// How often a waiting run looks again.
+constexpr auto LOCK_POLL_INTERVAL = std::chrono::milliseconds(100);
+
+// The wait of TALVENOR_LOCK_WAIT; a value that is no number of seconds
+// from 0 to 86400 is reported on standard error and the default taken.
+// talvenor-base's post waits as a run does.
+int lockWaitSeconds();
 
 // Takes the lock into run.lock, waiting as above. Ends the program with
 // EXIT_LOCKED when the wait runs out, and with a fatal error when the

@@ -158,10 +158,9 @@ bool markExported(MailRun& run, const AreaContext& area, MessageBase& base,
     return false;
   }
   for (const Exported& sent : exported) {
-    forgetDosFailure();
-    if (!rewriteIndexRecord(base, sent.position, sent.index)) {
+    if (DosResult marked = rewriteIndexRecord(base, sent.position, sent.index); !marked.ok()) {
       reportAreaFault(run, formatMessage("Error occurred while writing %s.MIX", area.name.c_str()),
-                      lastDosFailure());
+                      marked);
       return false;
     }
   }
@@ -196,14 +195,14 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
   int examined = 0;
   std::vector<Exported> exported;
   MessageBase base;
-  forgetDosFailure();
   // Nothing can be exported into a holding directory that cannot be listed.
-  bool opened = listed && openMessageBase(base, run.msgsPath, area.name);
-  if (listed && !opened) {
+  DosResult openedBase = listed ? openMessageBase(base, run.msgsPath, area.name) : DosResult{};
+  bool opened = listed && openedBase.ok();
+  if (!openedBase.ok()) {
     reportAreaFault(run,
                     formatMessage("Could not open the message base %s%s.BRD / .MIX",
                                   run.msgsPath.c_str(), area.name.c_str()),
-                    lastDosFailure());
+                    openedBase);
   }
   bool held = false;
   if (opened) {

@@ -270,13 +270,13 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
   int highest = highestUsableNumber(messages);
   int tossed = 0;
   MessageBase base;
-  forgetDosFailure();
-  bool opened = found > 0 && openMessageBase(base, run.msgsPath, area.name);
-  if (found > 0 && !opened) {
+  DosResult openedBase = found > 0 ? openMessageBase(base, run.msgsPath, area.name) : DosResult{};
+  bool opened = found > 0 && openedBase.ok();
+  if (!openedBase.ok()) {
     reportAreaFault(run,
                     formatMessage("Could not open the message base %s%s.BRD / .MIX",
                                   run.msgsPath.c_str(), area.name.c_str()),
-                    lastDosFailure());
+                    openedBase);
   }
   // The end of the area: the base on the disk before the mark that says
   // its messages are stored, then the record with the next serial, then
@@ -303,6 +303,8 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
   }
   if (!isAreaHeld(run, area) && finishArea(run, area, end) && opened)
     settleWaitingInbound(area, waiting);
+  // Held back, what it stored is taken back by the next run.
+  if (isAreaHeld(run, area)) tossed = 0;
   closeMessageBase(base);
   endAreaLine(run, "%d of %d messages\r\n", tossed, found);
   logArea(run, "Inbound - %s: %d of %d messages", tossed, area.name.c_str(), tossed, found);
@@ -330,6 +332,8 @@ void tossInbound(MailRun& run) {
   const MailOptions& o = run.options;
   if (!o.xmailOnly) runCommand(run, o.echoTossCommand);
   if (!o.echoMailOnly) runCommand(run, o.groupTossCommand);
+  // A setting not understood is said before any area line is drawn.
+  unfinishedWaitSeconds();
   TossTotals totals;
   runFunctionFrame(run, "Tossing inbound messages...\r\n",
                    [&run, &totals](AreaContext& area) { tossArea(run, area, totals); });

@@ -703,7 +703,11 @@ TEST_F(TossFullDiskTest, AFullDiskDuringAllKeepsWhatTossLeftFromPurge) {
   runWithFullDisk("GENERAL.BRD", MESSAGE_SIZE + 100, transcript, {"ALL"});
   std::string kept =
       "Kept 3.MSG to 4.MSG in C:\\BBS\\MAIL\\GENERAL\\: not tossed into the base yet";
-  EXPECT_THAT(transcript, HasSubstr(kept));
+  // Longer than a row: wrapped at a blank, the rest indented below.
+  EXPECT_THAT(
+      transcript,
+      HasSubstr("  -   Kept 3.MSG to 4.MSG in C:\\BBS\\MAIL\\GENERAL\\: not tossed into the\n"
+                "      base yet   -\n"));
   EXPECT_THAT(site.log(), HasSubstr(kept));
   EXPECT_THAT(transcript, HasSubstr("Purged: 1 of 3 messages"));
   EXPECT_TRUE(site.exists("MAIL/GENERAL/3.MSG"));

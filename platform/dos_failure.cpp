@@ -17,6 +17,11 @@ DosResult dosFailure(int dosError, std::string_view operation, const std::string
   return lastFailure;
 }
 
+DosResult hostFailure(std::string_view operation, const std::string& hostPath, int hostErrno) {
+  return DosResult{dosErrorFromHostError(hostErrno), std::string(operation), hostPath,
+                   std::strerror(hostErrno)};
+}
+
 DosResult dosHostFailure(std::string_view operation, const std::string& hostPath, int hostErrno) {
   return dosFailure(dosErrorFromHostError(hostErrno), operation, hostPath, hostErrno);
 }

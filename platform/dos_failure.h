@@ -18,5 +18,9 @@ void forgetDosFailure();
 // last; hostErrno (0 when the host said nothing) gives the host's message.
 DosResult dosFailure(int dosError, std::string_view operation, const std::string& hostPath,
                      int hostErrno);
+// The failure the host reported by hostErrno, with the DOS error that
+// stands for it, not kept as the last: for a step whose failure its caller
+// reports on its own (a replacement, a directory sync).
+DosResult hostFailure(std::string_view operation, const std::string& hostPath, int hostErrno);
 // dosFailure with the DOS error that stands for the host's errno.
 DosResult dosHostFailure(std::string_view operation, const std::string& hostPath, int hostErrno);

@@ -286,7 +286,7 @@ DosResult dosTruncate(DosFile& file) {
 bool dosReadTextLine(DosFile& file, std::string& line, size_t maxChars) {
   line.clear();
   if (!file.isOpen() || file.sawCtrlZ) return false;
-  auto nextByte = [&file]() -> int {
+  auto nextTextByte = [&file]() -> int {
     if (file.textPosition >= file.textBuffer.size()) {
       file.textBuffer.resize(4096);
       file.textPosition = 0;
@@ -299,19 +299,19 @@ bool dosReadTextLine(DosFile& file, std::string& line, size_t maxChars) {
     }
     return static_cast<unsigned char>(file.textBuffer[file.textPosition++]);
   };
-  auto peekByte = [&file, &nextByte]() -> int {
-    int c = nextByte();
+  auto peekByte = [&file, &nextTextByte]() -> int {
+    int c = nextTextByte();
     if (c >= 0) --file.textPosition;
     return c;
   };
   while (line.size() < maxChars) {
-    int c = nextByte();
+    int c = nextTextByte();
     if (c < 0) break;
     if (c == 0x1A) {
       file.sawCtrlZ = true;
       break;
     }
-    if (c == '\r' && peekByte() == '\n') c = nextByte();
+    if (c == '\r' && peekByte() == '\n') c = nextTextByte();
     line.push_back(static_cast<char>(c));
     if (c == '\n') break;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
 #include "platform/drives.h"
 
 namespace {
@@ -35,11 +36,6 @@ std::vector<Pending> pending;
 // with very many puts them in place in groups.
 std::vector<DosFile> finished;
 constexpr size_t MAX_FINISHED = 64;
-
-DosResult failHost(std::string_view operation, const std::string& hostPath, int hostErrno) {
-  return DosResult{dosErrorFromHostError(hostErrno), std::string(operation), hostPath,
-                   std::strerror(hostErrno)};
-}
 
 std::string directoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -124,14 +120,14 @@ DosResult keepOldTail(DosFile& file) {
   int old = ::open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (old < 0) {
     if (errno == ENOENT) return {};
-    return failHost("read", file.hostPath, errno);
+    return hostFailure("read", file.hostPath, errno);
   }
   struct stat info;
   off_t end = ::lseek(file.fd, 0, SEEK_END);
   if (fstat(old, &info) != 0 || end < 0) {
     int saved = errno;
     ::close(old);
-    return failHost("read", file.hostPath, saved);
+    return hostFailure("read", file.hostPath, saved);
   }
   DosResult result;
   if (info.st_size > end && ::lseek(old, end, SEEK_SET) == end) {
@@ -140,7 +136,7 @@ DosResult keepOldTail(DosFile& file) {
       ssize_t n = ::read(old, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        result = failHost("read", file.hostPath, errno);
+        result = hostFailure("read", file.hostPath, errno);
         break;
       }
       if (n == 0) break;
@@ -173,7 +169,7 @@ DosResult writeOutRest(DosFile& file) {
 // The whole content on the disk, then under the old file's name.
 DosResult putInPlace(DosFile& file) {
   if (::fsync(file.fd) != 0) {
-    DosResult failed = failHost("write", file.hostPath, errno);
+    DosResult failed = hostFailure("write", file.hostPath, errno);
     giveUp(file);
     return failed;
   }
@@ -182,12 +178,12 @@ DosResult putInPlace(DosFile& file) {
   file.fd = -1;
   if (closed != 0) {
     giveUp(file);
-    return failHost("close", file.hostPath, saved);
+    return hostFailure("close", file.hostPath, saved);
   }
   if (::rename(file.replacementPath.c_str(), file.hostPath.c_str()) != 0) {
     saved = errno;
     giveUp(file);
-    return failHost("rename", file.hostPath, saved);
+    return hostFailure("rename", file.hostPath, saved);
   }
   forget(file.replacementPath);
   file.replacementPath.clear();
@@ -229,7 +225,7 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath, OldTail t
     if (realpath(target.c_str(), resolved)) target = resolved;
   }
   bool existed = stat(target.c_str(), &info) == 0;
-  if (!existed && errno != ENOENT) return failHost("create", hostPath, errno);
+  if (!existed && errno != ENOENT) return hostFailure("create", hostPath, errno);
   if (existed && S_ISDIR(info.st_mode))
     return DosResult{DOS_ACCESS_DENIED, "create", hostPath, std::strerror(EISDIR)};
   if (existed && (info.st_mode & S_IWUSR) == 0)
@@ -250,7 +246,7 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath, OldTail t
     if (saved == ENOENT)
       return DosResult{DOS_PATH_NOT_FOUND, "create", hostPath, std::strerror(saved)};
     // The directory refuses new entries: name the file that could not be made.
-    return failHost("create a temporary file", temporary, saved);
+    return hostFailure("create a temporary file", temporary, saved);
   }
   struct stat made;
   if (existed) {
@@ -266,7 +262,7 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath, OldTail t
       int saved = errno;
       ::close(fd);
       ::unlink(temporary.c_str());
-      return failHost("create", hostPath, saved);
+      return hostFailure("create", hostPath, saved);
     }
   }
   if (fstat(fd, &made) != 0) made = {};

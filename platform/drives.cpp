@@ -95,7 +95,7 @@ bool lookUpEntry(const std::string& directory, const std::string& name, std::str
   return false;
 }
 
-bool isDirectory(const std::string& hostPath) {
+bool isHostDirectory(const std::string& hostPath) {
   struct stat info;
   return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -285,13 +285,13 @@ int resolveParts(DosPathParts split, PathUse use, std::string& hostPath, bool tr
         hostPath = joinHost(root, components);
         return DOS_PATH_NOT_FOUND;
       }
-      if (!isLast && (!trustCache || isLink) && !isDirectory(joinHost(root, components))) {
+      if (!isLast && (!trustCache || isLink) && !isHostDirectory(joinHost(root, components))) {
         hostPath = joinHost(root, components);
         return DOS_PATH_NOT_FOUND;
       }
       continue;
     }
-    if (!isLast || !isDirectory(directory)) {
+    if (!isLast || !isHostDirectory(directory)) {
       components.push_back(part);
       hostPath = joinHost(root, components);
       return DOS_PATH_NOT_FOUND;

@@ -72,7 +72,7 @@ TEST(OutputOrder, StandardErrorAndCommandsKeepTheirPlaceAmongTheConsoleLines) {
          return dovrecalIn(site, {"TOSS"});
        },
        2,
-       {"   Holding directory C:\\BBS\\MAIL\\NOWHERE\\ not found (on the host ",
+       {"   Holding directory C:\\BBS\\MAIL\\NOWHERE\\ not found (on the host\n",
         "\ndovrecal: Holding directory C:\\BBS\\MAIL\\NOWHERE\\ not found", "\nArea: SECOND ",
         "\nInbound totals: 1 of 1 messages tossed\n",
         "dovrecal: Completed with 1 fault; exit code 2\n"}},

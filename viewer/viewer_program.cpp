@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/program_info.h"
+#include "platform/host_file.h"
 #include "platform/host_path_lookup.h"
 #include "viewer/colour_text.h"
 #include "viewer/rendering.h"
@@ -22,32 +23,6 @@ const char USAGE[] =
     "  --html     write an HTML page of FILE to standard output\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
-
-// The whole file, or false with errno set.
-bool readHostFile(const std::string& path, Bytes& bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  uint8_t buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int saved = errno;
-      close(fd);
-      errno = saved;
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
-}
-
-std::string baseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 ViewerResult usageError(const std::string& message) {
   return {2, "", std::string(VIEWER_NAME) + ": " + message + "\n" + USAGE};
@@ -99,7 +74,7 @@ ViewerResult runViewer(const std::vector<std::string>& args, bool stdoutIsTermin
     }
     std::vector<ColourLine> lines = parseColourText(bytes);
     if (html)
-      result.out += renderHtmlPage(lines, baseName(file));
+      result.out += renderHtmlPage(lines, lastPathComponent(file));
     else
       result.out += colour ? renderForTerminal(lines) : renderPlain(lines);
   }

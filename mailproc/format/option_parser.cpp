@@ -84,8 +84,8 @@ size_t applyOption(const OptionEntry& row, const std::string& argument, size_t l
   }
 }
 
-int parseOptions(std::vector<std::string>& argv, const OptionEntry* table, size_t tableSize,
-                 bool caseFold) {
+int parseOptionTable(std::vector<std::string>& argv, const OptionEntry* table, size_t tableSize,
+                     bool caseFold) {
   size_t out = 1;
   for (size_t i = 1; i < argv.size(); ++i) {
     if (!isOptionGroup(argv[i])) {

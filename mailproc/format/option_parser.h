@@ -32,8 +32,8 @@ struct OptionEntry {
 // argv[0] is the program; argv[1..] are examined. On return argv holds the
 // program and the arguments that were not options, in their order; the
 // result is their number plus one (argv.size()).
-int parseOptions(std::vector<std::string>& argv, const OptionEntry* table, size_t tableSize,
-                 bool caseFold);
+int parseOptionTable(std::vector<std::string>& argv, const OptionEntry* table, size_t tableSize,
+                     bool caseFold);
 
 // The first row whose letter is the given one, or nullptr.
 const OptionEntry* findOption(char letter, const OptionEntry* table, size_t tableSize);

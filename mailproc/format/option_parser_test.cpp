@@ -29,7 +29,7 @@ Parsed parse(std::vector<std::string> args, bool caseFold = true) {
   };
   std::vector<std::string> argv{"PROG"};
   argv.insert(argv.end(), args.begin(), args.end());
-  parsed.count = parseOptions(argv, table, 5, caseFold);
+  parsed.count = parseOptionTable(argv, table, 5, caseFold);
   parsed.words.assign(argv.begin() + 1, argv.end());
   return parsed;
 }
@@ -126,7 +126,7 @@ TEST(OptionParser, ASignAfterTheIntegerLetterIsStoredThenReadAsALetter) {
   const OptionEntry table[] = {{'V', OPTION_INTEGER, &v}};
   std::vector<std::string> argv{"PROG", "-V-1"};
   ::testing::internal::CaptureStderr();
-  EXPECT_THROW(parseOptions(argv, table, 1, true), ProgramExit);
+  EXPECT_THROW(parseOptionTable(argv, table, 1, true), ProgramExit);
   EXPECT_TRUE(namesTheLetterThenTheArgument(::testing::internal::GetCapturedStderr(), '-', "-V-1"));
   EXPECT_EQ(-1, v);
 }
@@ -136,7 +136,7 @@ TEST(OptionParser, ARowOfAnUnknownTypeIsAnInternalErrorAndParsingGoesOn) {
   const OptionEntry table[] = {{'X', 9, &bad}, {'B', OPTION_BOOLEAN, &b}};
   std::vector<std::string> argv{"PROG", "-XB", "WORD"};
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(2, parseOptions(argv, table, 2, true));
+  EXPECT_EQ(2, parseOptionTable(argv, table, 2, true));
   EXPECT_EQ("getargs() internal error (bad type)\n", ::testing::internal::GetCapturedStderr());
   EXPECT_EQ(1, b);
   EXPECT_EQ(0, bad);
