@@ -176,10 +176,8 @@ TEST(DovrecalPowerCutTest, WithSyncsIgnoredTheNextNightIsFoundWanting) {
   if (!powerCutRecorderAvailable()) GTEST_SKIP() << powerCutRecorderMissing();
   PowerCutModel model;
   model.fsyncIgnored = true;
-  size_t last = 0;
-  PowerCutTally tally = cutNight({"ALL", {}, 0}, model, 0, [&last](const PowerCutState& state) {
-    last = std::max(last, state.boundary);
-    return state.variant == "all unsynced lost" || state.variant == "data lost, entries kept";
+  PowerCutTally tally = cutNight({"ALL", {}, 0}, model, 0, [](const PowerCutState& state) {
+    return state.variant == "all unsynced lost";
   });
   reportFindings(tally.report("ALL, syncs ignored", 1));
   EXPECT_GT(tally.failed(), 0) << tally.report("ALL, syncs ignored");
