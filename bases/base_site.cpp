@@ -9,7 +9,6 @@
 #include "mailproc/run_fault.h"
 #include "platform/ascii.h"
 #include "platform/dos_errors.h"
-#include "platform/dos_failure.h"
 #include "platform/dos_open.h"
 
 void failTool(const std::string& message, int exitCode) {
@@ -35,8 +34,9 @@ BoardSite locateSite() {
         "STATUS.DAT not found in the current directory or on PATH (run talvenor-base in the "
         "BBS home, where DOVRECAL runs; TALVENOR_DRIVES maps its drives)");
   SystemConfigRecord config;
-  if (readStatusFile(*status, config) != LoadResult::Loaded)
-    failOn("could not read " + *status, lastDosFailure());
+  DosResult cause;
+  if (readStatusFile(*status, config, &cause) != LoadResult::Loaded)
+    failOn("could not read " + *status, cause);
   BoardSite site;
   site.statusPath = *status;
   site.dataPath = fromPString(config.bytes.data(), SC_DATA_PATH);
