@@ -56,6 +56,10 @@ void checkLineRecords(Checker& checker, BrdWindow& window, const BaseMessage& m,
     int64_t pieceLength = std::min(length - at, TEXT_PIECE);
     const uint8_t* piece = brdBytes(window, from + at, static_cast<size_t>(pieceLength));
     int64_t k = 0;
+    // Up to here a record lies wholly inside the piece whatever its length:
+    // the walk needs no bound check but its mark.
+    int64_t safe = pieceLength - 2 - static_cast<int64_t>(MAX_LINE_CONTENT);
+    while (k <= safe && piece[k] == LINE_MARK) k += 2 + piece[k + 1];
     // Whole records inside the piece; one that reaches past it starts the
     // next piece, unless the piece ends the text.
     while (k < pieceLength) {

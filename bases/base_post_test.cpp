@@ -217,6 +217,21 @@ std::string postInvariants(const DovrecalHome& home, Expected expected) {
   return "";
 }
 
+// The post's body in-process, its "Posted to ..." line kept out of the
+// test's own output.
+FullDiskResult runQuietly(const FullDiskRun& run) {
+  std::fflush(stdout);
+  int saved = ::dup(STDOUT_FILENO);
+  int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, STDOUT_FILENO);
+  FullDiskResult result = runOnFullDisk(runBaseTool, run);
+  std::fflush(stdout);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(null);
+  ::close(saved);
+  return result;
+}
+
 // The writes of a post, all files together: the journal's step (128), the
 // header and text (333 + 13), the index record (26), the area record
 // (256), the cleared step (128). A disk full in the middle of the cleared
@@ -245,7 +260,7 @@ TEST(BasePost, AFullDiskAtAnyByteOfAPostLosesAndDoublesNothing) {
     run.args = {
         "post", "GENERAL", "--from", "Sysop", "--subject", SUBJECT, home.file("notice.txt")};
     run.room = room;
-    FullDiskResult post = runOnFullDisk(runBaseTool, run);
+    FullDiskResult post = runQuietly(run);
     std::string broken = postInvariants(home, expectedOf(false, post.exitCode));
     if (!broken.empty() && failures.size() < 2000)
       failures += "full after " + std::to_string(room) + " bytes (post exit " +
