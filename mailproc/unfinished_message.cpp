@@ -1,5 +1,6 @@
 #include "mailproc/unfinished_message.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -58,6 +59,11 @@ bool messageTextEnds(const uint8_t* body, size_t bodyRead, size_t limit,
   }
   dosCloseQuietly(file);
   return ends;
+}
+
+bool isZeroFilled(const uint8_t* header, size_t headerSize, const uint8_t* body, size_t bodyRead) {
+  auto zero = [](uint8_t b) { return b == 0; };
+  return std::all_of(header, header + headerSize, zero) && std::all_of(body, body + bodyRead, zero);
 }
 
 bool isBeingWritten(const std::string& dosPath) {

@@ -98,6 +98,7 @@ TEST(UnfinishedMessage, AFreshOneWaitsWithTheAreaStoppedBelowItAnOldOneIsSetAsid
       {"a header alone", headerAnd(""), "has no end of text"},
       {"the header and part of the text", headerAnd(std::string(700, 'x')), "has no end of text"},
       {"a text longer than is read, without its end", headerAnd(longText), "has no end of text"},
+      {"nothing but zero bytes", Bytes(900, 0), "holds nothing but zero bytes"},
   };
   struct Timing {
     long age;

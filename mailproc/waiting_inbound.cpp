@@ -14,6 +14,7 @@
 #include "platform/dos_find.h"
 #include "platform/dos_open.h"
 #include "platform/dos_replace.h"
+#include "platform/dos_sync.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ DosResult commitMark(const AreaContext& area) {
   if (!opened.ok()) return opened;
   DosResult committed = dosCommit(file);
   dosCloseQuietly(file);
-  return committed;
+  // A mark just created has its name only once the directory is synced.
+  return committed.ok() ? dosSyncDirectory(area.holding) : committed;
 }
 
 Bytes encode(const WaitingInbound& waiting) {
