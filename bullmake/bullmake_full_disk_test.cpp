@@ -28,10 +28,11 @@ void writeHome(const ScratchDir& dir) {
   writeFileBytes(dir.file("talvenor.dat"), talvenorDatBytes("DATA\\", "ANSI\\"));
   std::vector<Bytes> users{userRecordBytes(User{"SYSOP"})};
   for (int i = 0; i < 40; ++i) users.push_back(userRecordBytes(User{"User " + std::to_string(i)}));
-  writeFileBytes(dir.file("DATA/USER.LST"), joined(users));
-  writeFileBytes(dir.file("config.DAT"),
-                 joined({placeholderBulletinBytes(), bulletinRecordBytes("Our users", "CN", "B1.MSG", 0),
-                         bulletinRecordBytes("Top callers", "DK", "B2.MSG", 5)}));
+  writeFileBytes(dir.file("DATA/USER.LST"), concatenated(users));
+  writeFileBytes(
+      dir.file("config.DAT"),
+      concatenated({placeholderBulletinBytes(), bulletinRecordBytes("Our users", "CN", "B1.MSG", 0),
+                    bulletinRecordBytes("Top callers", "DK", "B2.MSG", 5)}));
   writeFileText(dir.file("ANSI/B1.MSG"), "Last night's bulletin\r\n");
 }
 

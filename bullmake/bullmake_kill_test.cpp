@@ -28,15 +28,15 @@ void writeHome(const ScratchDir& dir) {
     user.postCount = i % 40;
     users.push_back(userRecordBytes(user));
   }
-  writeFileBytes(dir.file("DATA/USER.LST"), joined(users));
+  writeFileBytes(dir.file("DATA/USER.LST"), concatenated(users));
   std::vector<Bytes> list{placeholderBulletinBytes()};
   for (int b = 1; b <= 4; ++b) {
     list.push_back(bulletinRecordBytes("Bulletin " + std::to_string(b), b % 2 ? "DK" : "CN",
-                            "B" + std::to_string(b) + ".MSG", 20));
+                                       "B" + std::to_string(b) + ".MSG", 20));
     writeFileText(dir.file("ANSI/B" + std::to_string(b) + ".MSG"),
                   "Last night's bulletin " + std::to_string(b) + "\r\n" + std::string(3000, '.'));
   }
-  writeFileBytes(dir.file("config.DAT"), joined(list));
+  writeFileBytes(dir.file("config.DAT"), concatenated(list));
 }
 
 BinaryRun bullmake(const ScratchDir& dir, const std::string& function, const std::string& keys) {
@@ -65,7 +65,7 @@ TEST(BullmakeKillTest, AKilledSaveOfTheEditorLeavesTheListOldOrNew) {
     std::vector<Bytes> list{placeholderBulletinBytes()};
     for (int b = 1; b <= 3000; ++b)
       list.push_back(bulletinRecordBytes("Bulletin " + std::to_string(b), "DK", "B.MSG", 5));
-    writeFileBytes(dir.file("config.DAT"), joined(list));
+    writeFileBytes(dir.file("config.DAT"), concatenated(list));
   };
   writer.run = [](const ScratchDir& dir) {
     // Deleting an entry saves the whole list anew (an added one is only

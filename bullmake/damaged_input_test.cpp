@@ -48,14 +48,14 @@ struct Home {
                  .postCount = 2},
                 {.name = "BOB", .downloadKb = 70, .downloadCount = 3, .callCount = 9},
                 {.name = "CAROL", .callCount = 1, .excluded = true}});
-    home.data("uploads.dat", joined({fileAreaRecordBytes("Files", "FILES"),
-                                     fileAreaRecordBytes("More files", "MORE")}));
-    home.data("FILES.DIR", joined({Bytes(146, 0), dirRecordBytes("A.ZIP", "An archive", 4, 8),
-                                   dirRecordBytes("B.ZIP", "Another one", 9, 200)}));
-    home.data("MORE.DIR", joined({Bytes(146, 0), dirRecordBytes("C.ARJ", "More", 1, 1)}));
+    home.data("uploads.dat", concatenated({fileAreaRecordBytes("Files", "FILES"),
+                                           fileAreaRecordBytes("More files", "MORE")}));
+    home.data("FILES.DIR", concatenated({Bytes(146, 0), dirRecordBytes("A.ZIP", "An archive", 4, 8),
+                                         dirRecordBytes("B.ZIP", "Another one", 9, 200)}));
+    home.data("MORE.DIR", concatenated({Bytes(146, 0), dirRecordBytes("C.ARJ", "More", 1, 1)}));
     home.data("zlog.dat",
-              joined({dayStatsRecordBytes(DayStats{.totalCalls = 3, .uploads = 1}),
-                      dayStatsRecordBytes(DayStats{.date = "09/07/93", .totalCalls = 5})}));
+              concatenated({dayStatsRecordBytes(DayStats{.totalCalls = 3, .uploads = 1}),
+                            dayStatsRecordBytes(DayStats{.date = "09/07/93", .totalCalls = 5})}));
   }
 
   Bytes read(const std::string& relative) const { return readFileBytes(home.dir.file(relative)); }

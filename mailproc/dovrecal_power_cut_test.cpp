@@ -32,6 +32,7 @@
 
 #include "testsupport/mail_invariants.h"
 #include "testsupport/power_cut.h"
+#include "testsupport/record_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -47,12 +48,6 @@ MailNightShape cutNightShape(int inboundPerArea) {
   return shape;
 }
 
-uint32_t le32(const Bytes& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
 // Serials stored at or past the next serial of the area in BOARDS.DAT: the
 // next message tossed would take one of them again.
 std::vector<std::string> serialsAhead(const MailNight& night) {
@@ -61,11 +56,11 @@ std::vector<std::string> serialsAhead(const MailNight& night) {
   Bytes boards = night.site().boards();
   for (int a = 0; a < night.shape().areas; ++a) {
     if ((a + 1) * BOARD > boards.size()) break;
-    uint32_t next = le32(boards, a * BOARD + NEXT_SERIAL);
+    uint32_t next = readLe32(boards, a * BOARD + NEXT_SERIAL);
     Bytes mix = night.site().base(night.areaName(a), "MIX");
     for (size_t r = 0; r + INDEX <= mix.size(); r += INDEX) {
-      if (le32(mix, r + INDEX_AT) == 0xFFFFFFFF) continue;
-      uint32_t serial = le32(mix, r + INDEX_SERIAL);
+      if (readLe32(mix, r + INDEX_AT) == 0xFFFFFFFF) continue;
+      uint32_t serial = readLe32(mix, r + INDEX_SERIAL);
       if (serial >= next) {
         found.push_back(night.areaName(a) + " serial " + std::to_string(serial) + ", next serial " +
                         std::to_string(next));
