@@ -41,7 +41,7 @@ void putHeader16(std::string& header, size_t offset, unsigned value) {
 
 // About 2.2 KB: the 190-byte header, a MSGID, 26 lines of 72 characters
 // (every seventh one quoted), tear line, origin and SEEN-BY.
-std::string echoMessage(int number) {
+std::string benchEchoMessage(int number) {
   std::string file(190, '\0');
   putHeaderText(file, 0, 36, "John Doe");
   putHeaderText(file, 36, 36, "All");
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[0] == "echomail") {
     int last = std::atoi(args[3].c_str());
     for (int n = std::atoi(args[2].c_str()); n <= last; ++n)
-      writeWhole(args[1] + "/" + std::to_string(n) + ".msg", echoMessage(n));
+      writeWhole(args[1] + "/" + std::to_string(n) + ".msg", benchEchoMessage(n));
     return 0;
   }
   if (args.size() == 3 && args[0] == "sent") {

@@ -14,7 +14,7 @@ namespace {
 
 using namespace bullmake_test;
 
-void writeHome(const ScratchDir& dir) {
+void writeBusyHome(const ScratchDir& dir) {
   makeDirectories(dir.file("DATA"));
   makeDirectories(dir.file("ANSI"));
   writeFileBytes(dir.file("talvenor.dat"), talvenorDatBytes("DATA\\", "ANSI\\"));
@@ -50,7 +50,7 @@ BinaryRun bullmake(const ScratchDir& dir, const std::string& function, const std
 
 TEST(BullmakeKillTest, AKilledBulletinRunLeavesEachBulletinOldOrNew) {
   WholeFileKill writer;
-  writer.prepare = writeHome;
+  writer.prepare = writeBusyHome;
   writer.run = [](const ScratchDir& dir) { return bullmake(dir, "B", ""); };
   writer.files = {"ANSI/B1.MSG", "ANSI/B2.MSG", "ANSI/B3.MSG", "ANSI/B4.MSG", "config.DAT"};
   WholeFileKillReport report = killWholeFileWriter(writer, killTrials(8), 1996);
@@ -60,7 +60,7 @@ TEST(BullmakeKillTest, AKilledBulletinRunLeavesEachBulletinOldOrNew) {
 TEST(BullmakeKillTest, AKilledSaveOfTheEditorLeavesTheListOldOrNew) {
   WholeFileKill writer;
   writer.prepare = [](const ScratchDir& dir) {
-    writeHome(dir);
+    writeBusyHome(dir);
     // A long list, so that its saving takes a while.
     std::vector<Bytes> list{placeholderBulletinBytes()};
     for (int b = 1; b <= 3000; ++b)

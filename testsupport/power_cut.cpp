@@ -6,6 +6,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "testsupport/scratch.h"
+
 size_t powerCutSample(size_t shortForm) {
   const char* full = std::getenv("TALVENOR_POWER_CUT_FULL");
   return full && *full && std::string(full) != "0" ? 0 : shortForm;
@@ -102,10 +104,6 @@ std::optional<Bytes> fileOf(const DiskImage& disk, const std::string& path) {
   auto found = disk.files.find(path);
   if (found == disk.files.end()) return std::nullopt;
   return found->second;
-}
-
-std::string sizeText(const std::optional<Bytes>& bytes) {
-  return bytes ? std::to_string(bytes->size()) + " bytes" : "missing";
 }
 
 }  // namespace
