@@ -30,7 +30,7 @@ void writeWhole(const std::string& path, const std::string& bytes) {
     fail(path);
 }
 
-void putText(std::string& header, size_t offset, size_t capacity, const std::string& text) {
+void putHeaderText(std::string& header, size_t offset, size_t capacity, const std::string& text) {
   std::memcpy(&header[offset], text.data(), std::min(text.size(), capacity - 1));
 }
 
@@ -43,10 +43,10 @@ void put16(std::string& header, size_t offset, unsigned value) {
 // (every seventh one quoted), tear line, origin and SEEN-BY.
 std::string echoMessage(int number) {
   std::string file(190, '\0');
-  putText(file, 0, 36, "John Doe");
-  putText(file, 36, 36, "All");
-  putText(file, 72, 72, "Benchmark message " + std::to_string(number));
-  putText(file, 144, 20, "04 Feb 96  22:10:00");
+  putHeaderText(file, 0, 36, "John Doe");
+  putHeaderText(file, 36, 36, "All");
+  putHeaderText(file, 72, 72, "Benchmark message " + std::to_string(number));
+  putHeaderText(file, 144, 20, "04 Feb 96  22:10:00");
   put16(file, 166, 1);      // destination node
   put16(file, 168, 3);      // origin node
   put16(file, 172, 2);      // origin net
