@@ -236,7 +236,10 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
         ++mark;
         setActivity(area, scan);
         showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
+        int tried = mark;
         if (exportMessage(run, area, base, index, mark, keeping ? &waiting : nullptr)) {
+          // Written under the next free number: the progress says which.
+          if (mark != tried) showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
           lastWritten = mark;
           setIndexStatus(index, sentStatus(area, status));
           exported.push_back({current, index});
