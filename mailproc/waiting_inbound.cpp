@@ -120,8 +120,14 @@ WaitingInbound loadWaitingInbound(const AreaContext& area) {
 
 DosResult saveWaitingInbound(const AreaContext& area, const WaitingInbound& waiting) {
   std::string path = waitingPath(area);
-  if (waiting.tossMark == NO_TOSS_MARK && waiting.exports.empty())
-    return exists(path) ? dosDelete(path) : DosResult{};
+  if (waiting.tossMark == NO_TOSS_MARK && waiting.exports.empty()) {
+    if (!exists(path)) return {};
+    // Gone for good before anything counts on it: a toss mark that came
+    // back after a power cut would have the next TOSS store again what
+    // this one stored.
+    DosResult removed = dosDelete(path);
+    return removed.ok() ? dosSyncDirectory(area.holding) : removed;
+  }
   Bytes bytes = encode(waiting);
   DosFile file;
   if (DosResult begun = dosBeginReplace(file, path); !begun.ok()) return begun;
@@ -231,6 +237,5 @@ void keepWaitingInbound(MailRun& run) {
 }
 
 void forgetWaitingInbound(const AreaContext& area) {
-  std::string path = waitingPath(area);
-  if (exists(path)) ignoreFailure(dosDelete(path));
+  ignoreFailure(saveWaitingInbound(area, WaitingInbound{}));
 }
