@@ -100,7 +100,7 @@ std::string PowerCutTally::byInvariant(const std::string& title) const {
 
 namespace {
 
-std::optional<Bytes> fileOf(const DiskImage& disk, const std::string& path) {
+std::optional<Bytes> fileOnDisk(const DiskImage& disk, const std::string& path) {
   auto found = disk.files.find(path);
   if (found == disk.files.end()) return std::nullopt;
   return found->second;
@@ -122,8 +122,8 @@ PowerCutTally cutWholeFileWriter(const WholeFileKill& writer, const PowerCutMode
     std::vector<std::string> broken;
     std::string detail;
     for (const std::string& file : writer.files) {
-      std::optional<Bytes> now = fileOf(state.disk, file),
-                           old = fileOf(recording.before.image, file), fresh = fileOf(after, file);
+      std::optional<Bytes> now = fileOnDisk(state.disk, file),
+                           old = fileOnDisk(recording.before.image, file), fresh = fileOnDisk(after, file);
       if (now == old || now == fresh) continue;
       broken.push_back("torn " + file);
       detail += "  " + file + ": " + sizeText(now) + ", old " + sizeText(old) + ", new " +
