@@ -284,7 +284,7 @@ std::string holdingHostDirectory(const std::string& holdingPath, bool& found) {
   return hostSpelling(path);  // not there yet
 }
 
-int crashmailCommand(const DataFiles& files, const std::vector<std::string>& args) {
+int crashmailSettingsCommand(const DataFiles& files, const std::vector<std::string>& args) {
   if (!args.empty()) fail("crashmail takes no arguments");
   NetworkAddress system = systemAddressOf(files);
   std::vector<BoardRecord> boards = boardsOf(readData(files.boards));
@@ -332,7 +332,7 @@ int runAreaTool(const std::vector<std::string>& args) {
     DataFiles files = locateDataFiles(dataDirectory);
     if (command == "address") return addressCommand(files, rest);
     if (command == "origin") return originCommand(files, rest);
-    if (command == "crashmail") return crashmailCommand(files, rest);
+    if (command == "crashmail") return crashmailSettingsCommand(files, rest);
     return areaCommand(files, command, rest);
   } catch (const ToolFailure& failure) {
     std::fflush(stdout);

@@ -11,18 +11,14 @@
 #include <vector>
 
 #include "testsupport/dovrecal_home.h"
+#include "testsupport/record_bytes.h"
 #include "testsupport/run_binary.h"
 #include "testsupport/scratch.h"
 
 namespace {
 
-void put16(Bytes& bytes, size_t offset, int value) {
-  bytes[offset] = static_cast<uint8_t>(value & 0xFF);
-  bytes[offset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
 // A PString: the length byte and the characters; the bytes behind stay.
-void putText(Bytes& bytes, size_t offset, const std::string& text) {
+void putRecordText(Bytes& bytes, size_t offset, const std::string& text) {
   bytes[offset] = static_cast<uint8_t>(text.size());
   for (size_t k = 0; k < text.size(); ++k) bytes[offset + 1 + k] = static_cast<uint8_t>(text[k]);
 }
@@ -76,7 +72,7 @@ TEST(AreaToolAddress, SetsZoneNetNodePointAndCarriesEveryOtherByteThrough) {
 
   BinaryResult origin = runAreas(site, {"origin", "Riverside (555-0100)"});
   EXPECT_EQ(origin.exitCode, 0) << origin.err;
-  putText(expected, 8, "Riverside (555-0100)");
+  putRecordText(expected, 8, "Riverside (555-0100)");
   EXPECT_EQ(readFileBytes(site.file("DATA/FIDONET.DAT")), expected);
 
   BinaryResult show = runAreas(site, {"address"});
@@ -104,8 +100,8 @@ TEST(AreaToolAreas, SetChangesOnlyTheFieldsNamedAndKeepsOtherRecordsAndADamagedT
                                      "text-flags=0xE0", "area-flags=15", "colours=1,2,3,4"});
   ASSERT_EQ(set.exitCode, 0) << set.err;
   Bytes expected = first;
-  putText(expected, 0, "Talk of the town");
-  putText(expected, 54, "C:\\BBS\\MAIL\\GENERAL\\");  // the trailing backslash added
+  putRecordText(expected, 0, "Talk of the town");
+  putRecordText(expected, 54, "C:\\BBS\\MAIL\\GENERAL\\");  // the trailing backslash added
   expected[182] = 0xE0;
   expected[183] = 0x0F;
   put16(expected, 188, 1);
@@ -121,7 +117,7 @@ TEST(AreaToolAreas, SetChangesOnlyTheFieldsNamedAndKeepsOtherRecordsAndADamagedT
   put16(expected, 245, 0);
   put16(expected, 247, 0);
   put16(expected, 249, 0);
-  putText(expected, 41, "TOWN");
+  putRecordText(expected, 41, "TOWN");
   EXPECT_EQ(site.boards(), expected + other + tail);
   EXPECT_EQ(entriesOf(site.file("DATA")), (std::vector<std::string>{"BOARDS.DAT", "FIDONET.DAT"}));
 }
@@ -145,17 +141,17 @@ TEST(AreaToolAreas, AddAppendsSetupsDefaultRecordWithTheGivenFields) {
       runAreas(site, {"add", "fidotalk", "holding=C:\\FIDO\\FIDOTALK\\", "title=FidoNet talk"});
   ASSERT_EQ(add.exitCode, 0) << add.err;
   Bytes expected(256, 0);
-  putText(expected, 0, "FidoNet talk");
-  putText(expected, 41, "FIDOTALK");
-  putText(expected, 54, "C:\\FIDO\\FIDOTALK\\");
-  putText(expected, 116, "vv");
-  putText(expected, 137, "%");
+  putRecordText(expected, 0, "FidoNet talk");
+  putRecordText(expected, 41, "FIDOTALK");
+  putRecordText(expected, 54, "C:\\FIDO\\FIDOTALK\\");
+  putRecordText(expected, 116, "vv");
+  putRecordText(expected, 137, "%");
   put16(expected, 158, 50);
   expected[182] = 0x60;
   expected[183] = 0x0F;
   put16(expected, 184, 1);
   put16(expected, 188, 1);
-  putText(expected, 190, "Riverside (555-0100)");
+  putRecordText(expected, 190, "Riverside (555-0100)");
   expected[241] = 1;
   expected[242] = 3;
   expected[243] = 9;

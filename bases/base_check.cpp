@@ -44,25 +44,42 @@ std::string messageName(const BaseMessage& m) {
 }
 
 // The text at [from, from + length), all inside the .BRD: a run of whole
-// line records, or the first place where it is not.
+// line records, or the first place where it is not. Read a piece of at
+// most TEXT_PIECE at a time (a damaged length may claim gigabytes), each
+// walked in memory.
+constexpr int64_t TEXT_PIECE = 1 << 20;
+
 void checkLineRecords(Checker& checker, BrdWindow& window, const BaseMessage& m, int64_t from,
                       int64_t length) {
   int64_t at = 0;
   while (at < length) {
-    int64_t left = length - at;
-    const uint8_t* record =
-        brdBytes(window, from + at, static_cast<size_t>(std::min<int64_t>(left, 2)));
-    if (record[0] != LINE_MARK) {
-      checker.fault(messageName(m) + ": the line record at .BRD offset " + n(from + at) +
-                    " (text byte " + n(at) + " of " + n(length) + ") does not begin with 0xFF");
+    int64_t pieceLength = std::min(length - at, TEXT_PIECE);
+    const uint8_t* piece = brdBytes(window, from + at, static_cast<size_t>(pieceLength));
+    int64_t k = 0;
+    // Up to here a record lies wholly inside the piece whatever its length:
+    // the walk needs no bound check but its mark.
+    int64_t safe = pieceLength - 2 - static_cast<int64_t>(MAX_LINE_CONTENT);
+    while (k <= safe && piece[k] == LINE_MARK) k += 2 + piece[k + 1];
+    // Whole records inside the piece; one that reaches past it starts the
+    // next piece, unless the piece ends the text.
+    while (k < pieceLength) {
+      if (piece[k] != LINE_MARK) {
+        checker.fault(messageName(m) + ": the line record at .BRD offset " + n(from + at + k) +
+                      " (text byte " + n(at + k) + " of " + n(length) +
+                      ") does not begin with 0xFF");
+        return;
+      }
+      int64_t recordEnd = k + 2 + (k + 1 < pieceLength ? piece[k + 1] : 0);
+      if (k + 1 >= pieceLength || recordEnd > pieceLength) break;
+      k = recordEnd;
+    }
+    if (k < pieceLength && at + pieceLength == length) {
+      checker.fault(messageName(m) + ": the line record at .BRD offset " + n(from + at + k) +
+                    " (text byte " + n(at + k) + ") runs past the text's end at " +
+                    n(from + length));
       return;
     }
-    if (left < 2 || 2 + static_cast<int64_t>(record[1]) > left) {
-      checker.fault(messageName(m) + ": the line record at .BRD offset " + n(from + at) +
-                    " (text byte " + n(at) + ") runs past the text's end at " + n(from + length));
-      return;
-    }
-    at += 2 + record[1];
+    at += k;
   }
 }
 
@@ -98,9 +115,12 @@ void checkMessages(Checker& checker, ReadOnlyBase& base, const Bytes& mix,
 }
 
 void checkOverlaps(Checker& checker, std::vector<Extent>& extents) {
-  std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) {
+  auto before = [](const Extent& a, const Extent& b) {
     return a.start != b.start ? a.start < b.start : a.number < b.number;
-  });
+  };
+  // Messages written one behind the other come in order already.
+  if (!std::is_sorted(extents.begin(), extents.end(), before))
+    std::sort(extents.begin(), extents.end(), before);
   const Extent* reaching = nullptr;  // the extent that reaches furthest so far
   for (const Extent& e : extents) {
     if (reaching && e.start < reaching->end && e.number != reaching->number)
@@ -114,7 +134,9 @@ void checkOverlaps(Checker& checker, std::vector<Extent>& extents) {
 void checkSerials(Checker& checker, const BaseArea& area,
                   std::vector<std::pair<uint32_t, uint32_t>>& serials) {
   if (serials.empty()) return;
-  std::sort(serials.begin(), serials.end());
+  // Serials counted up in index order, as toss and the BBS give them, are
+  // all different and end with the highest.
+  if (!std::is_sorted(serials.begin(), serials.end())) std::sort(serials.begin(), serials.end());
   // The BBS's own messages need not take a serial from the counter (the
   // first tossed message then shares serial 0 with them): a serial stored
   // twice is noted, not a fault.
@@ -197,6 +219,8 @@ AreaCheck checkArea(const BoardSite& site, const BaseArea& area) {
                   " bytes of a partial index record at offset " + n(mix.size() - tail));
   std::vector<Extent> extents;
   std::vector<std::pair<uint32_t, uint32_t>> serials;
+  extents.reserve(2 * (mix.size() / INDEX_RECORD_SIZE));
+  serials.reserve(mix.size() / INDEX_RECORD_SIZE);
   checkMessages(checker, base, mix, extents, serials);
   check.freeSlots = 0;
   int64_t firstFree = -1;

@@ -53,7 +53,7 @@ std::string unknownOr(const ListedMessage& m, const std::string& text) {
 
 }  // namespace
 
-std::string formatList(const std::vector<ListedMessage>& messages) {
+std::string formatMessageList(const std::vector<ListedMessage>& messages) {
   std::string out =
       "    #     SERIAL  DATE                 STATE     FROM                  TO                "
       "    SUBJECT\n";

@@ -27,6 +27,6 @@ std::vector<ListedMessage> listMessages(const BoardSite& site, const BaseArea& a
 
 // "1996-02-05 13:45:30"
 std::string formatPostedAt(const DosDateTime& when);
-std::string formatList(const std::vector<ListedMessage>& messages);
+std::string formatMessageList(const std::vector<ListedMessage>& messages);
 // One JSON object: the area and its messages.
 std::string formatListJson(const BaseArea& area, const std::vector<ListedMessage>& messages);

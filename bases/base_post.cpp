@@ -14,7 +14,7 @@
 
 namespace {
 
-[[noreturn]] void failOn(const std::string& what, const DosResult& cause) {
+[[noreturn]] void failPosting(const std::string& what, const DosResult& cause) {
   failTool(what + (cause.ok() ? "" : " (" + describeCause(cause) + ")"));
 }
 
@@ -42,7 +42,7 @@ void takeLock(FileLock& lock, const BoardSite& site) {
           "a DOVRECAL run held " + path + " for " + std::to_string(wait) + " s; nothing was posted",
           EXIT_BASE_LOCKED);
   }
-  if (attempt == LockAttempt::Failed) failOn("cannot lock " + path, failure);
+  if (attempt == LockAttempt::Failed) failPosting("cannot lock " + path, failure);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ PostOutcome postMessage(const BoardSite& site, const BaseArea& area, const PostR
   setIndexStatus(post.index, MIX_LIVE);
   PostedMessage posted;
   if (std::optional<AreaFault> fault = postLocalMessage(post, posted))
-    failOn(fault->text + "; nothing was posted", fault->cause);
+    failPosting(fault->text + "; nothing was posted", fault->cause);
   // Every record in front of the first free slot, where it went, is used.
   return {posted.slot + 1, posted.serial};
 }

@@ -9,7 +9,6 @@
 #include "mailproc/run_fault.h"
 #include "platform/ascii.h"
 #include "platform/dos_errors.h"
-#include "platform/dos_failure.h"
 #include "platform/dos_open.h"
 
 void failTool(const std::string& message, int exitCode) {
@@ -35,8 +34,9 @@ BoardSite locateSite() {
         "STATUS.DAT not found in the current directory or on PATH (run talvenor-base in the "
         "BBS home, where DOVRECAL runs; TALVENOR_DRIVES maps its drives)");
   SystemConfigRecord config;
-  if (readStatusFile(*status, config) != LoadResult::Loaded)
-    failOn("could not read " + *status, lastDosFailure());
+  DosResult cause;
+  if (readStatusFile(*status, config, &cause) != LoadResult::Loaded)
+    failOn("could not read " + *status, cause);
   BoardSite site;
   site.statusPath = *status;
   site.dataPath = fromPString(config.bytes.data(), SC_DATA_PATH);
@@ -127,16 +127,22 @@ void openReadOnlyBase(const BoardSite& site, const BaseArea& area, ReadOnlyBase&
 }
 
 Bytes readWholeFile(DosFile& file, int64_t size, const std::string& name) {
-  Bytes bytes;
-  bytes.reserve(static_cast<size_t>(std::max<int64_t>(size, 0)) + WHOLE_FILE_BLOCK);
-  for (;;) {
-    size_t at = bytes.size();
-    bytes.resize(at + WHOLE_FILE_BLOCK);
+  // Sized once for what the file held when it was measured, so that no
+  // pass of zeros goes over more than that; what it grew by since is
+  // appended.
+  Bytes bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), 0);
+  size_t at = 0;
+  auto readAt = [&](uint8_t* into, size_t want) {
     size_t got = 0;
-    DosResult read =
-        dosReadAt(file, static_cast<int64_t>(at), bytes.data() + at, WHOLE_FILE_BLOCK, got);
-    bytes.resize(at + got);
+    DosResult read = dosReadAt(file, static_cast<int64_t>(at), into, want, got);
     if (!read.ok()) failOn("cannot read " + name, read);
-    if (got < WHOLE_FILE_BLOCK) return bytes;
-  }
+    at += got;
+    return got;
+  };
+  while (at < bytes.size())
+    if (readAt(bytes.data() + at, std::min(bytes.size() - at, WHOLE_FILE_BLOCK)) == 0) break;
+  bytes.resize(at);
+  uint8_t more[65536];
+  while (size_t got = readAt(more, sizeof more)) bytes.append(more, got);
+  return bytes;
 }

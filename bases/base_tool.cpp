@@ -107,7 +107,7 @@ int listCommand(const Options& options, std::string& out) {
   std::vector<BaseArea> areas = readAreas(site);
   const BaseArea& area = findArea(areas, options.words[1]);
   std::vector<ListedMessage> messages = listMessages(site, area);
-  out += options.json ? formatListJson(area, messages) : formatList(messages);
+  out += options.json ? formatListJson(area, messages) : formatMessageList(messages);
   return 0;
 }
 

@@ -8,28 +8,30 @@ namespace {
 
 // One read of the .BRD takes this much, so that a walk in file order costs
 // a read per few hundred messages.
-constexpr size_t WINDOW_READ = 1 << 20;
+constexpr size_t WINDOW_READ = 256 << 10;
 
 }  // namespace
 
 const uint8_t* brdBytes(BrdWindow& window, int64_t offset, size_t length) {
   int64_t end = offset + static_cast<int64_t>(length);
-  if (offset >= window.start && end <= window.start + static_cast<int64_t>(window.bytes.size()))
-    return window.bytes.data() + (offset - window.start);
+  if (offset >= window.start && end <= window.start + static_cast<int64_t>(window.size))
+    return window.buffer.get() + (offset - window.start);
   size_t want = static_cast<size_t>(
       std::min<int64_t>(std::max(length, WINDOW_READ), window.base.brdSize - offset));
   want = std::max(want, length);
-  window.bytes.resize(want);
+  if (want > window.capacity) {
+    window.buffer = std::make_unique_for_overwrite<uint8_t[]>(want);
+    window.capacity = want;
+  }
   size_t got = 0;
-  DosResult read = dosReadAt(window.base.brd, offset, window.bytes.data(), want, got);
+  DosResult read = dosReadAt(window.base.brd, offset, window.buffer.get(), want, got);
   window.start = offset;
-  window.bytes.resize(got);
+  window.size = got;
   if (!read.ok()) failTool("cannot read " + window.base.brdName + " (" + describeCause(read) + ")");
   if (got < length)
     failTool(window.base.brdName +
-             " became shorter while it was read (another program writes "
-             "to it); try again");
-  return window.bytes.data();
+             " became shorter while it was read (another program writes to it); try again");
+  return window.buffer.get();
 }
 
 const char* messageStateName(MessageState state) {

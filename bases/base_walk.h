@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "bases/base_site.h"
@@ -19,7 +20,11 @@
 struct BrdWindow {
   explicit BrdWindow(ReadOnlyBase& b) : base(b) {}
   ReadOnlyBase& base;
-  Bytes bytes;
+  // The bytes of the last read, [start, start + size) of the .BRD; the
+  // buffer is kept from read to read (capacity), never cleared.
+  std::unique_ptr<uint8_t[]> buffer;
+  size_t capacity = 0;
+  size_t size = 0;
   int64_t start = 0;
 };
 // The bytes [offset, offset + length) of the .BRD, which must lie inside

@@ -5,6 +5,7 @@
 #include "bases/base_list.h"
 #include "bases/base_walk.h"
 #include "datafiles/message_base.h"
+#include "mailproc/format/pstring_text.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr int VALUE_COLOUR = 7;
 int viewerColour(uint8_t digit) {
   int n = (digit >= '0' && digit <= '9') ? digit - '0' : digit;
   return std::min(n, 7);
-}
-
-bool isColourDigit(uint8_t b) {
-  return b <= 9 || (b >= '0' && b <= '9');
 }
 
 ColourLine labelled(const std::string& label, const std::string& value) {

@@ -12,6 +12,7 @@
 #   BENCH_WORK=DIR        where the fixtures go (BUILD_DIR/bench-work),
 #                         removed at the end unless KEEP=1
 #   CRASHMAIL=/usr/bin/crashmail
+#   CASES="toss scan large bases bullmake phraser"  the groups to time
 set -euo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -29,7 +30,7 @@ CXX=${CXX:-c++}
 # shellcheck source=bench/crashmail.sh
 . "$HERE/crashmail.sh"
 
-for program in dovrecal bullmake phraser mail_bench bulletin_bench; do
+for program in dovrecal bullmake phraser talvenor-base mail_bench bulletin_bench; do
   [[ -x $BIN/$program ]] || { echo "bench: $BIN/$program is not built (make bench)" >&2; exit 1; }
 done
 HAVE_CRASHMAIL=1
@@ -72,13 +73,19 @@ echo "median of $RUNS runs after a warm-up, in turn; ratio = first line's median
 . "$HERE/mail_cases.sh"
 # shellcheck source=bench/other_cases.sh
 . "$HERE/other_cases.sh"
+# shellcheck source=bench/base_cases.sh
+. "$HERE/base_cases.sh"
+CASES=${CASES:-toss scan large bases bullmake phraser}
+timed() { [[ " $CASES " == *" $1 "* ]]; }
 
-for n in $SIZES; do toss_case "$n"; done
-for n in $SIZES; do scan_case "$n"; done
-large_base_case
-bullmake_case
-phraser_case
+if timed toss; then for n in $SIZES; do toss_case "$n"; done; fi
+if timed scan; then for n in $SIZES; do scan_case "$n"; done; fi
+if timed large; then large_base_case; fi
+if timed bases; then base_case; fi
+if timed bullmake; then bullmake_case; fi
+if timed phraser; then phraser_case; fi
 
+if timed toss && timed scan; then
 echo
 echo "Linearity (median per message)"
 for n in $SIZES; do
@@ -86,6 +93,7 @@ for n in $SIZES; do
     "$(awk -v t="${MEDIAN[toss:$n]}" -v n="$n" 'BEGIN { print t * 1e6 / n }')" \
     "$(awk -v t="${MEDIAN[scan:$n]}" -v n="$n" 'BEGIN { print t * 1e6 / n }')"
 done
+fi
 
 echo
 echo "| work | ours | peer or floor | ratio |"

@@ -32,7 +32,7 @@ std::string bottom(std::initializer_list<int> runs) {
 
 // Slot number and name column as they stand in every ranking row; name is
 // given already filled to its column.
-std::string rowStart(const std::string& slot, const std::string& name) {
+std::string expectedRowStart(const std::string& slot, const std::string& name) {
   return C(4) + V + " " + C(5) + slot + C(4) + " " + V + " " + C(7) + name;
 }
 
@@ -45,8 +45,8 @@ const std::string TRANSFER_BOTTOM = bottom({4, 25, 5, 8, 5, 8, 9});
 std::string transferRow(const std::string& slot, const std::string& name, const std::string& dn,
                         const std::string& dk, const std::string& un, const std::string& uk,
                         const std::string& ratio) {
-  return rowStart(slot, name) + C(4) + V + " " + C(2) + dn + C(4) + " " + V + " " + C(2) + dk +
-         C(4) + " " + V + " " + C(1) + un + C(4) + " " + V + " " + C(1) + uk + C(4) + " " + V +
+  return expectedRowStart(slot, name) + C(4) + V + " " + C(2) + dn + C(4) + " " + V + " " + C(2) +
+         dk + C(4) + " " + V + " " + C(1) + un + C(4) + " " + V + " " + C(1) + uk + C(4) + " " + V +
          " " + C(3) + ratio + CRLF;
 }
 
@@ -67,12 +67,12 @@ const std::string POSTS_CALLS_BOTTOM = bottom({4, 33, 7, 7, 16});
 std::string postsCallsRow(const std::string& slot, const std::string& name,
                           const std::string& posts, const std::string& calls,
                           const std::string& ratioText) {
-  return rowStart(slot, name) + C(4) + V + " " + C(2) + posts + C(4) + " " + V + " " + C(2) +
-         calls + C(4) + " " + V + " " + C(5) + ratioText + C(4) + "  " + V + CRLF;
+  return expectedRowStart(slot, name) + C(4) + V + " " + C(2) + posts + C(4) + " " + V + " " +
+         C(2) + calls + C(4) + " " + V + " " + C(5) + ratioText + C(4) + "  " + V + CRLF;
 }
 
-std::string runOne(BullmakeHome& home, const std::string& header, const std::string& type,
-                   int count) {
+std::string rankingOf(BullmakeHome& home, const std::string& header, const std::string& type,
+                      int count) {
   home.bulletins(
       {placeholderBulletinBytes(), bulletinRecordBytes(header, type, "BULLET1.MSG", count)});
   BinaryResult result = home.run({"B"});
@@ -95,7 +95,7 @@ TEST(UserRankingBulletin, DownloadKbRanksTiesInRecordOrderSkipsExcludedAndFillsE
       transferRow(" 2", "BOB #2" + sp(18), "  4", "   500", "  0", "     0", ratio("   0.00")) +
       transferRow(" 3", "DAVE #4" + sp(17), "  1", "    20", "  1", "   300", ratio("  14.29")) +
       emptyTransferRow(" 4") + emptyTransferRow(" 5") + TRANSFER_BOTTOM;
-  EXPECT_EQ(runOne(home, "Top Downloaders", "DK", 5), expected);
+  EXPECT_EQ(rankingOf(home, "Top Downloaders", "DK", 5), expected);
 }
 
 TEST(UserRankingBulletin, UploadRatioKeepsTruncatedValuesSoALater25PassesAnEarlier29) {
@@ -116,7 +116,7 @@ TEST(UserRankingBulletin, UploadRatioKeepsTruncatedValuesSoALater25PassesAnEarli
       transferRow(" 4", "B #2" + sp(20), "  0", "     9", "  0", "    25", ratio("   2.50")) +
       transferRow(" 5", "A #1" + sp(20), "  0", "     9", "  0", "    29", ratio("   2.90")) +
       TRANSFER_BOTTOM;
-  EXPECT_EQ(runOne(home, "Best Ratio", "RF", 5), expected);
+  EXPECT_EQ(rankingOf(home, "Best Ratio", "RF", 5), expected);
 }
 
 TEST(UserRankingBulletin, ASmallValueInSlotOneStillLetsALaterRatioInAboveIt) {
@@ -132,7 +132,7 @@ TEST(UserRankingBulletin, ASmallValueInSlotOneStillLetsALaterRatioInAboveIt) {
       transferRow(" 1", "D #4" + sp(20), "  0", "     9", "  0", "    50", ratio("   5.00")) +
       transferRow(" 2", "C #3" + sp(20), "  0", "     0", "  0", "     1", INFINITE) +
       TRANSFER_BOTTOM;
-  EXPECT_EQ(runOne(home, "Best Ratio", "RF", 2), expected);
+  EXPECT_EQ(rankingOf(home, "Best Ratio", "RF", 2), expected);
 }
 
 TEST(UserRankingBulletin, CountersOfUploadsAndDownloadsRankByTheirOwnField) {
@@ -141,7 +141,7 @@ TEST(UserRankingBulletin, CountersOfUploadsAndDownloadsRankByTheirOwnField) {
       {{.name = "A", .uploadKb = 10, .downloadKb = 1, .uploadCount = 3, .downloadCount = 9},
        {.name = "B", .uploadKb = 20, .downloadKb = 2, .uploadCount = 5, .downloadCount = 1}});
   auto firstRowName = [&](const std::string& type) {
-    std::string text = runOne(home, "X", type, 1);
+    std::string text = rankingOf(home, "X", type, 1);
     return text.substr(text.find(C(7)) + 2, 4);
   };
   EXPECT_EQ(firstRowName("DK"), "B #2");
@@ -159,7 +159,7 @@ TEST(UserRankingBulletin, PostCallRatioGivesNoCallsSlotOneAndTenDecimals) {
       postsCallsRow(" 1", "Q #2" + sp(28), "    7", "    0", "70000.0000000000") +
       postsCallsRow(" 2", "P #1" + sp(28), "    7", "    2", " 3.4998250087") +
       postsCallsRow(" 3", sp(32), "    0", "    0", "0.0000000000") + POSTS_CALLS_BOTTOM;
-  EXPECT_EQ(runOne(home, "Chattiest", "RM", 3), expected);
+  EXPECT_EQ(rankingOf(home, "Chattiest", "RM", 3), expected);
 }
 
 TEST(UserRankingBulletin, CallsUseThePostsAndCallsForm) {
@@ -170,20 +170,21 @@ TEST(UserRankingBulletin, CallsUseThePostsAndCallsForm) {
                          postsCallsRow(" 1", "Q #2" + sp(28), "    0", "   40", "0.0000000000") +
                          postsCallsRow(" 2", "P #1" + sp(28), "    7", "    2", " 3.4998250087") +
                          POSTS_CALLS_BOTTOM;
-  EXPECT_EQ(runOne(home, "Calls", "MC", 2), expected);
+  EXPECT_EQ(rankingOf(home, "Calls", "MC", 2), expected);
 }
 
 TEST(UserRankingBulletin, PostsFormEndsItsRowsWithABlankAfterTheBar) {
   BullmakeHome home;
   home.users({{.name = "P", .postCount = 7}, {.name = "Q", .postCount = 12}});
   auto row = [](const std::string& slot, const std::string& name, const std::string& posts) {
-    return rowStart(slot, name) + C(4) + V + " " + C(2) + posts + C(4) + " " + V + " " + CRLF;
+    return expectedRowStart(slot, name) + C(4) + V + " " + C(2) + posts + C(4) + " " + V + " " +
+           CRLF;
   };
   std::string expected = C(3) + sp(36) + "Posters" + CRLF + C(3) +
                          "  ##   User Name                         Posts  " + CRLF +
                          top({4, 33, 7}) + row(" 1", "Q #2" + sp(28), "   12") +
                          row(" 2", "P #1" + sp(28), "    7") + bottom({4, 33, 7});
-  EXPECT_EQ(runOne(home, "Posters", "MP", 2), expected);
+  EXPECT_EQ(rankingOf(home, "Posters", "MP", 2), expected);
 }
 
 TEST(UserRankingBulletin, ALongNamePushesTheRestOfItsRowAndALongHeaderIsNotCentred) {
@@ -191,9 +192,9 @@ TEST(UserRankingBulletin, ALongNamePushesTheRestOfItsRowAndALongHeaderIsNotCentr
   std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   home.users({{.name = name, .downloadKb = 1}});
   std::string header = rep('H', 80);
-  std::string text = runOne(home, header, "DK", 1);
+  std::string text = rankingOf(home, header, "DK", 1);
   EXPECT_EQ(text.substr(0, 84), C(3) + header + CRLF);
-  EXPECT_NE(text.find(rowStart(" 1", name + " #1") + C(4) + V + " " + C(2) + "  0"),
+  EXPECT_NE(text.find(expectedRowStart(" 1", name + " #1") + C(4) + V + " " + C(2) + "  0"),
             std::string::npos);
 }
 
@@ -202,7 +203,7 @@ TEST(UserRankingBulletin, UserFileWithOnlyRecordZeroGivesOnlyEmptyRows) {
   home.users({});
   std::string expected = C(3) + sp(35) + "0123456789" + CRLF + TRANSFER_HEADINGS +
                          emptyTransferRow(" 1") + emptyTransferRow(" 2") + TRANSFER_BOTTOM;
-  EXPECT_EQ(runOne(home, "0123456789", "UK", 2), expected);
+  EXPECT_EQ(rankingOf(home, "0123456789", "UK", 2), expected);
 }
 
 TEST(UserListBulletin, ListsEveryUserAfterRecordZeroExcludedOnesToo) {
@@ -219,7 +220,7 @@ TEST(UserListBulletin, ListsEveryUserAfterRecordZeroExcludedOnesToo) {
                          row("   1", "ALICE" + sp(25), "  5") + row("   2", "BOB" + sp(27), "123") +
                          row("   3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "1000") +
                          bottom({6, 31, 5});
-  EXPECT_EQ(runOne(home, "Users", "CN", 0), expected);
+  EXPECT_EQ(rankingOf(home, "Users", "CN", 0), expected);
 }
 
 TEST(UserListBulletin, UserFileWithOnlyRecordZeroGivesTheBoxWithoutRows) {
@@ -228,7 +229,7 @@ TEST(UserListBulletin, UserFileWithOnlyRecordZeroGivesTheBoxWithoutRows) {
   std::string expected = C(3) + sp(37) + "Users" + CRLF + C(3) +
                          "       User Name And Number             Calls" + CRLF + top({6, 31, 5}) +
                          bottom({6, 31, 5});
-  EXPECT_EQ(runOne(home, "Users", "CN", 0), expected);
+  EXPECT_EQ(rankingOf(home, "Users", "CN", 0), expected);
 }
 
 TEST(UserRankingBulletin, RankingsOfOneRunDoNotInfluenceEachOther) {
@@ -238,15 +239,15 @@ TEST(UserRankingBulletin, RankingsOfOneRunDoNotInfluenceEachOther) {
                   bulletinRecordBytes("X", "MP", "TWO.MSG", 2)});
   ASSERT_EQ(home.run({"B"}).exitCode, 0);
   std::string posts = home.bulletinText("TWO.MSG");
-  EXPECT_NE(posts.find(rowStart(" 1", "B #2" + sp(28))), std::string::npos);
-  EXPECT_NE(posts.find(rowStart(" 2", "A #1" + sp(28))), std::string::npos);
+  EXPECT_NE(posts.find(expectedRowStart(" 1", "B #2" + sp(28))), std::string::npos);
+  EXPECT_NE(posts.find(expectedRowStart(" 2", "A #1" + sp(28))), std::string::npos);
 }
 
 TEST(UserRankingBulletin, ADamagedCounterOfMinusOneDividesByNothingAndRanksWithZero) {
   BullmakeHome home;
   home.users({{.name = "A", .uploadKb = 50, .downloadKb = -1},
               {.name = "B", .uploadKb = 3, .downloadKb = 1}});
-  std::string text = runOne(home, "Best Ratio", "RF", 2);
+  std::string text = rankingOf(home, "Best Ratio", "RF", 2);
   EXPECT_NE(text.find(transferRow(" 1", "B #2" + sp(20), "  0", "     1", "  0", "     3",
                                   ratio("   1.50"))),
             std::string::npos);
@@ -254,7 +255,7 @@ TEST(UserRankingBulletin, ADamagedCounterOfMinusOneDividesByNothingAndRanksWithZ
                                   ratio("   0.00"))),
             std::string::npos);
   home.users({{.name = "P", .callCount = -1, .postCount = 9}, {.name = "Q", .callCount = 1}});
-  text = runOne(home, "Chattiest", "RM", 2);
+  text = rankingOf(home, "Chattiest", "RM", 2);
   EXPECT_NE(text.find(postsCallsRow(" 1", "P #1" + sp(28), "    9", "   -1", "-9.0009000900")),
             std::string::npos);
 }
@@ -265,7 +266,7 @@ TEST(UserRankingBulletin, UploadRatioOfAnExactHalfIsRoundedUp) {
   // A keeps 0, so B (0.015 > 0) goes above it.
   home.users({{.name = "A", .uploadKb = 3, .downloadKb = 39},
               {.name = "B", .uploadKb = 3, .downloadKb = 199}});
-  std::string text = runOne(home, "Best Ratio", "RF", 2);
+  std::string text = rankingOf(home, "Best Ratio", "RF", 2);
   EXPECT_NE(text.find(transferRow(" 2", "A #1" + sp(20), "  0", "    39", "  0", "     3",
                                   ratio("   0.08"))),
             std::string::npos)

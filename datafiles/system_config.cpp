@@ -11,7 +11,7 @@
 
 namespace {
 
-void putBytes(uint8_t* record, size_t offset, std::initializer_list<uint8_t> values) {
+void putByteRun(uint8_t* record, size_t offset, std::initializer_list<uint8_t> values) {
   for (uint8_t value : values) record[offset++] = value;
 }
 
@@ -85,16 +85,16 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
   for (size_t k = 0; k < SC_LEVEL_STRINGS.rows; ++k)
     putPString(r, SC_LEVEL_STRINGS.field(k, SC_LEVEL_STRING), levelStrings[k]);
 
-  putBytes(r, SC_BYTES_1283, {20, 5, 20, 3, 15, 255, 200, 200, 4, 20, 7, 5});
+  putByteRun(r, SC_BYTES_1283, {20, 5, 20, 3, 15, 255, 200, 200, 4, 20, 7, 5});
   putWord(r, SC_WORD_1295, 10);
   putWord(r, SC_WORD_1297, 100);
-  putBytes(r, SC_BYTES_1299, {7, 3, 80, 24});
-  putBytes(r, SC_SWITCHES_1321, {1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0});
+  putByteRun(r, SC_BYTES_1299, {7, 3, 80, 24});
+  putByteRun(r, SC_SWITCHES_1321, {1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0});
   putInteger(r, SC_INTEGER_1339, 1);
   putInteger(r, SC_INTEGER_1341, -1);
   putInteger(r, SC_INTEGER_1343, 2);
   putInteger(r, SC_INTEGER_1345, 5);
-  putBytes(r, SC_SWITCHES_1365, {1, 1, 1, 0, 1, 1});
+  putByteRun(r, SC_SWITCHES_1365, {1, 1, 1, 0, 1, 1});
   putByte(r, SC_CHAR_1371, '1');
   // An empty string whose fifty character bytes are all "0".
   putPString(r, SC_TEXT_1372, std::string(SC_TEXT_1372_CAPACITY, '0'));
@@ -116,7 +116,7 @@ SystemConfigRecord buildDefaultSystemConfig(const InstallPaths& paths, const Dos
   putByte(r, SC_ARCHIVERS.field(5, AE_EXTENSION).offset, 0);
 
   putPString(r, SC_NAME_PHONE_LINE, configBbsName(config) + "  " + configBbsPhone(config));
-  putBytes(r, SC_BYTES_2762, {1, 0, 3, 10, 100, 0, 0});
+  putByteRun(r, SC_BYTES_2762, {1, 0, 3, 10, 100, 0, 0});
   putPString(r, SC_COM_PORT, "COM1");
   putWord(r, SC_WORD_2780, 500);
   putWord(r, SC_WORD_2782, 100);

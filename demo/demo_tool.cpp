@@ -31,7 +31,7 @@
 
 namespace {
 
-void writeWhole(const std::string& dosPath, const Bytes& bytes) {
+void writeDosFile(const std::string& dosPath, const Bytes& bytes) {
   DosFile file;
   checkIo(dosBeginReplace(file, dosPath));
   size_t written = 0;
@@ -60,7 +60,7 @@ void writeRecords(const std::string& dosPath, size_t size, const std::vector<Byt
 
 // ---- file lists --------------------------------------------------------
 
-Bytes dirList(const std::vector<std::tuple<const char*, const char*, int, int>>& files) {
+Bytes dirListBytes(const std::vector<std::tuple<const char*, const char*, int, int>>& files) {
   Bytes list(DIR_FILE_RECORD_SIZE, 0);  // record 0, the placeholder
   for (const auto& [name, description, downloads, kilobytes] : files) {
     Bytes record(DIR_FILE_RECORD_SIZE, 0);
@@ -96,30 +96,30 @@ Bytes fidoMessage(const char* from, const char* to, const char* subject, const c
 }
 
 void inboundMail(const std::string& holding) {
-  writeWhole(holding + "12.MSG",
-             fidoMessage("ARNE VOSS", "All", "Fire in the old mill", "30 Dec 26  21:14:08",
-                         "\x01MSGID: 2:250/2 6b2f1a01\r"
-                         "Hello all,\r\r"
-                         "Did anybody else see the smoke over the river tonight? The old mill "
-                         "on Brookside Road was burning for an hour before the brigade came.\r\r"
-                         "Arne\r\r"
-                         "--- GoldMsg 2.1\r"
-                         " * Origin: Riverside Node (2:250/2)\r"
-                         "SEEN-BY: 250/1 2\r"
-                         "\x01PATH: 250/2\r"));
-  writeWhole(holding + "13.MSG",
-             fidoMessage("Mira Holt@2:250/7", "Arne Voss", "Re: Fire in the old mill",
-                         "30 Dec 26  22:40:51",
-                         "\x01MSGID: 2:250/7 6b2f3c44\r"
-                         "\x01REPLY: 2:250/2 6b2f1a01\r"
-                         " AV> Did anybody else see the smoke over the river tonight?\r\r"
-                         "Yes, from the bridge. Nobody was hurt, the paper says.\r\r"
-                         "--- GoldMsg 2.1\r"
-                         " * Origin: Hilltop Point (2:250/7)\r"
-                         "SEEN-BY: 250/1 2 7\r"));
+  writeDosFile(holding + "12.MSG",
+               fidoMessage("ARNE VOSS", "All", "Fire in the old mill", "30 Dec 26  21:14:08",
+                           "\x01MSGID: 2:250/2 6b2f1a01\r"
+                           "Hello all,\r\r"
+                           "Did anybody else see the smoke over the river tonight? The old mill "
+                           "on Brookside Road was burning for an hour before the brigade came.\r\r"
+                           "Arne\r\r"
+                           "--- GoldMsg 2.1\r"
+                           " * Origin: Riverside Node (2:250/2)\r"
+                           "SEEN-BY: 250/1 2\r"
+                           "\x01PATH: 250/2\r"));
+  writeDosFile(holding + "13.MSG",
+               fidoMessage("Mira Holt@2:250/7", "Arne Voss", "Re: Fire in the old mill",
+                           "30 Dec 26  22:40:51",
+                           "\x01MSGID: 2:250/7 6b2f3c44\r"
+                           "\x01REPLY: 2:250/2 6b2f1a01\r"
+                           " AV> Did anybody else see the smoke over the river tonight?\r\r"
+                           "Yes, from the bridge. Nobody was hurt, the paper says.\r\r"
+                           "--- GoldMsg 2.1\r"
+                           " * Origin: Hilltop Point (2:250/7)\r"
+                           "SEEN-BY: 250/1 2 7\r"));
   Bytes mark(2, 0);
   putInteger(mark.data(), 0, 11);
-  writeWhole(holding + "HI-WATER.MRK", mark);
+  writeDosFile(holding + "HI-WATER.MRK", mark);
 }
 
 void localMessageWaiting(const std::string& msgsPath) {
@@ -179,16 +179,16 @@ void fileAreas(const std::string& dataPath) {
   putPString(utilities.data(), FA_AREA_NAME, "Utilities");
   putPString(utilities.data(), FA_LIST_NAME, "UTILS");
   putLong(utilities.data(), FA_INDEX_227, 2);
-  writeWhole(dataPath + "uploads.dat", areas + utilities);
-  writeWhole(dataPath + "MISC.DIR",
-             dirList({{"RECIPES.ZIP", "Two hundred recipes from the net", 14, 96},
-                      {"MILLFIRE.GIF", "Photo of the mill fire, Brookside Road", 27, 310},
-                      {"NODELIST.250", "Net 250 nodelist, week 52", 9, 41}}));
-  writeWhole(dataPath + "UTILS.DIR",
-             dirList({{"PKZ204G.EXE", "Archiver, self-extracting", 53, 198},
-                      {"TERMINAL.ZIP", "A friendly terminal program", 31, 420},
-                      {"DSZ.ZIP", "Zmodem file transfer", 27, 87},
-                      {"QEDIT.ZIP", "Fast text editor", 6, 150}}));
+  writeDosFile(dataPath + "uploads.dat", areas + utilities);
+  writeDosFile(dataPath + "MISC.DIR",
+               dirListBytes({{"RECIPES.ZIP", "Two hundred recipes from the net", 14, 96},
+                             {"MILLFIRE.GIF", "Photo of the mill fire, Brookside Road", 27, 310},
+                             {"NODELIST.250", "Net 250 nodelist, week 52", 9, 41}}));
+  writeDosFile(dataPath + "UTILS.DIR",
+               dirListBytes({{"PKZ204G.EXE", "Archiver, self-extracting", 53, 198},
+                             {"TERMINAL.ZIP", "A friendly terminal program", 31, 420},
+                             {"DSZ.ZIP", "Zmodem file transfer", 27, 87},
+                             {"QEDIT.ZIP", "Fast text editor", 6, 150}}));
 }
 
 void yesterday(const std::string& dataPath) {
@@ -204,7 +204,7 @@ void yesterday(const std::string& dataPath) {
     putInteger(day.data(), offset, static_cast<int16_t>(value));
   putLong(day.data(), DS_UPLOAD_KB, 1890);
   putLong(day.data(), DS_DOWNLOAD_KB, 7420);
-  writeWhole(dataPath + "zlog.dat", day);
+  writeDosFile(dataPath + "zlog.dat", day);
 }
 
 void writeBulletinList() {
@@ -247,7 +247,7 @@ void mailConfiguration() {
       "ECHO_SCAN   mkdir -p ../OUTBOUND && cp MSGS/*.MSG ../OUTBOUND/\r\n"
       "POST_PROCESS echo '  Mail run finished.'\r\n"
       "LOG_LEVEL 2\r\n";
-  writeWhole("DOVRECAL.CFG", Bytes(cfg.begin(), cfg.end()));
+  writeDosFile("DOVRECAL.CFG", Bytes(cfg.begin(), cfg.end()));
 }
 
 int night() {
@@ -255,7 +255,7 @@ int night() {
   std::string dataPath = configDataPath(config);
   std::string msgsPath = getPString(config.bytes.data(), SC_MSGS_PATH);
   // The BBS keeps its running copy of the system record as STATUS.DAT.
-  writeWhole("STATUS.DAT", Bytes(config.bytes.begin(), config.bytes.end()));
+  writeDosFile("STATUS.DAT", Bytes(config.bytes.begin(), config.bytes.end()));
   inboundMail(msgsPath);
   localMessageWaiting(msgsPath);
   users(dataPath);

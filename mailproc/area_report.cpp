@@ -44,6 +44,7 @@ void runFunctionFrame(MailRun& run, const char* heading,
                       const std::function<void(AreaContext&)>& workOnArea) {
   writeText("\r\n");
   if (run.options.quiet) writeInColour(2, heading);
+  run.areaLine.open = false;
   rewindAreas(run);
   AreaContext context;
   while (readNextArea(run, context)) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "testsupport/crashmail_peer.h"
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/fido_packet.h"
+#include "testsupport/stored_expectations.h"
 #include "testsupport/stored_messages.h"
 
 namespace {
@@ -23,13 +25,6 @@ const FidoAddress OUR_NODE{2, 250, 1, 0};
 const FidoAddress LINK{2, 250, 2, 0};
 
 using BaseMessage = StoredMessage;
-
-// Every message of a base, in index order, read as the BBS reads it.
-std::vector<BaseMessage> readBase(const Bytes& brd, const Bytes& mix) {
-  StoredBase base = readStoredBase(brd, mix);
-  EXPECT_EQ("", base.problem);
-  return base.messages;
-}
 
 PackedMessage fromLink(const std::string& from, const std::string& to, const std::string& subject,
                        uint32_t serial, const std::vector<std::string>& lines) {
@@ -59,10 +54,6 @@ Bytes linkPacket(const std::vector<PackedMessage>& messages) {
   packet.to = OUR_NODE;
   packet.messages = messages;
   return packetBytes(packet);
-}
-
-bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 std::vector<std::string> directoryNames(const std::string& hostPath) {
@@ -247,6 +238,40 @@ TEST_F(CrashmailInterop, ANightCarriesTheLinksPacketInAndTheLocalMessageOutOnce)
   SCOPED_TRACE(diagnostics(third));
   EXPECT_EQ(5u, base().size());
   EXPECT_EQ(outboundAfterFirst, outboundFiles(peer_));
+}
+
+// A SCAN by hand while the link's messages, tossed by CrashMail into the
+// holding directory, still wait for DOVRECAL's TOSS: CrashMail packs the
+// local message, and the night that follows stores the three waiting
+// messages and not the export, each once.
+TEST_F(CrashmailInterop, AScanByHandBeforeTheNightStrandsNoInboundAndSendsOnce) {
+  deliverPacket(peer_, "0000beef.pkt",
+                linkPacket({
+                    fromLink("Anna Lindqvist", "All", "Back on line", 0x31000001, {"Hello all."}),
+                    fromLink("Bob Hart", "All", "Second", 0x31000002, {"The second one."}),
+                    fromLink("Carl Mo", "All", "Third", 0x31000003, {"The third one."}),
+                }));
+  // The mailer's own script tosses the packet, outside DOVRECAL.
+  ASSERT_EQ(0, std::system(crashmailCommand(crashmailPrefsPath(peer_), "TOSS").c_str()));
+  ASSERT_TRUE(fileExists(peer_.areaPath + "/4.msg"));
+
+  BinaryResult scan = night(true, {"SCAN"});
+  SCOPED_TRACE(diagnostics(scan));
+  std::vector<Packet> packets = packetsForLink(peer_);
+  ASSERT_EQ(1u, packets.size());
+  ASSERT_EQ(1u, packets[0].messages.size());
+  EXPECT_EQ("Welcome to GENERAL", packets[0].messages[0].subject);
+
+  BinaryResult all = night();
+  SCOPED_TRACE(diagnostics(all));
+  std::vector<BaseMessage> messages = base();
+  ASSERT_EQ(4u, messages.size());
+  EXPECT_EQ("Welcome to GENERAL", messages[0].subject);
+  EXPECT_EQ("Back on line", messages[1].subject);
+  EXPECT_EQ("Second", messages[2].subject);
+  EXPECT_EQ("Third", messages[3].subject);
+  EXPECT_EQ(1u, packetsForLink(peer_).size());
+  EXPECT_EQ((std::vector<std::string>{"1.msg", "hi-water.mrk"}), directoryNames(peer_.areaPath));
 }
 
 // Why TALVENOR_NAMES=lower is part of the setup: CrashMail on Linux opens

@@ -36,8 +36,9 @@ MailNightShape smallNight() {
 
 // The uninterrupted night meets every invariant: the checks are sound.
 TEST(MailInvariantsTest, AnUninterruptedNightHoldsEveryInvariant) {
-  // SCAN after TOSS, as a night runs them: the mark SCAN leaves passes
-  // the inbound files, so a SCAN before the TOSS would strand them.
+  // SCAN after TOSS, as a night runs them (a SCAN before the TOSS keeps
+  // the inbound files for it in WAITING.MRK, which the check of a SCAN
+  // alone would count as not tossed).
   for (const char* function : {"TOSS", "SCAN", "ALL"}) {
     MailNight night(smallNight());
     std::string f = function;
@@ -161,6 +162,13 @@ TEST(DovrecalKillTest, AKilledTossLosesNothingAndStoresNothingTwice) {
 TEST(DovrecalKillTest, AKilledScanSendsEachMessageOnceAndWhole) {
   // The rerun of SCAN, then a TOSS: nothing exported comes back in.
   runKillTrials({"SCAN", {{"TOSS"}}, 0, {{"SCAN"}, {"TOSS"}}, true, true}, killTrials(4));
+}
+
+TEST(DovrecalKillTest, AKilledScanBeforeTheTossStrandsNoInboundAndTossesNoExport) {
+  // SCAN by hand while every inbound message still waits: the rerun of
+  // SCAN, then the TOSS stores each inbound message once and none of the
+  // exports.
+  runKillTrials({"SCAN", {}, 0, {{"SCAN"}, {"TOSS"}}, true, true}, killTrials(4));
 }
 
 TEST(DovrecalKillTest, AKilledPurgeLeavesTheNextMailToBeTossed) {

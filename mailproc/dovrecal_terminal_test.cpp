@@ -55,6 +55,22 @@ std::vector<Case> cases() {
        ": error 5: open for writing (read-only file) /",
        "Area: RO        Type: XMail      Purged: 3 of 4 messages",
        "Purge totals: 3 of 4 messages purged"},
+      {"PURGE with a read-only mark, once the screen has scrolled",
+       {"PURGE"},
+       [](DovrecalHome& site) {
+         std::vector<AreaFixture> areas;
+         for (int k = 0; k < 30; ++k) areas.push_back(xmailArea(site, "A" + std::to_string(k)));
+         areas.push_back(xmailArea(site, "RO"));
+         areas.push_back(xmailArea(site, "NEXT"));
+         site.writeBoards(areas);
+         for (int n = 1; n <= 4; ++n) site.writeMessage("RO", n, FidoFixture{});
+         writeFileBytes(site.holdingFile("RO", "HI-WATER.MRK"), Bytes{4, 0});
+         chmod(site.holdingFile("RO", "HI-WATER.MRK").c_str(), 0444);
+       },
+       "Could not store the mark in C:\\BBS\\MAIL\\RO\\HI-WATER.MRK",
+       ": error 5: open for writing (read-only file) /",
+       "Area: RO        Type: XMail      Purged: 3 of 4 messages",
+       "Purge totals: 3 of 4 messages purged"},
       {"TOSS with a damaged message, a report longer than a row",
        {"TOSS"},
        [](DovrecalHome& site) {

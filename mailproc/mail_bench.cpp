@@ -31,7 +31,7 @@ std::string inboundBody(int number) {
   return body + "--- Tosser 1.0\r * Origin: Somewhere (1:2/3)\rSEEN-BY: 1/2 3/4\r";
 }
 
-double timeRun(const DovrecalHome& site, const std::vector<std::string>& args) {
+double timeDovrecal(const DovrecalHome& site, const std::vector<std::string>& args) {
   if (!keptSite.empty()) {
     std::filesystem::copy(site.scratch().path(), keptSite,
                           std::filesystem::copy_options::recursive);
@@ -61,7 +61,7 @@ void tossOneArea(int count) {
     message.body = inboundBody(n);
     site.writeMessage("BIG", n, message);
   }
-  report("TOSS, one area", count, timeRun(site, {"TOSS", "-Q"}));
+  report("TOSS, one area", count, timeDovrecal(site, {"TOSS", "-Q"}));
 }
 
 void tossTwentyAreas(int perArea) {
@@ -81,7 +81,7 @@ void tossTwentyAreas(int perArea) {
   }
   site.writeBoards(areas);
   // EchoMail areas pass over 1.MSG: each area tosses perArea messages or one more.
-  report("TOSS, 20 areas", 20 * perArea + 10, timeRun(site, {"TOSS", "-Q"}));
+  report("TOSS, 20 areas", 20 * perArea + 10, timeDovrecal(site, {"TOSS", "-Q"}));
 }
 
 void scanOneArea(int count) {
@@ -103,7 +103,7 @@ void scanOneArea(int count) {
   }
   writeFileBytes(site.file("MSGS/OUT.BRD"), brd);
   writeFileBytes(site.file("MSGS/OUT.MIX"), mix);
-  report("SCAN, one EchoMail area", count, timeRun(site, {"SCAN", "-Q"}));
+  report("SCAN, one EchoMail area", count, timeDovrecal(site, {"SCAN", "-Q"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "mailproc/console.h"
 #include "mailproc/run_fault.h"
+#include "mailproc/seconds_setting.h"
 #include "platform/file_lock.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
@@ -24,17 +25,7 @@ namespace {
 }  // namespace
 
 int lockWaitSeconds() {
-  const char* text = std::getenv("TALVENOR_LOCK_WAIT");
-  if (!text) return DEFAULT_LOCK_WAIT_SECONDS;
-  char* end = nullptr;
-  long seconds = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || seconds < 0 || seconds > 86400) {
-    writeErrorLine(std::string("TALVENOR_LOCK_WAIT=\"") + text +
-                   "\" is not a number of seconds from 0 to 86400; waiting " +
-                   std::to_string(DEFAULT_LOCK_WAIT_SECONDS));
-    return DEFAULT_LOCK_WAIT_SECONDS;
-  }
-  return static_cast<int>(seconds);
+  return secondsSetting("TALVENOR_LOCK_WAIT", DEFAULT_LOCK_WAIT_SECONDS);
 }
 
 void lockInstallation(MailRun& run) {

@@ -25,9 +25,9 @@
 #include "mailproc/run_command.h"
 #include "mailproc/run_fault.h"
 #include "mailproc/waiting_inbound.h"
+#include "platform/ascii.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
-#include "platform/dos_find.h"
 #include "platform/dos_open.h"
 #include "platform/dos_sync.h"
 #include "platform/dos_unlisted.h"
@@ -51,14 +51,17 @@ void setActivity(const AreaContext& area, ScanState& state) {
 
 enum class ExportAttempt { Exported, NameTaken, Failed };
 
-// Whether an entry holds the name path, in any case, or (for the host
-// path a refusal named) any entry at all: a directory, a link that leads
-// nowhere.
-bool nameTaken(const std::string& path, const DosResult& refusal) {
+// Whether the refusal was of the name of message number because an entry
+// holds it on the host: a file, a directory, a link that leads nowhere.
+bool nameTaken(int number, const DosResult& refusal) {
+  const std::string& host = refusal.hostPath;
+  size_t slash = host.rfind('/');
+  std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
+  // A refusal of anything but the name itself (a holding path so long or
+  // damaged that no name is left in it) is no name taken.
+  if (!sameNameIgnoringCase(name, std::to_string(number) + ".MSG")) return false;
   struct stat entry;
-  if (!refusal.hostPath.empty() && lstat(refusal.hostPath.c_str(), &entry) == 0) return true;
-  uint8_t attributes = 0;
-  return dosGetAttributes(path, attributes).ok();
+  return lstat(host.c_str(), &entry) == 0;
 }
 
 // Writes the export as holding + number + ".MSG", a file that gets its
@@ -71,7 +74,7 @@ ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport&
   // The number lies above every file listed, so no spelling of the name
   // exists: the file is made without a search of the directory.
   if (DosResult created = dosCreateUnlisted(file, path); !created.ok()) {
-    if (nameTaken(path, created)) return ExportAttempt::NameTaken;
+    if (nameTaken(number, created)) return ExportAttempt::NameTaken;
     reportAreaFault(run, formatMessage("Could not create %s", path.c_str()), created);
     return ExportAttempt::Failed;
   }
@@ -102,7 +105,7 @@ ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport&
   // A file of that name that came after the listing (the mailer's, a
   // hidden one, the high-water message of a type the listing passes
   // over): the caller takes the next number.
-  if (wrote.ok() && !named.ok() && nameTaken(path, named)) return ExportAttempt::NameTaken;
+  if (wrote.ok() && !named.ok() && nameTaken(number, named)) return ExportAttempt::NameTaken;
   reportAreaFault(
       run,
       formatMessage(wrote.ok() ? "Could not create %s" : "Error occurred while writing %s",
@@ -233,7 +236,10 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
         ++mark;
         setActivity(area, scan);
         showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
+        int tried = mark;
         if (exportMessage(run, area, base, index, mark, keeping ? &waiting : nullptr)) {
+          // Written under the next free number: the progress says which.
+          if (mark != tried) showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
           lastWritten = mark;
           setIndexStatus(index, sentStatus(area, status));
           exported.push_back({current, index});

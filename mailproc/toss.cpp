@@ -118,7 +118,11 @@ struct MessageRead {
   ReadProblem problem = ReadProblem::None;
   DosResult failure;
   int64_t fileSize = 0;
-  bool shortHeader = false;  // of an unfinished one: else its text has no end
+  // Why an unfinished one is not whole: shorter than its header, nothing
+  // but zero bytes (space a writer took before it wrote), else a text
+  // without its end.
+  bool shortHeader = false;
+  bool zeroFilled = false;
   MessageHeaderRecord header;
   size_t textLength = 0;  // of the text in the converted work buffer
 };
@@ -156,7 +160,9 @@ void readMessage(MailRun& run, const AreaContext& area, DosDirectory& holding,
   }
   std::string dosPath = area.holding + fileName;
   out.shortHeader = headerRead < header.size();
-  if (out.shortHeader || !messageTextEnds(raw, bodyRead, MAX_BODY_LENGTH, dosPath)) {
+  out.zeroFilled = !out.shortHeader && isZeroFilled(header.data(), header.size(), raw, bodyRead);
+  if (out.shortHeader || out.zeroFilled ||
+      !messageTextEnds(raw, bodyRead, MAX_BODY_LENGTH, dosPath)) {
     // Not whole: a writer still at it keeps the area (and the mark) in
     // front of it until it is done; one that stopped long ago left a
     // damaged file, which is set aside so that the area goes on.
@@ -179,6 +185,7 @@ void readMessage(MailRun& run, const AreaContext& area, DosDirectory& holding,
 
 // What is missing from an unfinished *.MSG.
 std::string unfinishedWhy(const MessageRead& read) {
+  if (read.zeroFilled) return "holds nothing but zero bytes";
   if (!read.shortHeader) return "has no end of text";
   return formatMessage("is shorter than its header (%d of %d bytes)",
                        static_cast<int>(read.fileSize), static_cast<int>(FIDO_HEADER_SIZE));

@@ -14,10 +14,12 @@
 #include "datafiles/boards.h"
 #include "datafiles/bytes.h"
 #include "datafiles/message_base.h"
+#include "testsupport/base_fixture.h"
 #include "testsupport/binkd_peer.h"
 #include "testsupport/crashmail_peer.h"
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/fido_packet.h"
+#include "testsupport/stored_expectations.h"
 #include "testsupport/stored_messages.h"
 
 namespace {
@@ -26,17 +28,6 @@ const FidoAddress NODE_A{2, 250, 1, 0};
 const FidoAddress NODE_B{2, 250, 2, 0};
 
 using BaseMessage = StoredMessage;
-
-// Every message of a base, in index order, read as the BBS reads it.
-std::vector<BaseMessage> readBase(const Bytes& brd, const Bytes& mix) {
-  StoredBase base = readStoredBase(brd, mix);
-  EXPECT_EQ("", base.problem);
-  return base.messages;
-}
-
-bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 bool hasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
   return std::any_of(lines.begin(), lines.end(),
@@ -247,6 +238,38 @@ TEST_F(TwoNodes, AMessageCrossesToTheOtherBoardAndTheReplyComesBackOnce) {
   EXPECT_EQ(2u, a_.base().size());
   EXPECT_TRUE(a_.waitingForLink().empty());
   EXPECT_TRUE(b_.waitingForLink().empty());
+}
+
+// A notice the sysop posts from cron with talvenor-base: A's night sends
+// it, binkd carries it, B's night tosses it; talvenor-base then lists it
+// as sent on A and as received on B.
+TEST_F(TwoNodes, AMessagePostedWithTalvenorBaseCrossesAndIsTossedThere) {
+  BinaryResult post = runBaseBinary(
+      a_.site, {"post", "GENERAL", "--from", "Sysop Sam", "--subject", "Weekly notice"},
+      "The board is down on Sunday from 9 to 11.\n\nSam\n");
+  ASSERT_EQ(0, post.exitCode) << post.err;
+  a_.night();
+  std::vector<Packet> outgoing = a_.waitingForLink();
+  ASSERT_EQ(1u, outgoing.size()) << a_.diagnostics();
+  ASSERT_EQ(1u, outgoing[0].messages.size());
+  EXPECT_EQ("Weekly notice", outgoing[0].messages[0].subject);
+
+  ASSERT_NO_FATAL_FAILURE(session());
+  b_.night();
+  std::vector<BaseMessage> onB = b_.base();
+  ASSERT_EQ(1u, onB.size()) << b_.diagnostics();
+  EXPECT_EQ("Sysop Sam", onB[0].from);
+  EXPECT_EQ("All", onB[0].to);
+  EXPECT_EQ("Weekly notice", onB[0].subject);
+  EXPECT_TRUE(hasLine(onB[0].lines, "The board is down on Sunday from 9 to 11."));
+  EXPECT_TRUE(hasLineStarting(onB[0].lines, ">MSGID: 2:250/1.0 "));
+  EXPECT_TRUE(hasLine(onB[0].lines, " * Origin: Harbour BBS (2:250/1.0)"));
+
+  BinaryResult sent = runBaseBinary(a_.site, {"list", "GENERAL"});
+  EXPECT_NE(sent.out.find("  sent      Sysop Sam "), std::string::npos) << sent.out;
+  BinaryResult received = runBaseBinary(b_.site, {"list", "GENERAL"});
+  EXPECT_NE(received.out.find("  received  Sysop Sam "), std::string::npos) << received.out;
+  EXPECT_EQ(0, runBaseBinary(b_.site, {"check"}).exitCode);
 }
 
 }  // namespace

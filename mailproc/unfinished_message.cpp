@@ -1,12 +1,12 @@
 #include "mailproc/unfinished_message.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "mailproc/format/fido_message.h"
-#include "mailproc/run_fault.h"
+#include "mailproc/seconds_setting.h"
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
@@ -14,20 +14,6 @@
 #include "platform/dos_open.h"
 
 namespace {
-
-int readWaitSetting() {
-  const char* text = std::getenv("TALVENOR_UNFINISHED_WAIT");
-  if (!text) return DEFAULT_UNFINISHED_WAIT_SECONDS;
-  char* end = nullptr;
-  long seconds = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || seconds < 0 || seconds > 86400) {
-    writeErrorLine(std::string("TALVENOR_UNFINISHED_WAIT=\"") + text +
-                   "\" is not a number of seconds from 0 to 86400; waiting " +
-                   std::to_string(DEFAULT_UNFINISHED_WAIT_SECONDS));
-    return DEFAULT_UNFINISHED_WAIT_SECONDS;
-  }
-  return static_cast<int>(seconds);
-}
 
 // The DOS clock (local time) on the host's time line, in nanoseconds.
 int64_t dosClockNanos() {
@@ -47,7 +33,8 @@ int64_t dosClockNanos() {
 }  // namespace
 
 int unfinishedWaitSeconds() {
-  static const int seconds = readWaitSetting();
+  static const int seconds =
+      secondsSetting("TALVENOR_UNFINISHED_WAIT", DEFAULT_UNFINISHED_WAIT_SECONDS);
   return seconds;
 }
 
@@ -72,6 +59,11 @@ bool messageTextEnds(const uint8_t* body, size_t bodyRead, size_t limit,
   }
   dosCloseQuietly(file);
   return ends;
+}
+
+bool isZeroFilled(const uint8_t* header, size_t headerSize, const uint8_t* body, size_t bodyRead) {
+  auto zero = [](uint8_t b) { return b == 0; };
+  return std::all_of(header, header + headerSize, zero) && std::all_of(body, body + bodyRead, zero);
 }
 
 bool isBeingWritten(const std::string& dosPath) {

@@ -1,5 +1,5 @@
-// An inbound *.MSG that is not whole: shorter than its 190-byte header, or
-// a text without its terminating zero byte. A mailer writes a file from
+// An inbound *.MSG that is not whole: shorter than its 190-byte header, a
+// text without its terminating zero byte, or nothing but zero bytes. A mailer writes a file from
 // its start to its end, so such a file is either still being written (it
 // changed a moment ago: TOSS leaves it, and everything behind it, for the
 // next run) or damaged (it has stood unchanged for longer than a writer
@@ -28,6 +28,11 @@ int unfinishedWaitSeconds();
 // in the file dosPath.
 bool messageTextEnds(const uint8_t* body, size_t bodyRead, size_t limit,
                      const std::string& dosPath);
+
+// Whether the header and the body bytes read are all zero: no sender, no
+// date, no text, as a file whose space was taken before it was written
+// (or whose data a power cut lost) reads.
+bool isZeroFilled(const uint8_t* header, size_t headerSize, const uint8_t* body, size_t bodyRead);
 
 // Whether the file was changed within unfinishedWaitSeconds() of the DOS
 // clock's now (or later than now, a clock that lags the file system's).

@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testsupport/dovrecal_home.h"
+#include "testsupport/stored_messages.h"
 
 namespace {
 
@@ -98,6 +102,7 @@ TEST(UnfinishedMessage, AFreshOneWaitsWithTheAreaStoppedBelowItAnOldOneIsSetAsid
       {"a header alone", headerAnd(""), "has no end of text"},
       {"the header and part of the text", headerAnd(std::string(700, 'x')), "has no end of text"},
       {"a text longer than is read, without its end", headerAnd(longText), "has no end of text"},
+      {"nothing but zero bytes", Bytes(900, 0), "holds nothing but zero bytes"},
   };
   struct Timing {
     long age;
@@ -190,6 +195,44 @@ TEST_F(UnfinishedMessageTest, AWriterThatPausesInsideAFileGetsItStoredWholeOnce)
   EXPECT_THAT(brdText(), HasSubstr("First part of the text, and the rest of it."));
   EXPECT_EQ(0, site.run({"TOSS"}).exitCode);
   EXPECT_EQ(3u, stored());
+}
+
+// A mailer that pauses inside each file it writes, while TOSS runs again
+// and again: whatever instant each run meets, every message is stored
+// once and whole, in its order.
+TEST_F(UnfinishedMessageTest, AMailerPausingInsideEachFileNeverGetsOneStoredCutShort) {
+  constexpr int MESSAGES = 5;
+  auto textOf = [](int n) {
+    return "Message " + std::to_string(n) + " begins here, " + std::string(300, 'a' + n) +
+           " and ends here.\r";
+  };
+  std::atomic<bool> done{false};
+  std::thread mailer([&] {
+    for (int n = 1; n <= MESSAGES; ++n) {
+      Bytes whole = wholeMessage(textOf(n));
+      std::string path = site.holdingFile("GROUP", std::to_string(n) + ".MSG");
+      writeFileBytes(path, whole.substr(0, 190 + 100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      writeFileBytes(path, whole);
+    }
+    done = true;
+  });
+  int runs = 0;
+  while (!done) {
+    BinaryResult run = site.run({"TOSS"});
+    EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+    ++runs;
+  }
+  mailer.join();
+  EXPECT_EQ(0, site.run({"TOSS"}).exitCode);
+  StoredBase base = readStoredBase(site.base("GROUP", "BRD"), site.base("GROUP", "MIX"));
+  ASSERT_EQ(static_cast<size_t>(MESSAGES), base.messages.size()) << runs << " runs";
+  for (int n = 1; n <= MESSAGES; ++n) {
+    std::string text;
+    for (const std::string& line : base.messages[n - 1].lines) text += line + " ";
+    EXPECT_THAT(text, HasSubstr("Message " + std::to_string(n) + " begins here"));
+    EXPECT_THAT(text, HasSubstr("and ends here.")) << "message " << n << " cut short";
+  }
 }
 
 // Where the name N.BAD is taken (a damaged file of an earlier night with

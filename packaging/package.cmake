@@ -83,7 +83,10 @@ install(FILES ${talvenor_changelog} DESTINATION ${TALVENOR_DOC_DIR})
 # --prefix, the package's /usr), so it is written then, into the starter
 # package and beside the examples.
 install(CODE "
-  set(TALVENOR_NIGHT_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  set(TALVENOR_NIGHT_PATH \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}:/usr/bin:/bin\")
+  if(\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" MATCHES \"^/(usr/)?bin/?$\")
+    set(TALVENOR_NIGHT_PATH /usr/bin:/bin)  # the package's /usr: cron's PATH holds it
+  endif()
   configure_file(\"${CMAKE_SOURCE_DIR}/package/mail/night.sh.in\"
                  \"${CMAKE_BINARY_DIR}/night/night.sh\" @ONLY)
   foreach(place share/talvenor/package/mail ${TALVENOR_DOC_DIR}/examples)

@@ -79,8 +79,8 @@ bool openListed(DosDirectory& directory, std::string_view name) {
 
 // One read from the start into the buffers: a plain file that gives fewer
 // bytes than asked has no more at that moment.
-bool readOnce(DosFile& file, std::initializer_list<DosReadSpan> buffers, size_t& bytesRead,
-              DosResult& failure) {
+bool readListedOnce(DosFile& file, std::initializer_list<DosReadSpan> buffers, size_t& bytesRead,
+                    DosResult& failure) {
   iovec vector[4];
   int count = 0;
   for (const DosReadSpan& span : buffers) {
@@ -148,7 +148,7 @@ ListedRead dosReadListed(DosDirectory& directory, std::string_view name,
   size_t capacity = 0;
   for (const DosReadSpan& span : buffers) capacity += span.size;
   struct stat after;
-  if (!readOnce(file, buffers, bytesRead, failure)) {
+  if (!readListedOnce(file, buffers, bytesRead, failure)) {
     // A directory of that name opens without a look; dosOpen refuses it.
     bool directoryEntry = fstat(file.fd, &after) == 0 && S_ISDIR(after.st_mode);
     dosCloseQuietly(file);

@@ -16,6 +16,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
 #include "platform/drives.h"
+#include "platform/host_file.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string temporaryPrefix(const std::string& name) {
   return "." + name + ".~";
 }
@@ -55,7 +51,7 @@ std::string temporaryPrefix(const std::string& name) {
 std::string temporaryPathOf(const std::string& target) {
   std::string directory = directoryOf(target);
   if (directory.back() != '/') directory += '/';
-  return directory + temporaryPrefix(nameOf(target)) + std::to_string(getpid());
+  return directory + temporaryPrefix(lastPathComponent(target)) + std::to_string(getpid());
 }
 
 bool isPendingPath(const std::string& path) {
@@ -68,7 +64,7 @@ bool isPendingPath(const std::string& path) {
 // is gone (or it is this one, whose pid a killed run had before).
 void removeLeftTemporaries(const std::string& target) {
   std::string directory = directoryOf(target);
-  std::string prefix = temporaryPrefix(nameOf(target));
+  std::string prefix = temporaryPrefix(lastPathComponent(target));
   DIR* dir = opendir(directory.c_str());
   if (!dir) return;
   std::vector<std::string> left;
@@ -89,7 +85,7 @@ void removeLeftTemporaries(const std::string& target) {
   }
 }
 
-void forget(const std::string& temporaryPath) {
+void forgetTemporary(const std::string& temporaryPath) {
   for (size_t i = 0; i < pending.size(); ++i) {
     if (pending[i].temporaryPath == temporaryPath) {
       pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
@@ -109,7 +105,7 @@ void giveUp(DosFile& file) {
   if (file.isOpen()) ::close(file.fd);
   file.fd = -1;
   ::unlink(file.replacementPath.c_str());
-  forget(file.replacementPath);
+  forgetTemporary(file.replacementPath);
   file.replacementPath.clear();
   file.textBuffer.clear();
   file.textPosition = 0;
@@ -185,7 +181,7 @@ DosResult putInPlace(DosFile& file) {
     giveUp(file);
     return hostFailure("rename", file.hostPath, saved);
   }
-  forget(file.replacementPath);
+  forgetTemporary(file.replacementPath);
   file.replacementPath.clear();
   file.textBuffer.clear();
   file.textPosition = 0;

@@ -222,7 +222,7 @@ TEST_F(DosReplaceTest, ATemporaryFileOfAKilledRunGoesWithTheNextReplacementOfIts
 
 namespace {
 
-DosResult finish(std::string_view dosPath, std::string_view text) {
+DosResult replaceWith(std::string_view dosPath, std::string_view text) {
   DosFile file;
   if (DosResult begun = dosBeginReplace(file, dosPath); !begun.ok()) return begun;
   size_t written = 0;
@@ -240,9 +240,9 @@ DosResult finish(std::string_view dosPath, std::string_view text) {
 TEST_F(DosReplaceTest, FinishedFilesStayOldUntilTheCommitPutsAllInPlace) {
   writeFileText(scratch.file("BBS/B1.MSG"), "old 1");
   writeFileText(scratch.file("BBS/B3.MSG"), "old 3");
-  ASSERT_TRUE(finish("B1.MSG", "new 1").ok());
-  ASSERT_TRUE(finish("B2.MSG", "new 2").ok());
-  ASSERT_TRUE(finish("b3.msg", "new 3").ok());
+  ASSERT_TRUE(replaceWith("B1.MSG", "new 1").ok());
+  ASSERT_TRUE(replaceWith("B2.MSG", "new 2").ok());
+  ASSERT_TRUE(replaceWith("b3.msg", "new 3").ok());
   EXPECT_EQ("old 1", readFileText(scratch.file("BBS/B1.MSG")));
   EXPECT_EQ("old 3", readFileText(scratch.file("BBS/B3.MSG")));
   EXPECT_FALSE(fileExists(scratch.file("BBS/B2.MSG")));
@@ -276,8 +276,8 @@ TEST_F(DosReplaceTest, AFinishedFileKeepsTheOldTailWhenAskedAndAFullDiskThereGiv
 }
 
 int finishTwoThenFailTheThird(const std::vector<std::string>&) {
-  checkIo(finish("B1.MSG", "new 1"));
-  checkIo(finish("B2.MSG", "new 2"));
+  checkIo(replaceWith("B1.MSG", "new 1"));
+  checkIo(replaceWith("B2.MSG", "new 2"));
   DosFile file;
   checkIo(dosBeginReplace(file, "B3.MSG"));
   size_t written = 0;
@@ -303,9 +303,9 @@ TEST_F(DosReplaceTest, ARunStoppedByARuntimeErrorPutsInPlaceWhatItFinishedBefore
 TEST_F(DosReplaceTest, AFailedCommitKeepsTheOldFilesFromTheFailedOneOn) {
   for (const char* name : {"B1.MSG", "B2.MSG", "B3.MSG"})
     writeFileText(scratch.file(std::string("BBS/") + name), "old");
-  ASSERT_TRUE(finish("B1.MSG", "new 1").ok());
-  ASSERT_TRUE(finish("B2.MSG", "new 2").ok());
-  ASSERT_TRUE(finish("B3.MSG", "new 3").ok());
+  ASSERT_TRUE(replaceWith("B1.MSG", "new 1").ok());
+  ASSERT_TRUE(replaceWith("B2.MSG", "new 2").ok());
+  ASSERT_TRUE(replaceWith("B3.MSG", "new 3").ok());
   // Before the commit another program puts a directory where B2 was: B2
   // cannot be put in place, and B3 after it stays last night's although
   // it could.

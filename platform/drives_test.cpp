@@ -1,14 +1,26 @@
 #include "platform/drives.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
 #include "platform/dos_open.h"
+#include "platform/dos_unlisted.h"
 #include "platform/host.h"
+#include "platform/io_check.h"
+#include "platform/program.h"
+#include "platform/test_hooks.h"
 #include "testsupport/scratch.h"
+#include "testsupport/scratch_drive.h"
 
 namespace {
 
@@ -98,6 +110,114 @@ TEST(Drives, ASymbolicLinkIsFollowedOnlyToAPlaceOnTheMappedDrives) {
   EXPECT_EQ("2.MSG 5.MSG 6.MSG ", listed);
   EXPECT_EQ(DOS_PATH_NOT_FOUND, dosFindFirst("C:\\HOLD\\*.MSG", ATTR_ARCHIVE, state, entry).error);
   configureHost(HostSetup{});
+}
+
+// DOS paths on host paths, on a scratch drive C:.
+class DrivePathsTest : public ScratchDriveTest {};
+
+TEST_F(DrivePathsTest, ReportsTheWorkingDirectoryInDosForm) {
+  EXPECT_EQ('C', currentDrive());
+  EXPECT_EQ("C:\\BBS", currentDosDirectoryOrStop());
+  EXPECT_EQ("\\BBS", currentDirectoryOfDrive('C'));
+}
+
+TEST_F(DrivePathsTest, TheDeepestMappedDriveHoldsTheWorkingDirectory) {
+  HostSetup setup;
+  setup.drives = {{'C', scratch.path()}, {'D', scratch.file("BBS")}};
+  configureHost(setup);
+  EXPECT_EQ("D:\\", currentDosDirectoryOrStop());
+  EXPECT_EQ("\\", currentDirectoryOfDrive('C'));  // another drive: its root
+}
+
+TEST_F(DrivePathsTest, ParsesTheDriveMapSetting) {
+  auto drives = parseDriveMap("c=/srv/dos/c;D=/mnt/files;bogus;E=relative");
+  ASSERT_EQ(2u, drives.size());
+  EXPECT_EQ('C', drives[0].letter);
+  EXPECT_EQ("/srv/dos/c", drives[0].hostRoot);
+  EXPECT_EQ('D', drives[1].letter);
+}
+
+// A working directory deleted under the program lies under no drive: its
+// relative names find nothing and make nothing, rather than landing in a
+// drive's root.
+TEST_F(DrivePathsTest, ADeletedWorkingDirectoryIsNoDriveAndHoldsNothing) {
+  makeDirectories(scratch.file("BBS/GONE"));
+  WorkingDirectory gone(scratch.file("BBS/GONE"));
+  ASSERT_EQ(0, rmdir(scratch.file("BBS/GONE").c_str()));
+  EXPECT_EQ(0, currentDrive());
+  std::string directory, whyNone;
+  EXPECT_FALSE(currentDosDirectory(directory, whyNone));
+  EXPECT_NE(std::string::npos, whyNone.find("TALVENOR_DRIVES")) << whyNone;
+  DosFile file;
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, "STRINGS.DAT").error);
+  EXPECT_EQ(DOS_FILE_NOT_FOUND, dosOpen(file, "STRINGS.TXT", OpenAccess::ReadOnly).error);
+  EXPECT_FALSE(fileExists(scratch.file("STRINGS.DAT")));
+  EXPECT_FALSE(fileExists(scratch.file("BBS/STRINGS.DAT")));
+  // Drive C: is the host root without a drive map; still no name of the
+  // working directory goes there.
+  configureHost(HostSetup{});
+  std::string hostPath;
+  resolveDosPath("TALVENOR-NO-SUCH-FILE.DAT", PathUse::Create, hostPath);
+  EXPECT_NE("/TALVENOR-NO-SUCH-FILE.DAT", hostPath);
+  EXPECT_EQ(0, currentDrive());
+  // Absolute paths still work.
+  EXPECT_EQ(0, resolveDosPath("C:" + scratch.file("BBS"), PathUse::Existing, hostPath));
+}
+
+TEST_F(DrivePathsTest, WithoutADriveMapDriveCIsTheHostRoot) {
+  configureHost(HostSetup{});
+  std::string hostPath;
+  EXPECT_EQ(0, resolveDosPath("C:" + std::string(scratch.path()), PathUse::Existing, hostPath));
+  EXPECT_EQ('C', currentDrive());
+}
+
+TEST_F(DrivePathsTest, ResolvesBothSeparatorsDrivesAndRelativePaths) {
+  makeDirectories(scratch.file("BBS/DATA"));
+  std::string hostPath;
+  struct Case {
+    const char* dosPath;
+    std::string host;
+  } cases[] = {
+      {"C:\\BBS\\DATA", scratch.file("BBS/DATA")}, {"C:/BBS/DATA", scratch.file("BBS/DATA")},
+      {"DATA", scratch.file("BBS/DATA")},          {"\\BBS\\DATA", scratch.file("BBS/DATA")},
+      {"C:DATA", scratch.file("BBS/DATA")},        {".\\DATA\\..\\DATA", scratch.file("BBS/DATA")},
+      {"c:\\bbs\\data", scratch.file("BBS/DATA")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(0, resolveDosPath(c.dosPath, PathUse::Existing, hostPath)) << c.dosPath;
+    EXPECT_EQ(c.host, hostPath) << c.dosPath;
+  }
+}
+
+// A name damaged into "ECHO" and zero bytes must not reach the host cut at
+// the zero, where ECHO.BRD and ECHO.MIX would be one file.
+TEST_F(DrivePathsTest, APathWithAControlCharacterNamesNothing) {
+  DosFile file;
+  std::string withZero("ECHO\0\0.BRD", 10);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosCreate(file, withZero).error);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosOpen(file, "ECHO\x01.MIX", OpenAccess::ReadOnly).error);
+  EXPECT_EQ(DOS_PATH_NOT_FOUND, dosMakeDirectory("NEW\tDIR").error);
+  EXPECT_FALSE(fileExists(scratch.file("BBS/ECHO")));
+}
+
+TEST_F(DrivePathsTest, LooksNamesUpCaseBlindExactMatchFirst) {
+  writeFileText(scratch.file("BBS/Boards.Dat"), "mixed");
+  writeFileText(scratch.file("BBS/boards.dat"), "lower");
+  DosFile file;
+  ASSERT_EQ(0, dosOpen(file, "boards.dat", OpenAccess::ReadOnly).error);
+  EXPECT_EQ(scratch.file("BBS/boards.dat"), file.hostPath);
+  EXPECT_TRUE(dosClose(file).ok());
+  // No exact match: the first case-blind match in byte order.
+  ASSERT_EQ(0, dosOpen(file, "BOARDS.DAT", OpenAccess::ReadOnly).error);
+  EXPECT_EQ(scratch.file("BBS/Boards.Dat"), file.hostPath);
+  EXPECT_TRUE(dosClose(file).ok());
+}
+
+TEST_F(DrivePathsTest, FreeSpaceComesFromTheTestFigureOrTheHost) {
+  EXPECT_GT(dosFreeBytes(0), 0);
+  changeHost([](HostSetup& setup) { setup.testHooks.freeBytes = 4096; });
+  EXPECT_EQ(4096, dosFreeBytes(3));  // C:
+  EXPECT_EQ(-1, dosFreeBytes(4));    // D: is not mapped
 }
 
 }  // namespace

@@ -11,23 +11,28 @@
 //   terminal_size                  report, commands run for a program, the
 //                                  wait for a terminal of the screen's size
 //   keyboard  vga                  the keys, the VGA display
-//   screen                         the text screen; it tells the renderer in
-//                                  use of each change (screen_model.h)
+//   screen                         the text screen; it hands its state to
+//                                  the renderer in use (screen_model.h)
 //   screen_terminal  screen_transcript  vga_terminal    the renderers
+//   host_output  terminal_restore  bytes pending for the host; the terminal
+//                                  given back when a signal ends a program
 //   dos_replace  dos_directory     whole files replaced in one step, a
-//                                  holding directory read in one pass
+//   dos_sync  file_lock            holding directory read in one pass,
+//                                  directories synced, the run's lock
 //   dos_unlisted  dos_find         files unlisted until whole, find with
 //                                  wildcards and attributes
 //   dos_open                       files opened, made and named by DOS path
 //   dos_files                      the file services on an open file
-//   drives  clock                  DOS paths on host paths, the DOS clock
+//   drives  clock  error_stream    DOS paths on host paths, the DOS clock,
+//   host_path_lookup               standard error, host paths looked up
+//                                  case-blind
 //   directory_lookups              what the lookups in host directories found
 //   test_hooks  dos_failure        what a test injects, read in one place;
 //                                  the last failure of a file service
 //   host                           this seam
-//   dos_date_time  dos_result  dos_errors  program_exit  screen_model
-//   terminal_restore  cp437  colours  leaves
-//   output_buffer                  standard output, buffered
+//   dos_date_time  dos_result  dos_errors  program_exit  screen_model  ascii
+//   terminal_io  output_buffer  host_file  own_executable  cp437  colours
+//                                  leaves
 #pragma once
 
 #include <cstdint>

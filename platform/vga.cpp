@@ -49,7 +49,7 @@ void loadTextPalette() {
   }
 }
 
-void setEntry(int entry, int red, int green, int blue) {
+void setPaletteEntry(int entry, int red, int green, int blue) {
   vga.dac[3 * entry] = static_cast<uint8_t>(red);
   vga.dac[3 * entry + 1] = static_cast<uint8_t>(green);
   vga.dac[3 * entry + 2] = static_cast<uint8_t>(blue);
@@ -66,10 +66,10 @@ void loadGraphicsPalette() {
   vga.dac.fill(0);
   for (int i = 0; i < 16; ++i) {
     int e = textColours[i];
-    setEntry(i, text[3 * e], text[3 * e + 1], text[3 * e + 2]);
+    setPaletteEntry(i, text[3 * e], text[3 * e + 1], text[3 * e + 2]);
   }
   static const uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
-  for (int i = 0; i < 16; ++i) setEntry(16 + i, greys[i], greys[i], greys[i]);
+  for (int i = 0; i < 16; ++i) setPaletteEntry(16 + i, greys[i], greys[i], greys[i]);
   // Each block runs once round the colour circle in 24 steps; a step row
   // gives the five levels from the block's floor to its ceiling.
   static const uint8_t levels[3][3][5] = {
@@ -107,7 +107,7 @@ void loadGraphicsPalette() {
             r = floor, g = down, b = top;
             break;
         }
-        setEntry(entry++, r, g, b);
+        setPaletteEntry(entry++, r, g, b);
       }
     }
   }

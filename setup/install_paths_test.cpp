@@ -21,7 +21,7 @@ class PathTableInBbs : public testing::Test {
     setDefaultPaths(pathTable);
   }
 
-  bool isDirectory(const std::string& relativeToStart) const {
+  bool directoryExists(const std::string& relativeToStart) const {
     return fs::is_directory(host.startFile(relativeToStart));
   }
   void createDirectories() { createInstallDirectories(pathTable); }
@@ -53,7 +53,7 @@ TEST_F(PathTableInBbs, CreateInstallDirectoriesMakesEveryDirectory) {
   ASSERT_EQ(0, host.run([&] { createDirectories(); }));
   for (const char* directory : {"DATA", "MSGS", "MENUS", "TFILES", "ANSI", "TRAP", "TEMP", "SWAP",
                                 "FILES", "FILES/SYSOP", "FILES/MISC", "TEMP/1", "TEMP/2", "TEMP/3"})
-    EXPECT_TRUE(isDirectory(directory)) << directory;
+    EXPECT_TRUE(directoryExists(directory)) << directory;
   EXPECT_EQ(BULLET + " GFILES path (\"C:\\BBS\\DATA\")\n" +         //
                 BULLET + " MSGS path (\"C:\\BBS\\MSGS\")\n" +       //
                 BULLET + " MENUS path (\"C:\\BBS\\MENUS\")\n" +     //
@@ -78,7 +78,7 @@ TEST_F(PathTableInBbs, TypedPathsAreCreatedExpandedAndStoredWithOneBackslash) {
   ASSERT_EQ(0, host.run([&] { createDirectories(); }));
 
   EXPECT_TRUE(fs::is_directory(host.dRoot + "/MSGS"));
-  EXPECT_TRUE(isDirectory("WORK"));
+  EXPECT_TRUE(directoryExists("WORK"));
   for (const char* sub : {"T/1", "T/2", "T/3"})
     EXPECT_TRUE(fs::is_directory(host.cRoot + "/" + sub));
   EXPECT_TRUE(fs::is_directory(host.dRoot + "/SWAP"));
@@ -127,8 +127,8 @@ class RefusingToGoOn : public PathTableInBbs, public testing::WithParamInterface
 TEST_P(RefusingToGoOn, EndsTheProgramWithExitCodeOne) {
   makeDirectories(host.startFile("MSGS"));
   EXPECT_EQ(1, host.run([&] { createDirectories(); }, GetParam()));
-  EXPECT_TRUE(isDirectory("DATA"));
-  EXPECT_FALSE(isDirectory("MENUS"));
+  EXPECT_TRUE(directoryExists("DATA"));
+  EXPECT_FALSE(directoryExists("MENUS"));
   const std::string tail =
       " Error creating directory \"C:\\BBS\\MSGS\"\nContinue anyway? [No] No\n";
   ASSERT_GE(host.transcript.size(), tail.size());
@@ -146,7 +146,7 @@ TEST_F(PathTableInBbs, AMissingParentFailsAndYesLeavesTheDirectoryMissing) {
                 "Error creating directory \"C:\\NEW\\DATA\"\nContinue anyway? [No] Yes"));
   EXPECT_FALSE(fs::exists(host.cRoot + "/NEW"));
   EXPECT_EQ("C:\\NEW\\DATA\\", pathTable[DATA_PATH]);
-  EXPECT_TRUE(isDirectory("MSGS"));
+  EXPECT_TRUE(directoryExists("MSGS"));
 }
 
 TEST_F(PathTableInBbs, AnEmptyEntryNamesTheStartDirectoryAndBecomesTheRoot) {

@@ -19,7 +19,7 @@ Cell cellAt(int row, int column) {
   return {c[0], c[1]};
 }
 
-bool isBlank(Cell c) {
+bool isBlankCell(Cell c) {
   return c.character == ' ' && c.attribute == 0x0F;
 }
 
@@ -35,8 +35,8 @@ TEST(TitleImage, FrameRunsFromColumn2To79OverRows1To14) {
     EXPECT_EQ(cellAt(row, 2).character, 0xDB) << row;
     EXPECT_EQ(cellAt(row, 79).character, 0xDB) << row;
     EXPECT_EQ(cellAt(row, 79).attribute, 0x7F) << row;
-    EXPECT_TRUE(isBlank(cellAt(row, 1))) << row;
-    EXPECT_TRUE(isBlank(cellAt(row, 80))) << row;
+    EXPECT_TRUE(isBlankCell(cellAt(row, 1))) << row;
+    EXPECT_TRUE(isBlankCell(cellAt(row, 80))) << row;
   }
 }
 
@@ -46,7 +46,7 @@ TEST(TitleImage, BannerStandsInRow2FromColumn6InDarkGrey) {
     banner += static_cast<char>(cellAt(2, column).character);
   EXPECT_EQ(banner.rfind("Talvenor", 0), 0u) << banner;
   EXPECT_NE(banner.find("1.00"), std::string::npos) << banner;
-  for (int column = 3; column < 6; ++column) EXPECT_TRUE(isBlank(cellAt(2, column)));
+  for (int column = 3; column < 6; ++column) EXPECT_TRUE(isBlankCell(cellAt(2, column)));
 }
 
 TEST(TitleImage, NameIsDrawnInRows3To12FromShadesAndBlocksOnly) {
@@ -65,13 +65,14 @@ TEST(TitleImage, NameIsDrawnInRows3To12FromShadesAndBlocksOnly) {
     }
   }
   EXPECT_GT(drawn, 200);
-  for (int column = 3; column <= 78; ++column) EXPECT_TRUE(isBlank(cellAt(13, column))) << column;
+  for (int column = 3; column <= 78; ++column)
+    EXPECT_TRUE(isBlankCell(cellAt(13, column))) << column;
 }
 
 TEST(TitleImage, RowsBelowTheFrameAreBlankInWhiteOnBlack) {
   for (int row = 15; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column)
-      ASSERT_TRUE(isBlank(cellAt(row, column))) << row << "," << column;
+      ASSERT_TRUE(isBlankCell(cellAt(row, column))) << row << "," << column;
 }
 
 TEST(TitleImage, ShowingItCopiesAll4000BytesIntoVideoMemory) {

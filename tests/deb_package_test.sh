@@ -62,7 +62,7 @@ for program in $programs; do
   test -s "/usr/share/man/man1/$name.1.gz" || { echo "no manual page for $name"; failed=1; }
 done
 for night in /usr/share/talvenor/package/mail/night.sh /usr/share/doc/$package/examples/night.sh; do
-  grep -q '^PATH=/usr/bin:/usr/bin:/bin ' "$night" || { echo "$night: $(grep '^PATH' "$night")"; failed=1; }
+  grep -q '^PATH=/usr/bin:/bin ' "$night" || { echo "$night: $(grep '^PATH' "$night")"; failed=1; }
 done
 for developer in BENCHMARKS.md design.md building.md; do
   test ! -e "/usr/share/doc/$package/docs/$developer" || { echo "$developer installed"; failed=1; }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_set>
 
 #include "testsupport/scratch.h"
@@ -293,7 +294,8 @@ std::string fingerprint(const DiskImage& disk) {
   for (const std::string& directory : disk.directories) text += "D" + directory + '\0';
   for (const auto& [path, bytes] : disk.files) {
     text += "F" + path + '\0' + std::to_string(bytes.size()) + '\0';
-    text += std::to_string(std::hash<std::string>{}(textOf(bytes))) + '\0';
+    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    text += std::to_string(std::hash<std::string_view>{}(view)) + '\0';
   }
   return text;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string withoutColourCodes(const std::string& content) {
+std::string droppingColourCodes(const std::string& content) {
   std::string plain;
   for (size_t i = 0; i < content.size(); ++i) {
     if (content[i] == COLOUR_CODE && i + 1 < content.size()) {
@@ -41,7 +41,7 @@ StoredBase readStoredBase(const Bytes& brd, const Bytes& mix) {
       break;
     }
     for (const std::string& line : readLineRecords(brd.data() + textOffset, textLength))
-      message.lines.push_back(withoutColourCodes(line));
+      message.lines.push_back(droppingColourCodes(line));
     base.messages.push_back(message);
   }
   return base;

@@ -181,11 +181,11 @@ constexpr uint8_t CONTROL_START = 1;
 constexpr size_t LINE_LIMIT = 78;
 constexpr size_t MARKER_LINE_LIMIT = 127;
 
-std::string_view view(const uint8_t* text, size_t length) {
+std::string_view textView(const uint8_t* text, size_t length) {
   return std::string_view(reinterpret_cast<const char*>(text), length);
 }
 
-bool beginsMarkerLine(std::string_view rest) {
+bool modelBeginsMarkerLine(std::string_view rest) {
   return isControlLine(rest) || isSeenBy(rest) || rest.starts_with("--- ") || isOriginLine(rest);
 }
 
@@ -222,8 +222,8 @@ size_t convertLineByLine(const InboundTextRules& rules, const uint8_t* clean, si
   size_t at = 0;
   uint8_t line[MARKER_LINE_LIMIT];
   while (at < cleanLength) {
-    std::string_view rest = view(clean + at, cleanLength - at);
-    size_t limit = beginsMarkerLine(rest) ? MARKER_LINE_LIMIT : LINE_LIMIT;
+    std::string_view rest = textView(clean + at, cleanLength - at);
+    size_t limit = modelBeginsMarkerLine(rest) ? MARKER_LINE_LIMIT : LINE_LIMIT;
     size_t length = 0;
     while (at + length < cleanLength && clean[at + length] != CR && length < limit) ++length;
     size_t next = at + length;
@@ -247,7 +247,7 @@ size_t convertLineByLine(const InboundTextRules& rules, const uint8_t* clean, si
     at = next;
     if (at < cleanLength && clean[at] == CR) ++at;
 
-    std::string_view text = view(line, length);
+    std::string_view text = textView(line, length);
     uint8_t colour;
     if (isControlLine(text)) {
       if (rules.hideKludges) continue;

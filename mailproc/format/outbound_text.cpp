@@ -17,7 +17,7 @@ constexpr size_t SCREEN_WIDTH = 80;
 constexpr size_t FLOWING_LINE = 60;
 constexpr size_t QUOTE_COLUMNS = 6;
 
-std::string addressText(const OutboundTextRules& rules) {
+std::string originAddressText(const OutboundTextRules& rules) {
   char text[64];
   std::snprintf(text, sizeof text, "%d:%d/%d.%d", static_cast<int16_t>(rules.zone),
                 static_cast<int16_t>(rules.net), static_cast<int16_t>(rules.node),
@@ -83,7 +83,7 @@ size_t plainLine(const OutboundTextRules& rules, const uint8_t* content, size_t 
 
 size_t buildOutboundBody(const OutboundTextRules& rules, const uint8_t* baseText, size_t available,
                          size_t limit, uint8_t* body, size_t capacity) {
-  std::string address = addressText(rules);
+  std::string address = originAddressText(rules);
   BodyWriter text{body, capacity > 0 ? capacity - 1 : 0};
   if (rules.echoMail) {
     char serial[16];

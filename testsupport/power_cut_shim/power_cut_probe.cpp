@@ -8,6 +8,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,12 +27,13 @@ void unnamed(const char* text, const char* name, bool throughProc) {
   int fd = open("D", O_TMPFILE | O_RDWR, 0666);
   check(fd >= 0, "O_TMPFILE");
   check(write(fd, text, std::strlen(text)) == static_cast<ssize_t>(std::strlen(text)), "write");
-  if (throughProc) {
+  // An older kernel refuses AT_EMPTY_PATH to a process without
+  // CAP_DAC_READ_SEARCH (ENOENT); the way through /proc is then taken.
+  if (throughProc || linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH) != 0) {
+    check(throughProc || errno == ENOENT, "linkat AT_EMPTY_PATH");
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     check(linkat(AT_FDCWD, self, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0, "linkat /proc");
-  } else {
-    check(linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0, "linkat AT_EMPTY_PATH");
   }
   check(close(fd) == 0, "close");
 }
