@@ -11,15 +11,11 @@
 #include <vector>
 
 #include "testsupport/dovrecal_home.h"
+#include "testsupport/record_bytes.h"
 #include "testsupport/run_binary.h"
 #include "testsupport/scratch.h"
 
 namespace {
-
-void put16(Bytes& bytes, size_t offset, int value) {
-  bytes[offset] = static_cast<uint8_t>(value & 0xFF);
-  bytes[offset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
 
 // A PString: the length byte and the characters; the bytes behind stay.
 void putRecordText(Bytes& bytes, size_t offset, const std::string& text) {

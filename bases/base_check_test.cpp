@@ -54,7 +54,7 @@ Site soundSite(DovrecalHome& home) {
   return site;
 }
 
-void writeSite(DovrecalHome& home, const Site& site) {
+void writeCheckedSite(DovrecalHome& home, const Site& site) {
   home.writeBoards({site.area});
   writeFileBytes(home.file("MSGS/GENERAL.BRD"), site.brd);
   writeFileBytes(home.file("MSGS/GENERAL.MIX"), site.mix);
@@ -65,8 +65,8 @@ TEST(BaseCheck, ASoundBaseIsSoundAndLeftAsItWas) {
   DovrecalHome home;
   Site site = soundSite(home);
   ASSERT_EQ(site.brd.size(), 1040u);
-  writeSite(home, site);
-  BinaryResult result = runBaseTool(home, {"check"});
+  writeCheckedSite(home, site);
+  BinaryResult result = runBaseBinary(home, {"check"});
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(result.out, "GENERAL: sound, 3 messages\n1 area checked, 0 damaged\n");
   EXPECT_EQ(home.base("GENERAL", "BRD"), site.brd);
@@ -78,10 +78,10 @@ TEST(BaseCheck, NotesFreeSlotsWaitingInboundAndAMissingBaseWithoutCallingThemFau
   Site site = soundSite(home);
   site.mix += Bytes(2, 0) + le32(0xFFFFFFFF) + Bytes(20, 0);
   home.writeMessage("GENERAL", 4, FidoFixture{});
-  writeSite(home, site);
+  writeCheckedSite(home, site);
   AreaFixture fresh = areaHeldIn("NEWAREA", home.holding("NEWAREA"), 2);
   home.writeBoards({site.area, fresh});
-  BinaryResult result = runBaseTool(home, {"check"});
+  BinaryResult result = runBaseBinary(home, {"check"});
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("1 free slots; the next message goes into index record 3"),
             std::string::npos)
@@ -142,8 +142,8 @@ TEST(BaseCheck, NamesEachDamageWithItsRecordAndOffsetsAndExitsWithOne) {
     DovrecalHome home;
     Site site = soundSite(home);
     damage.apply(site);
-    writeSite(home, site);
-    BinaryResult result = runBaseTool(home, {"check", "general"});
+    writeCheckedSite(home, site);
+    BinaryResult result = runBaseBinary(home, {"check", "general"});
     EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
     EXPECT_NE(result.out.find("GENERAL: DAMAGED"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find(damage.fault), std::string::npos) << result.out;
@@ -152,14 +152,14 @@ TEST(BaseCheck, NamesEachDamageWithItsRecordAndOffsetsAndExitsWithOne) {
 
 TEST(BaseCheck, AFailureThatIsNoDamageHasAnExitCodeOfItsOwn) {
   DovrecalHome home;
-  writeSite(home, soundSite(home));
-  BinaryResult unknown = runBaseTool(home, {"check", "ELSEWHERE"});
+  writeCheckedSite(home, soundSite(home));
+  BinaryResult unknown = runBaseBinary(home, {"check", "ELSEWHERE"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_NE(unknown.err.find("no area ELSEWHERE in BOARDS.DAT (its areas: GENERAL)"),
             std::string::npos)
       << unknown.err;
   std::remove(home.file("STATUS.DAT").c_str());
-  BinaryResult noStatus = runBaseTool(home, {"check"});
+  BinaryResult noStatus = runBaseBinary(home, {"check"});
   EXPECT_EQ(noStatus.exitCode, 2);
   EXPECT_NE(noStatus.err.find("STATUS.DAT not found"), std::string::npos) << noStatus.err;
 }

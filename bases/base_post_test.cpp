@@ -30,7 +30,7 @@ const std::string SUBJECT = "Weekly notice";
 
 // GENERAL, an EchoMail area at serial 5 whose base holds one received
 // message; its mark 1.
-void writeSite(DovrecalHome& home) {
+void writePostSite(DovrecalHome& home) {
   AreaFixture area = areaHeldIn("GENERAL", home.holding("GENERAL"), 1);
   area.nextSerial = 5;
   home.writeBoards({area});
@@ -57,17 +57,17 @@ std::vector<std::string> exported(const DovrecalHome& home) {
 
 TEST(BasePost, TheNextScanSendsItByteForByteAsAMessageTheBbsWrote) {
   DovrecalHome posted;
-  writeSite(posted);
+  writePostSite(posted);
   writeFileText(posted.file("notice.txt"), "First line\r\nSecond line, caf\xc3\xa9\n");
-  BinaryResult post = runBaseTool(posted, {"post", "general", "--from", "Sysop", "--to",
-                                           "Arne Voss", "--subject", SUBJECT, "notice.txt"});
+  BinaryResult post = runBaseBinary(posted, {"post", "general", "--from", "Sysop", "--to",
+                                             "Arne Voss", "--subject", SUBJECT, "notice.txt"});
   ASSERT_EQ(post.exitCode, 0) << post.err;
   EXPECT_EQ(post.out, "Posted to GENERAL as #2 (serial 5); the next dovrecal SCAN sends it\n");
   EXPECT_EQ(post.err, "");
 
   // The same message as the BBS writes it, behind the received one.
   DovrecalHome written;
-  writeSite(written);
+  writePostSite(written);
   Bytes brd = written.base("GENERAL", "BRD");
   Bytes mix = written.base("GENERAL", "MIX");
   BaseMessageFixture header;
@@ -85,7 +85,7 @@ TEST(BasePost, TheNextScanSendsItByteForByteAsAMessageTheBbsWrote) {
   writeFileBytes(written.file("MSGS/GENERAL.BRD"), brd);
   writeFileBytes(written.file("MSGS/GENERAL.MIX"), mix);
 
-  BinaryResult list = runBaseTool(posted, {"list", "GENERAL"});
+  BinaryResult list = runBaseBinary(posted, {"list", "GENERAL"});
   EXPECT_NE(list.out.find("    2          5  1996-02-05 13:45:30  waiting   Sysop  "),
             std::string::npos)
       << list.out;
@@ -104,11 +104,11 @@ TEST(BasePost, TheNextScanSendsItByteForByteAsAMessageTheBbsWrote) {
 
 TEST(BasePost, TakesTheTextFromStandardInputAndSendsItToAllByDefault) {
   DovrecalHome home;
-  writeSite(home);
-  BinaryResult post =
-      runBaseTool(home, {"post", "GENERAL", "--from", "Sysop", "--subject", "Hello"}, "One line\n");
+  writePostSite(home);
+  BinaryResult post = runBaseBinary(
+      home, {"post", "GENERAL", "--from", "Sysop", "--subject", "Hello"}, "One line\n");
   ASSERT_EQ(post.exitCode, 0) << post.err;
-  BinaryResult read = runBaseTool(home, {"read", "GENERAL", "2"});
+  BinaryResult read = runBaseBinary(home, {"read", "GENERAL", "2"});
   EXPECT_EQ(read.out,
             "Area:    GENERAL #2\nFrom:    Sysop\nTo:      All\nSubject: Hello\n"
             "Date:    1996-02-05 13:45:30\nSerial:  5, waiting\n\nOne line\n");
@@ -148,12 +148,12 @@ TEST(BasePost, RefusesAndChangesNothingWhereItCannotPostSafely) {
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.what);
     DovrecalHome home;
-    writeSite(home);
+    writePostSite(home);
     r.prepare(home);
     Bytes brd = home.base("GENERAL", "BRD"), mix = home.base("GENERAL", "MIX");
     Bytes boards = home.boards();
     BinaryResult post =
-        runBaseTool(home, {"post", "GENERAL", "--from", "Sysop", "--subject", SUBJECT}, r.text);
+        runBaseBinary(home, {"post", "GENERAL", "--from", "Sysop", "--subject", SUBJECT}, r.text);
     EXPECT_EQ(post.exitCode, r.exitCode);
     EXPECT_NE(post.err.find(r.message), std::string::npos) << post.err;
     EXPECT_EQ(home.base("GENERAL", "BRD"), brd);
@@ -164,7 +164,7 @@ TEST(BasePost, RefusesAndChangesNothingWhereItCannotPostSafely) {
 
 TEST(BasePost, WaitsForARunThatHoldsTheLockAndGivesUpWithFour) {
   DovrecalHome home;
-  writeSite(home);
+  writePostSite(home);
   Bytes brd = home.base("GENERAL", "BRD");
   HeldLock lock(home.file("DATA/DOVRECAL.LCK"));
   BinaryRun run;
@@ -199,7 +199,7 @@ Expected expectedOf(bool killed, int exitCode) {
 std::string postInvariants(const DovrecalHome& home, Expected expected) {
   BinaryResult scan = home.run({"SCAN"});
   if (scan.exitCode != 0) return "SCAN after it: exit " + std::to_string(scan.exitCode) + "\n";
-  BinaryResult check = runBaseTool(home, {"check"});
+  BinaryResult check = runBaseBinary(home, {"check"});
   if (check.exitCode != 0) return "check after it: " + check.out;
   StoredBase base = readStoredBase(home.base("GENERAL", "BRD"), home.base("GENERAL", "MIX"));
   int stored = 0;
@@ -252,7 +252,7 @@ TEST(BasePost, AFullDiskAtAnyByteOfAPostLosesAndDoublesNothing) {
     if (!every && !boundary && room % 37 != 0) continue;
     ++tried;
     DovrecalHome home;
-    writeSite(home);
+    writePostSite(home);
     writeFileText(home.file("notice.txt"), "Notice text\n");
     FullDiskRun run;
     run.driveC = home.scratch().path();
@@ -282,14 +282,14 @@ TEST(BasePost, AKillAtAnyMomentOfAPostLosesAndDoublesNothing) {
   int64_t span = 0;
   {
     DovrecalHome calibration;
-    writeSite(calibration);
+    writePostSite(calibration);
     span = timeRun(postRun(calibration));
   }
   std::string failures;
   int killed = 0;
   for (int64_t delay : killDelays(killTrials(24), span, 7)) {
     DovrecalHome home;
-    writeSite(home);
+    writePostSite(home);
     KillOutcome outcome = runAndKill(postRun(home), delay);
     killed += outcome.killed;
     std::string broken = postInvariants(home, expectedOf(outcome.killed, outcome.exitCode));

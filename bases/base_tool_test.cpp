@@ -68,7 +68,7 @@ bool isCleanUtf8(const std::string& text) {
 TEST(BaseList, ShowsARowPerMessageWithItsStateAndTheNetworksBytesAsGlyphs) {
   DovrecalHome home;
   writeSite(home);
-  BinaryResult result = runBaseTool(home, {"list", "general"});
+  BinaryResult result = runBaseBinary(home, {"list", "general"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(isCleanUtf8(result.out)) << result.out;
   // ESC is the left arrow, the bell the bullet, 0x9B the cent sign; the
@@ -89,7 +89,7 @@ TEST(BaseList, ShowsARowPerMessageWithItsStateAndTheNetworksBytesAsGlyphs) {
 TEST(BaseList, JsonIsValidUtf8WithTheTextsEscaped) {
   DovrecalHome home;
   writeSite(home);
-  BinaryResult result = runBaseTool(home, {"list", "GENERAL", "--json"});
+  BinaryResult result = runBaseBinary(home, {"list", "GENERAL", "--json"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(isCleanUtf8(result.out)) << result.out;
   EXPECT_NE(
@@ -104,20 +104,20 @@ TEST(BaseList, JsonIsValidUtf8WithTheTextsEscaped) {
 TEST(BaseRead, GivesHeaderAndTextPlainInColourAndAsAnEscapedPage) {
   DovrecalHome home;
   writeSite(home);
-  BinaryResult plain = runBaseTool(home, {"read", "GENERAL", "2"});
+  BinaryResult plain = runBaseBinary(home, {"read", "GENERAL", "2"});
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_EQ(plain.out,
             "Area:    GENERAL #2\nFrom:    Arne Voss\nTo:      All\nSubject: Hello\n"
             "Date:    2026-12-31 02:30:00\nSerial:  8, received\n\nSecond\n> quote\n");
 
-  BinaryResult colour = runBaseTool(home, {"read", "GENERAL", "2", "--colour"});
+  BinaryResult colour = runBaseBinary(home, {"read", "GENERAL", "2", "--colour"});
   ASSERT_EQ(colour.exitCode, 0) << colour.err;
   // The normal colour 1 and the quote colour 3 of the line records.
   EXPECT_NE(colour.out.find("\x1b[0;1;34mSecond\x1b[0m\n\x1b[0;1;36m> quote\x1b[0m\n"),
             std::string::npos)
       << colour.out;
 
-  BinaryResult hostile = runBaseTool(home, {"read", "GENERAL", "1", "--colour"});
+  BinaryResult hostile = runBaseBinary(home, {"read", "GENERAL", "1", "--colour"});
   ASSERT_EQ(hostile.exitCode, 0) << hostile.err;
   std::string shown = hostile.out;
   for (size_t at; (at = shown.find("\x1b[0")) != std::string::npos;)
@@ -125,7 +125,7 @@ TEST(BaseRead, GivesHeaderAndTextPlainInColourAndAsAnEscapedPage) {
   EXPECT_TRUE(isCleanUtf8(shown)) << shown;
   EXPECT_NE(shown.find("Clear \u2190[31m !"), std::string::npos) << shown;
 
-  BinaryResult page = runBaseTool(home, {"read", "GENERAL", "1", "--html"});
+  BinaryResult page = runBaseBinary(home, {"read", "GENERAL", "1", "--html"});
   ASSERT_EQ(page.exitCode, 0) << page.err;
   EXPECT_TRUE(isCleanUtf8(page.out));
   EXPECT_NE(page.out.find("<title>GENERAL #1: Hot \u00a2 news &amp; &lt;b&gt;\u25d9</title>"),
@@ -134,7 +134,7 @@ TEST(BaseRead, GivesHeaderAndTextPlainInColourAndAsAnEscapedPage) {
   EXPECT_NE(page.out.find("Arne &quot;AV&quot; Voss"), std::string::npos);
   EXPECT_EQ(page.out.find("<b>"), std::string::npos);
 
-  BinaryResult missing = runBaseTool(home, {"read", "GENERAL", "5"});
+  BinaryResult missing = runBaseBinary(home, {"read", "GENERAL", "5"});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("no message #5 in GENERAL (it holds 4)"), std::string::npos);
 }
@@ -148,7 +148,7 @@ TEST(BaseStats, CountsMessagesBytesWaitingHeldAndTheRoomLeft) {
   FixtureBase base = buildFixtureBase(messages());
   int64_t bytes = static_cast<int64_t>(base.brd.size() + base.mix.size());
   int64_t left = 4294967295LL - static_cast<int64_t>(base.brd.size());
-  BinaryResult result = runBaseTool(home, {"stats"});
+  BinaryResult result = runBaseBinary(home, {"stats"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   char row[160];
   std::snprintf(row, sizeof row,
@@ -159,7 +159,7 @@ TEST(BaseStats, CountsMessagesBytesWaitingHeldAndTheRoomLeft) {
                             "   4294967295\n"),
             std::string::npos)
       << result.out;
-  BinaryResult json = runBaseTool(home, {"stats", "--json"});
+  BinaryResult json = runBaseBinary(home, {"stats", "--json"});
   ASSERT_EQ(json.exitCode, 0);
   EXPECT_NE(
       json.out.find("{\"area\": \"GENERAL\", \"messages\": 4, \"bytes\": " + std::to_string(bytes) +

@@ -34,24 +34,24 @@ void putHeaderText(std::string& header, size_t offset, size_t capacity, const st
   std::memcpy(&header[offset], text.data(), std::min(text.size(), capacity - 1));
 }
 
-void put16(std::string& header, size_t offset, unsigned value) {
+void putHeader16(std::string& header, size_t offset, unsigned value) {
   header[offset] = static_cast<char>(value & 0xFF);
   header[offset + 1] = static_cast<char>(value >> 8);
 }
 
 // About 2.2 KB: the 190-byte header, a MSGID, 26 lines of 72 characters
 // (every seventh one quoted), tear line, origin and SEEN-BY.
-std::string echoMessage(int number) {
+std::string benchEchoMessage(int number) {
   std::string file(190, '\0');
   putHeaderText(file, 0, 36, "John Doe");
   putHeaderText(file, 36, 36, "All");
   putHeaderText(file, 72, 72, "Benchmark message " + std::to_string(number));
   putHeaderText(file, 144, 20, "04 Feb 96  22:10:00");
-  put16(file, 166, 1);      // destination node
-  put16(file, 168, 3);      // origin node
-  put16(file, 172, 2);      // origin net
-  put16(file, 174, 1);      // destination net
-  put16(file, 186, 0x100);  // local
+  putHeader16(file, 166, 1);      // destination node
+  putHeader16(file, 168, 3);      // origin node
+  putHeader16(file, 172, 2);      // origin net
+  putHeader16(file, 174, 1);      // destination net
+  putHeader16(file, 186, 0x100);  // local
   char msgid[64];
   std::snprintf(msgid, sizeof msgid, "\001MSGID: 1:2/3 %08x\r", 0x10000000u + number);
   file += msgid;
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[0] == "echomail") {
     int last = std::atoi(args[3].c_str());
     for (int n = std::atoi(args[2].c_str()); n <= last; ++n)
-      writeWhole(args[1] + "/" + std::to_string(n) + ".msg", echoMessage(n));
+      writeWhole(args[1] + "/" + std::to_string(n) + ".msg", benchEchoMessage(n));
     return 0;
   }
   if (args.size() == 3 && args[0] == "sent") {

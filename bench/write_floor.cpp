@@ -21,7 +21,7 @@ namespace {
 
 std::vector<char> buffer(64 * 1024, 'x');
 
-long long readOnce(const fs::path& path) {
+long long readBackOnce(const fs::path& path) {
   int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return 0;
   long long total = 0;
@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
   for (int k = 3; k < argc; ++k) {
     if (fs::is_directory(argv[k])) {
       for (const auto& entry : fs::recursive_directory_iterator(argv[k]))
-        if (entry.is_regular_file()) total += readOnce(entry.path());
+        if (entry.is_regular_file()) total += readBackOnce(entry.path());
     } else {
-      total += readOnce(argv[k]);
+      total += readBackOnce(argv[k]);
     }
   }
   std::vector<Output> outputs;

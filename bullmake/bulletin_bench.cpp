@@ -92,7 +92,7 @@ void buildHome(const fs::path& home, int users, int areas, int filesPerArea) {
   list.push_back(bulletinRecordBytes("All files", "FL", "FILES.MSG", 0));
   list.push_back(bulletinRecordBytes("Top downloads", "TD", "TOP.MSG", 20));
   list.push_back(bulletinRecordBytes("Yesterday", "YS", "DAY.MSG", 0));
-  writeFile(home / "config.DAT", joined(list));
+  writeFile(home / "config.DAT", concatenated(list));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 void fullData(BullmakeHome& home) {
   home.users({{.name = "ALICE", .downloadKb = 5, .callCount = 1}});
   home.data("uploads.dat", fileAreaRecordBytes("Files", "FILES"));
-  home.data("FILES.DIR", joined({Bytes(146, 0), dirRecordBytes("A.ZIP", "a", 1, 8)}));
+  home.data("FILES.DIR", concatenated({Bytes(146, 0), dirRecordBytes("A.ZIP", "a", 1, 8)}));
   home.data("zlog.dat", dayStatsRecordBytes(DayStats{}));
 }
 

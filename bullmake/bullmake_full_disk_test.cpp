@@ -10,17 +10,11 @@
 #include "bullmake/bulletin_creator.h"
 #include "testsupport/bullmake_home.h"
 #include "testsupport/full_disk.h"
+#include "testsupport/scratch.h"
 
 namespace {
 
 using namespace bullmake_test;
-
-std::set<std::string> names(const std::string& directory) {
-  std::set<std::string> all;
-  for (const auto& entry : std::filesystem::directory_iterator(directory))
-    all.insert(entry.path().filename().string());
-  return all;
-}
 
 void writeHome(const ScratchDir& dir) {
   makeDirectories(dir.file("DATA"));
@@ -28,10 +22,11 @@ void writeHome(const ScratchDir& dir) {
   writeFileBytes(dir.file("talvenor.dat"), talvenorDatBytes("DATA\\", "ANSI\\"));
   std::vector<Bytes> users{userRecordBytes(User{"SYSOP"})};
   for (int i = 0; i < 40; ++i) users.push_back(userRecordBytes(User{"User " + std::to_string(i)}));
-  writeFileBytes(dir.file("DATA/USER.LST"), joined(users));
-  writeFileBytes(dir.file("config.DAT"),
-                 joined({placeholderBulletinBytes(), bulletinRecordBytes("Our users", "CN", "B1.MSG", 0),
-                         bulletinRecordBytes("Top callers", "DK", "B2.MSG", 5)}));
+  writeFileBytes(dir.file("DATA/USER.LST"), concatenated(users));
+  writeFileBytes(
+      dir.file("config.DAT"),
+      concatenated({placeholderBulletinBytes(), bulletinRecordBytes("Our users", "CN", "B1.MSG", 0),
+                    bulletinRecordBytes("Top callers", "DK", "B2.MSG", 5)}));
   writeFileText(dir.file("ANSI/B1.MSG"), "Last night's bulletin\r\n");
 }
 
@@ -57,7 +52,7 @@ TEST(BullmakeFullDiskTest, AFullDiskKeepsLastNightsBulletinWhole) {
     EXPECT_EQ(101, result.exitCode) << room;
     EXPECT_NE(std::string::npos, result.transcript.find("Runtime error 101 at ")) << room;
     EXPECT_EQ(old, readFileBytes(dir.file("ANSI/B1.MSG"))) << room;
-    EXPECT_EQ(std::set<std::string>{"B1.MSG"}, names(dir.file("ANSI"))) << room;
+    EXPECT_EQ(std::set<std::string>{"B1.MSG"}, entryNames(dir.file("ANSI"))) << room;
   }
 }
 
@@ -80,7 +75,7 @@ TEST(BullmakeFullDiskTest, AFullDiskInALaterBulletinKeepsItsOldOneAndPutsTheEarl
     EXPECT_EQ(101, result.exitCode) << room;
     EXPECT_EQ(newFirst, readFileBytes(dir.file("ANSI/B1.MSG"))) << room;
     EXPECT_EQ(oldSecond, readFileBytes(dir.file("ANSI/B2.MSG"))) << room;
-    EXPECT_EQ((std::set<std::string>{"B1.MSG", "B2.MSG"}), names(dir.file("ANSI"))) << room;
+    EXPECT_EQ((std::set<std::string>{"B1.MSG", "B2.MSG"}), entryNames(dir.file("ANSI"))) << room;
   }
 }
 
@@ -90,12 +85,12 @@ TEST(BullmakeFullDiskTest, AFullDiskWhileSavingKeepsTheListAndLeavesNoTemporaryF
     ScratchDir dir;
     writeHome(dir);
     Bytes old = readFileBytes(dir.file("config.DAT"));
-    std::set<std::string> before = names(dir.path());
+    std::set<std::string> before = entryNames(dir.path());
     FullDiskResult result = runFull(dir, {"C"}, "D1\rQ", room, "");
     EXPECT_EQ(101, result.exitCode) << room;
     EXPECT_NE(std::string::npos, result.transcript.find("Runtime error 101 at ")) << room;
     EXPECT_EQ(old, readFileBytes(dir.file("config.DAT"))) << room;
-    EXPECT_EQ(before, names(dir.path())) << room;
+    EXPECT_EQ(before, entryNames(dir.path())) << room;
   }
 }
 

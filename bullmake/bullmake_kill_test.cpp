@@ -14,7 +14,7 @@ namespace {
 
 using namespace bullmake_test;
 
-void writeHome(const ScratchDir& dir) {
+void writeBusyHome(const ScratchDir& dir) {
   makeDirectories(dir.file("DATA"));
   makeDirectories(dir.file("ANSI"));
   writeFileBytes(dir.file("talvenor.dat"), talvenorDatBytes("DATA\\", "ANSI\\"));
@@ -28,15 +28,15 @@ void writeHome(const ScratchDir& dir) {
     user.postCount = i % 40;
     users.push_back(userRecordBytes(user));
   }
-  writeFileBytes(dir.file("DATA/USER.LST"), joined(users));
+  writeFileBytes(dir.file("DATA/USER.LST"), concatenated(users));
   std::vector<Bytes> list{placeholderBulletinBytes()};
   for (int b = 1; b <= 4; ++b) {
     list.push_back(bulletinRecordBytes("Bulletin " + std::to_string(b), b % 2 ? "DK" : "CN",
-                            "B" + std::to_string(b) + ".MSG", 20));
+                                       "B" + std::to_string(b) + ".MSG", 20));
     writeFileText(dir.file("ANSI/B" + std::to_string(b) + ".MSG"),
                   "Last night's bulletin " + std::to_string(b) + "\r\n" + std::string(3000, '.'));
   }
-  writeFileBytes(dir.file("config.DAT"), joined(list));
+  writeFileBytes(dir.file("config.DAT"), concatenated(list));
 }
 
 BinaryRun bullmake(const ScratchDir& dir, const std::string& function, const std::string& keys) {
@@ -50,7 +50,7 @@ BinaryRun bullmake(const ScratchDir& dir, const std::string& function, const std
 
 TEST(BullmakeKillTest, AKilledBulletinRunLeavesEachBulletinOldOrNew) {
   WholeFileKill writer;
-  writer.prepare = writeHome;
+  writer.prepare = writeBusyHome;
   writer.run = [](const ScratchDir& dir) { return bullmake(dir, "B", ""); };
   writer.files = {"ANSI/B1.MSG", "ANSI/B2.MSG", "ANSI/B3.MSG", "ANSI/B4.MSG", "config.DAT"};
   WholeFileKillReport report = killWholeFileWriter(writer, killTrials(8), 1996);
@@ -60,12 +60,12 @@ TEST(BullmakeKillTest, AKilledBulletinRunLeavesEachBulletinOldOrNew) {
 TEST(BullmakeKillTest, AKilledSaveOfTheEditorLeavesTheListOldOrNew) {
   WholeFileKill writer;
   writer.prepare = [](const ScratchDir& dir) {
-    writeHome(dir);
+    writeBusyHome(dir);
     // A long list, so that its saving takes a while.
     std::vector<Bytes> list{placeholderBulletinBytes()};
     for (int b = 1; b <= 3000; ++b)
       list.push_back(bulletinRecordBytes("Bulletin " + std::to_string(b), "DK", "B.MSG", 5));
-    writeFileBytes(dir.file("config.DAT"), joined(list));
+    writeFileBytes(dir.file("config.DAT"), concatenated(list));
   };
   writer.run = [](const ScratchDir& dir) {
     // Deleting an entry saves the whole list anew (an added one is only

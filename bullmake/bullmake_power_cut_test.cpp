@@ -31,7 +31,7 @@ WholeFileKill bulletinRun() {
       writeFileText(dir.file("ANSI/B" + std::to_string(b) + ".MSG"),
                     "Last night's bulletin " + std::to_string(b) + "\r\n");
     }
-    writeFileBytes(dir.file("config.DAT"), joined(list));
+    writeFileBytes(dir.file("config.DAT"), concatenated(list));
   };
   writer.run = [](const ScratchDir& dir) {
     BinaryRun run;

@@ -48,14 +48,14 @@ struct Home {
                  .postCount = 2},
                 {.name = "BOB", .downloadKb = 70, .downloadCount = 3, .callCount = 9},
                 {.name = "CAROL", .callCount = 1, .excluded = true}});
-    home.data("uploads.dat", joined({fileAreaRecordBytes("Files", "FILES"),
-                                     fileAreaRecordBytes("More files", "MORE")}));
-    home.data("FILES.DIR", joined({Bytes(146, 0), dirRecordBytes("A.ZIP", "An archive", 4, 8),
-                                   dirRecordBytes("B.ZIP", "Another one", 9, 200)}));
-    home.data("MORE.DIR", joined({Bytes(146, 0), dirRecordBytes("C.ARJ", "More", 1, 1)}));
+    home.data("uploads.dat", concatenated({fileAreaRecordBytes("Files", "FILES"),
+                                           fileAreaRecordBytes("More files", "MORE")}));
+    home.data("FILES.DIR", concatenated({Bytes(146, 0), dirRecordBytes("A.ZIP", "An archive", 4, 8),
+                                         dirRecordBytes("B.ZIP", "Another one", 9, 200)}));
+    home.data("MORE.DIR", concatenated({Bytes(146, 0), dirRecordBytes("C.ARJ", "More", 1, 1)}));
     home.data("zlog.dat",
-              joined({dayStatsRecordBytes(DayStats{.totalCalls = 3, .uploads = 1}),
-                      dayStatsRecordBytes(DayStats{.date = "09/07/93", .totalCalls = 5})}));
+              concatenated({dayStatsRecordBytes(DayStats{.totalCalls = 3, .uploads = 1}),
+                            dayStatsRecordBytes(DayStats{.date = "09/07/93", .totalCalls = 5})}));
   }
 
   Bytes read(const std::string& relative) const { return readFileBytes(home.dir.file(relative)); }
@@ -64,7 +64,8 @@ struct Home {
   }
 };
 
-void expectSoundRun(const std::string& relative, const Bytes& damaged, const std::string& what) {
+void expectSoundBullmakeRun(const std::string& relative, const Bytes& damaged,
+                            const std::string& what) {
   SCOPED_TRACE(relative + " " + what);
   Home home;
   home.write(relative, damaged);
@@ -130,20 +131,20 @@ class DamagedBullmakeFile : public ::testing::TestWithParam<DamagedFile> {
 TEST_P(DamagedBullmakeFile, EveryTruncationRunsToAnOrderlyEnd) {
   Bytes bytes = valid();
   for (size_t length : truncationLengths(bytes.size()))
-    expectSoundRun(GetParam().relative, bytes.substr(0, length),
-                   "cut to " + std::to_string(length));
+    expectSoundBullmakeRun(GetParam().relative, bytes.substr(0, length),
+                           "cut to " + std::to_string(length));
 }
 
 TEST_P(DamagedBullmakeFile, RandomBytesRunToAnOrderlyEnd) {
   int seed = 0;
   for (const Bytes& copy : corruptions(valid(), GetParam().fieldSpan, 40))
-    expectSoundRun(GetParam().relative, copy, "seed " + std::to_string(++seed));
+    expectSoundBullmakeRun(GetParam().relative, copy, "seed " + std::to_string(++seed));
 }
 
 TEST_P(DamagedBullmakeFile, ARunOfOneByteValueRunsToAnOrderlyEnd) {
   size_t size = valid().size();
   for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x80}, uint8_t{0x7F}})
-    expectSoundRun(GetParam().relative, Bytes(size, value), "all " + std::to_string(value));
+    expectSoundBullmakeRun(GetParam().relative, Bytes(size, value), "all " + std::to_string(value));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bullmake, DamagedBullmakeFile,
@@ -174,7 +175,7 @@ TEST_P(DamagedBullmakeField, RunsToAnOrderlyEnd) {
   Bytes bytes = Home().read(damage.relative);
   ASSERT_LE(damage.offset + damage.value.size(), bytes.size());
   std::copy(damage.value.begin(), damage.value.end(), bytes.begin() + damage.offset);
-  expectSoundRun(damage.relative, bytes, damage.name);
+  expectSoundBullmakeRun(damage.relative, bytes, damage.name);
 }
 
 const Bytes FF = {0xFF};

@@ -34,14 +34,14 @@ std::string tdRow(const std::string& name, const std::string& count,
 Bytes dirList(const std::vector<Bytes>& files) {
   std::vector<Bytes> records{Bytes(146, 0)};
   records.insert(records.end(), files.begin(), files.end());
-  return joined(records);
+  return concatenated(records);
 }
 
 // Two areas as SETUP ships them: SYSOP with only its placeholder record,
 // MISC (list file spelled misc.DIR) with three files.
 void twoAreas(BullmakeHome& home) {
-  home.data("uploads.dat", joined({fileAreaRecordBytes("SysOp directory", "SYSOP"),
-                                   fileAreaRecordBytes("Miscellaneous", "MISC")}));
+  home.data("uploads.dat", concatenated({fileAreaRecordBytes("SysOp directory", "SYSOP"),
+                                         fileAreaRecordBytes("Miscellaneous", "MISC")}));
   home.data("SYSOP.DIR", dirList({}));
   home.data("misc.DIR", dirList({dirRecordBytes("FILE1.ZIP", "First file", 3, 12),
                                  dirRecordBytes("LONGNAME.TXT", "Second", 7, 20),
@@ -74,8 +74,8 @@ TEST(FileListBulletin, EmptyAreaFileGivesOnlyTheHeader) {
 
 TEST(TopDownloadsBulletin, RanksAcrossAreasEqualCountsInTheOrderMetAndLeavesEmptyRows) {
   BullmakeHome home;
-  home.data("uploads.dat", joined({fileAreaRecordBytes("First", "AREA1"),
-                                   fileAreaRecordBytes("Second", "AREA2")}));
+  home.data("uploads.dat", concatenated({fileAreaRecordBytes("First", "AREA1"),
+                                         fileAreaRecordBytes("Second", "AREA2")}));
   home.data("AREA1.DIR", dirList({dirRecordBytes("ONE.ZIP", "One", 7, 10),
                                   dirRecordBytes("ZERO.ZIP", "Never fetched", 0, 10),
                                   dirRecordBytes("BIG.ZIP", "Big", 100, 10)}));
@@ -127,8 +127,8 @@ TEST(TopDownloadsBulletin, EmptyAreaFileGivesTheBoxWithEmptyLines) {
 TEST(FileListBulletin, MissingListFileStopsTheRunAndKeepsLastNightsBulletin) {
   for (bool hadOne : {true, false}) {
     BullmakeHome home;
-    home.data("uploads.dat",
-              joined({fileAreaRecordBytes("Here", "HERE"), fileAreaRecordBytes("Gone", "GONE")}));
+    home.data("uploads.dat", concatenated({fileAreaRecordBytes("Here", "HERE"),
+                                           fileAreaRecordBytes("Gone", "GONE")}));
     home.data("HERE.DIR", dirList({dirRecordBytes("A.ZIP", "a", 1, 8)}));
     home.bulletins({placeholderBulletinBytes(), bulletinRecordBytes("Files", "FL", "F.MSG", 0)});
     if (hadOne) writeFileText(home.dir.file("ANSI/F.MSG"), "Last night's list\r\n");

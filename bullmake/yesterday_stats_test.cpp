@@ -15,7 +15,7 @@ std::string row(const std::string& label, const std::string& value) {
 std::string statsBulletin(const DayStats& day) {
   BullmakeHome home;
   home.data("zlog.dat",
-            joined({dayStatsRecordBytes(day), dayStatsRecordBytes(DayStats{.date = ""})}));
+            concatenated({dayStatsRecordBytes(day), dayStatsRecordBytes(DayStats{.date = ""})}));
   home.bulletins(
       {placeholderBulletinBytes(), bulletinRecordBytes("Yesterday", "YS", "BULLETY.MSG", 0)});
   BinaryResult result = home.run({"B"});

@@ -20,17 +20,17 @@ Bytes indexBytes(uint32_t headerOffset, uint32_t serial, uint8_t status) {
   return r;
 }
 
-Bytes fileOf(const MessageHeaderRecord& header) {
+Bytes baseFileOf(const MessageHeaderRecord& header) {
   return Bytes(header.bytes.data(), header.bytes.size());
 }
-Bytes fileOf(const IndexRecord& index) {
+Bytes baseFileOf(const IndexRecord& index) {
   return Bytes(index.bytes.data(), index.bytes.size());
 }
 
 TEST(PostedAt, FifthOfFebruary1996PacksAsTheKnownSixBytes) {
   IndexRecord index;
   putPostedAt(index.bytes.data(), INDEX_POSTED_AT, fixedClock());
-  EXPECT_EQ(Bytes({0x01, 0x88, 0x45, 0x6D, 0xAF, 0x32}), fileOf(index).substr(14, 6));
+  EXPECT_EQ(Bytes({0x01, 0x88, 0x45, 0x6D, 0xAF, 0x32}), baseFileOf(index).substr(14, 6));
   EXPECT_EQ(0x0188456DAF32u, packPostedAt(fixedClock()));
 }
 
@@ -81,7 +81,7 @@ TEST(TossedRecords, TheHeaderCarriesTheNamesInEveryFieldAndTheMarkerWords) {
   place(e, 215, ps("All"));
   place(e, 252, ps("Hello there"));
   place(e, 313, ps("05 Feb 96  13:45:30"));
-  EXPECT_EQ("", firstDifference(e, fileOf(header)));
+  EXPECT_EQ("", firstDifference(e, baseFileOf(header)));
 }
 
 TEST(TossedRecords, TheSubjectIsCutAt60) {
@@ -97,7 +97,7 @@ TEST(TossedRecords, TheIndexRecordIsLiveAndDoneWithItsDate) {
   place(e, 20, {1});  // Monday
   place(e, 21, {0x81});
   place(e, 22, {0xFF, 0xFF});
-  EXPECT_EQ("", firstDifference(e, fileOf(index)));
+  EXPECT_EQ("", firstDifference(e, baseFileOf(index)));
 }
 
 TEST(LineRecords, APlainLineAndAColouredOne) {
@@ -503,7 +503,7 @@ TEST_F(MessageBaseFiles, AMessageIsReadForExportWhereverItsTextLies) {
     Bytes readText;
     ASSERT_TRUE(readMessageForExport(base, 1000, 16383, 256, read, readText).ok()) << c.name;
     closeMessageBase(base);
-    EXPECT_EQ(header, fileOf(read)) << c.name;
+    EXPECT_EQ(header, baseFileOf(read)) << c.name;
     EXPECT_EQ(text.substr(0, c.expected), readText) << c.name;
   }
 }
@@ -515,7 +515,7 @@ TEST_F(MessageBaseFiles, AHeaderCutShortReadsAsZeroBehindTheEndOfTheFile) {
   MessageHeaderRecord header;
   Bytes text;
   ASSERT_TRUE(readMessageForExport(base, 1000, 16383, 256, header, text).ok());
-  EXPECT_EQ(Bytes(20, 0x44) + Bytes(313, 0), fileOf(header));
+  EXPECT_EQ(Bytes(20, 0x44) + Bytes(313, 0), baseFileOf(header));
   EXPECT_FALSE(readMessageForExport(base, 1020, 16383, 256, header, text).ok());
 }
 
@@ -545,7 +545,7 @@ TEST_F(MessageBaseFiles, MessagesOneBehindTheOtherAreReadWholeInAnyOrder) {
     MessageHeaderRecord header;
     Bytes text;
     ASSERT_TRUE(readMessageForExport(base, offsets[k], 16383, 256, header, text).ok()) << k;
-    EXPECT_EQ(now.substr(offsets[k], 333), fileOf(header)) << k;
+    EXPECT_EQ(now.substr(offsets[k], 333), baseFileOf(header)) << k;
     // The text and up to 256 bytes behind it, as far as the file goes.
     EXPECT_EQ(now.substr(offsets[k] + 333, 3000 + k + 256), text) << k;
   };

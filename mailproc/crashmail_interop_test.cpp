@@ -16,6 +16,7 @@
 #include "testsupport/crashmail_peer.h"
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/fido_packet.h"
+#include "testsupport/stored_expectations.h"
 #include "testsupport/stored_messages.h"
 
 namespace {
@@ -24,13 +25,6 @@ const FidoAddress OUR_NODE{2, 250, 1, 0};
 const FidoAddress LINK{2, 250, 2, 0};
 
 using BaseMessage = StoredMessage;
-
-// Every message of a base, in index order, read as the BBS reads it.
-std::vector<BaseMessage> readBase(const Bytes& brd, const Bytes& mix) {
-  StoredBase base = readStoredBase(brd, mix);
-  EXPECT_EQ("", base.problem);
-  return base.messages;
-}
 
 PackedMessage fromLink(const std::string& from, const std::string& to, const std::string& subject,
                        uint32_t serial, const std::vector<std::string>& lines) {
@@ -60,10 +54,6 @@ Bytes linkPacket(const std::vector<PackedMessage>& messages) {
   packet.to = OUR_NODE;
   packet.messages = messages;
   return packetBytes(packet);
-}
-
-bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 std::vector<std::string> directoryNames(const std::string& hostPath) {

@@ -17,12 +17,6 @@ using ::testing::HasSubstr;
 const std::string RUN_LINE = "\r\n--------  Mon 05 Feb 1996\r\n";
 const std::string LOG_TOSS = "13:45:30  Inbound - Totals: 0 of 0 messages tossed\r\n";
 
-std::string joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
-  return "[" + text + "]";
-}
-
 TEST(DovrecalLog, ARunAppendsItsRunLineAndItsLinesWithCrLf) {
   DovrecalHome bbs(HomeLayout::Relative);
   ASSERT_EQ(0, bbs.run({"TOSS"}).exitCode);
@@ -144,7 +138,7 @@ struct CommandCase {
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os) {
-  *os << joined(c.args);
+  *os << commandLineText(c.args);
 }
 
 class CommandOrderTest : public ::testing::TestWithParam<CommandCase> {};

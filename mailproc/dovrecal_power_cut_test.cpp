@@ -28,10 +28,12 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testsupport/mail_invariants.h"
 #include "testsupport/power_cut.h"
+#include "testsupport/record_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -47,12 +49,6 @@ MailNightShape cutNightShape(int inboundPerArea) {
   return shape;
 }
 
-uint32_t le32(const Bytes& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
 // Serials stored at or past the next serial of the area in BOARDS.DAT: the
 // next message tossed would take one of them again.
 std::vector<std::string> serialsAhead(const MailNight& night) {
@@ -61,11 +57,11 @@ std::vector<std::string> serialsAhead(const MailNight& night) {
   Bytes boards = night.site().boards();
   for (int a = 0; a < night.shape().areas; ++a) {
     if ((a + 1) * BOARD > boards.size()) break;
-    uint32_t next = le32(boards, a * BOARD + NEXT_SERIAL);
+    uint32_t next = readLe32(boards, a * BOARD + NEXT_SERIAL);
     Bytes mix = night.site().base(night.areaName(a), "MIX");
     for (size_t r = 0; r + INDEX <= mix.size(); r += INDEX) {
-      if (le32(mix, r + INDEX_AT) == 0xFFFFFFFF) continue;
-      uint32_t serial = le32(mix, r + INDEX_SERIAL);
+      if (readLe32(mix, r + INDEX_AT) == 0xFFFFFFFF) continue;
+      uint32_t serial = readLe32(mix, r + INDEX_SERIAL);
       if (serial >= next) {
         found.push_back(night.areaName(a) + " serial " + std::to_string(serial) + ", next serial " +
                         std::to_string(next));
@@ -107,23 +103,32 @@ struct CutNight {
   std::vector<std::vector<std::string>> before;
   int deliveredAfter;  // inbound messages the mailer brings before the next night
   int inboundPerArea = 4;
+  int tossBatch = 0;  // messages a batch of TOSS takes, when not the default
 };
+
+BinaryRun withEnv(BinaryRun run, const std::vector<std::pair<std::string, std::string>>& env) {
+  run.env.insert(run.env.end(), env.begin(), env.end());
+  return run;
+}
 
 // The function's name for the test's listing.
 void PrintTo(const CutNight& c, std::ostream* out) {
   *out << c.cut << " of " << c.inboundPerArea << " inbound a area";
+  if (c.tossBatch) *out << " in batches of " << c.tossBatch;
 }
 
 PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sample,
                        const std::function<bool(const PowerCutState&)>& taken = {}) {
   MailNightShape shape = cutNightShape(c.inboundPerArea);
+  std::vector<std::pair<std::string, std::string>> env;
+  if (c.tossBatch) env.push_back({"TALVENOR_TOSS_BATCH", std::to_string(c.tossBatch)});
   MailNight recorded(shape);
   for (const auto& args : c.before) {
-    BinaryResult result = recorded.site().run(args);
+    BinaryResult result = recorded.site().run(args, env);
     if (result.exitCode != 0) throw std::runtime_error("the night before failed: " + result.out);
   }
-  PowerCutRecording recording =
-      recordPowerCuts(recorded.site().scratch().path(), recorded.binaryRun({c.cut}), model);
+  PowerCutRecording recording = recordPowerCuts(recorded.site().scratch().path(),
+                                                withEnv(recorded.binaryRun({c.cut}), env), model);
   if (recording.run.result.exitCode != 0)
     throw std::runtime_error(std::string("the recorded ") + c.cut +
                              " failed: " + recording.run.result.out);
@@ -138,7 +143,7 @@ PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sam
     MailNight night(shape);
     writeDiskImage(state.disk, realPathOf(night.site().scratch().path()));
     if (c.deliveredAfter) night.deliver(c.deliveredAfter);
-    BinaryResult next = night.site().run({"ALL"});
+    BinaryResult next = night.site().run({"ALL"}, env);
     MailViolations v = night.check(true, true);
     std::vector<std::string> broken;
     std::string detail = v.summary();
@@ -189,8 +194,7 @@ TEST_P(DovrecalCutTest, TheNextNightLosesAndRepeatsNothing) {
   if (!powerCutRecorderAvailable()) GTEST_SKIP() << powerCutRecorderMissing();
   const CutNight& c = GetParam();
   PowerCutTally tally = cutNight(c, {}, powerCutSample(24));
-  std::string title =
-      std::string(c.cut) + ", cut" + (c.inboundPerArea > 64 ? " (more than one batch)" : "");
+  std::string title = std::string(c.cut) + ", cut" + (c.tossBatch ? " (more than one batch)" : "");
   std::string report = tally.report(title, 4);
   reportFindings(tally.byInvariant(title) + report.substr(report.find('\n') + 1));
   EXPECT_EQ(0, tally.failed()) << report;
@@ -200,11 +204,12 @@ INSTANTIATE_TEST_SUITE_P(EachFunction, DovrecalCutTest,
                          testing::Values(CutNight{"TOSS", {}, 0}, CutNight{"SCAN", {{"TOSS"}}, 0},
                                          CutNight{"PURGE", {{"TOSS"}, {"SCAN"}}, 3},
                                          CutNight{"ALL", {}, 0},
-                                         // More than one batch of a toss.
-                                         CutNight{"TOSS", {}, 0, 70}),
+                                         // More than one batch of a toss: 70
+                                         // messages an area in batches of 64.
+                                         CutNight{"TOSS", {}, 0, 70, 64}),
                          [](const testing::TestParamInfo<CutNight>& info) {
                            return std::string(info.param.cut) +
-                                  (info.param.inboundPerArea > 64 ? "OfTwoBatches" : "");
+                                  (info.param.tossBatch ? "OfTwoBatches" : "");
                          });
 
 }  // namespace

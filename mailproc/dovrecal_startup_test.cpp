@@ -32,12 +32,6 @@ const std::string USAGE =
 
 const std::string TOSS_TOTALS = "Inbound totals: 0 of 0 messages tossed\n";
 
-std::string joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
-  return "[" + text + "]";
-}
-
 // --- The usage text -------------------------------------------------------
 
 struct UsageCase {
@@ -45,7 +39,7 @@ struct UsageCase {
 };
 
 void PrintTo(const UsageCase& c, std::ostream* os) {
-  *os << joined(c.args);
+  *os << commandLineText(c.args);
 }
 
 class UsageTest : public ::testing::TestWithParam<UsageCase> {};
@@ -92,7 +86,7 @@ struct InvalidOption {
 };
 
 void PrintTo(const InvalidOption& c, std::ostream* os) {
-  *os << joined(c.args);
+  *os << commandLineText(c.args);
 }
 
 class InvalidOptionTest : public ::testing::TestWithParam<InvalidOption> {};
@@ -158,7 +152,7 @@ struct RunOrder {
 };
 
 void PrintTo(const RunOrder& c, std::ostream* os) {
-  *os << joined(c.args);
+  *os << commandLineText(c.args);
 }
 
 class RunOrderTest : public ::testing::TestWithParam<RunOrder> {};
@@ -404,7 +398,7 @@ struct LevelCase {
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {
-  *os << joined(c.args) << " " << ::testing::PrintToString(c.config);
+  *os << commandLineText(c.args) << " " << ::testing::PrintToString(c.config);
 }
 
 class LogLevelTest : public ::testing::TestWithParam<LevelCase> {};

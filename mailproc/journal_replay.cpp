@@ -56,7 +56,7 @@ std::optional<AreaFault> replayAppend(MailRun& run, AreaContext& area, const App
   return fault;
 }
 
-bool readWhole(const std::string& dosPath, Bytes& bytes, DosResult& failure) {
+bool readWholeDosFile(const std::string& dosPath, Bytes& bytes, DosResult& failure) {
   DosFile file;
   failure = dosOpen(file, dosPath, OpenAccess::ReadOnly);
   if (!failure.ok()) return false;
@@ -117,7 +117,7 @@ std::optional<AreaFault> replayExport(MailRun& run, AreaContext& area, const Exp
     std::string path = area.holding + file.fileName;
     Bytes bytes;
     DosResult read;
-    if (!readWhole(path, bytes, read)) {
+    if (!readWholeDosFile(path, bytes, read)) {
       fault = AreaFault{formatMessage("Error occurred while reading %s", path.c_str()), read};
       break;
     }

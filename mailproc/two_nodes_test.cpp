@@ -19,6 +19,7 @@
 #include "testsupport/crashmail_peer.h"
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/fido_packet.h"
+#include "testsupport/stored_expectations.h"
 #include "testsupport/stored_messages.h"
 
 namespace {
@@ -27,17 +28,6 @@ const FidoAddress NODE_A{2, 250, 1, 0};
 const FidoAddress NODE_B{2, 250, 2, 0};
 
 using BaseMessage = StoredMessage;
-
-// Every message of a base, in index order, read as the BBS reads it.
-std::vector<BaseMessage> readBase(const Bytes& brd, const Bytes& mix) {
-  StoredBase base = readStoredBase(brd, mix);
-  EXPECT_EQ("", base.problem);
-  return base.messages;
-}
-
-bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 bool hasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
   return std::any_of(lines.begin(), lines.end(),
@@ -254,9 +244,9 @@ TEST_F(TwoNodes, AMessageCrossesToTheOtherBoardAndTheReplyComesBackOnce) {
 // it, binkd carries it, B's night tosses it; talvenor-base then lists it
 // as sent on A and as received on B.
 TEST_F(TwoNodes, AMessagePostedWithTalvenorBaseCrossesAndIsTossedThere) {
-  BinaryResult post =
-      runBaseTool(a_.site, {"post", "GENERAL", "--from", "Sysop Sam", "--subject", "Weekly notice"},
-                  "The board is down on Sunday from 9 to 11.\n\nSam\n");
+  BinaryResult post = runBaseBinary(
+      a_.site, {"post", "GENERAL", "--from", "Sysop Sam", "--subject", "Weekly notice"},
+      "The board is down on Sunday from 9 to 11.\n\nSam\n");
   ASSERT_EQ(0, post.exitCode) << post.err;
   a_.night();
   std::vector<Packet> outgoing = a_.waitingForLink();
@@ -275,11 +265,11 @@ TEST_F(TwoNodes, AMessagePostedWithTalvenorBaseCrossesAndIsTossedThere) {
   EXPECT_TRUE(hasLineStarting(onB[0].lines, ">MSGID: 2:250/1.0 "));
   EXPECT_TRUE(hasLine(onB[0].lines, " * Origin: Harbour BBS (2:250/1.0)"));
 
-  BinaryResult sent = runBaseTool(a_.site, {"list", "GENERAL"});
+  BinaryResult sent = runBaseBinary(a_.site, {"list", "GENERAL"});
   EXPECT_NE(sent.out.find("  sent      Sysop Sam "), std::string::npos) << sent.out;
-  BinaryResult received = runBaseTool(b_.site, {"list", "GENERAL"});
+  BinaryResult received = runBaseBinary(b_.site, {"list", "GENERAL"});
   EXPECT_NE(received.out.find("  received  Sysop Sam "), std::string::npos) << received.out;
-  EXPECT_EQ(0, runBaseTool(b_.site, {"check"}).exitCode);
+  EXPECT_EQ(0, runBaseBinary(b_.site, {"check"}).exitCode);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::string waitingPath(const AreaContext& area) {
   return area.holding + WAITING_FILE;
 }
 
-uint32_t crcOf(const uint8_t* bytes, size_t size, uint32_t sum = 0) {
+uint32_t contentCrcOf(const uint8_t* bytes, size_t size, uint32_t sum = 0) {
   return static_cast<uint32_t>(crc32(sum, bytes, static_cast<uInt>(size)));
 }
 
@@ -69,7 +69,7 @@ Bytes encode(const WaitingInbound& waiting) {
     putUnsignedLong(bytes.data(), at + E_SUM, own.sum);
     at += EXPORT_SIZE;
   }
-  putUnsignedLong(bytes.data(), at, crcOf(bytes.data(), at));
+  putUnsignedLong(bytes.data(), at, contentCrcOf(bytes.data(), at));
   return bytes;
 }
 
@@ -78,7 +78,7 @@ bool decode(const Bytes& bytes, WaitingInbound& waiting) {
   size_t count = getWord(bytes.data(), W_COUNT);
   size_t end = W_EXPORTS + count * EXPORT_SIZE;
   if (bytes.size() != end + SUM_SIZE ||
-      getUnsignedLong(bytes.data(), end) != crcOf(bytes.data(), end))
+      getUnsignedLong(bytes.data(), end) != contentCrcOf(bytes.data(), end))
     return false;
   waiting.tossMark = getInteger(bytes.data(), W_TOSS_MARK);
   waiting.exports.clear();
@@ -93,7 +93,7 @@ bool decode(const Bytes& bytes, WaitingInbound& waiting) {
 }
 
 // The whole file, when it is no longer than limit bytes.
-bool readWhole(const std::string& dosPath, size_t limit, Bytes& bytes) {
+bool readWholeWithin(const std::string& dosPath, size_t limit, Bytes& bytes) {
   DosFile file;
   if (!dosOpen(file, dosPath, OpenAccess::ReadOnly).ok()) return false;
   int64_t size = 0;
@@ -113,15 +113,21 @@ WaitingInbound loadWaitingInbound(const AreaContext& area) {
   WaitingInbound waiting;
   Bytes bytes;
   constexpr size_t LARGEST = W_EXPORTS + 0xFFFF * EXPORT_SIZE + SUM_SIZE;
-  if (readWhole(waitingPath(area), LARGEST, bytes) && decode(bytes, waiting))
+  if (readWholeWithin(waitingPath(area), LARGEST, bytes) && decode(bytes, waiting))
     waiting.present = true;
   return waiting;
 }
 
 DosResult saveWaitingInbound(const AreaContext& area, const WaitingInbound& waiting) {
   std::string path = waitingPath(area);
-  if (waiting.tossMark == NO_TOSS_MARK && waiting.exports.empty())
-    return exists(path) ? dosDelete(path) : DosResult{};
+  if (waiting.tossMark == NO_TOSS_MARK && waiting.exports.empty()) {
+    if (!exists(path)) return {};
+    // Gone for good before anything counts on it: a toss mark that came
+    // back after a power cut would have the next TOSS store again what
+    // this one stored.
+    DosResult removed = dosDelete(path);
+    return removed.ok() ? dosSyncDirectory(area.holding) : removed;
+  }
   Bytes bytes = encode(waiting);
   DosFile file;
   if (DosResult begun = dosBeginReplace(file, path); !begun.ok()) return begun;
@@ -138,13 +144,13 @@ OwnExport ownExportOf(int number, const uint8_t* header, const uint8_t* body, si
   OwnExport own;
   own.number = static_cast<int16_t>(number);
   own.size = static_cast<uint32_t>(FIDO_HEADER_SIZE + bodySize);
-  own.sum = crcOf(body, bodySize, crcOf(header, FIXED_HEADER_BYTES));
+  own.sum = contentCrcOf(body, bodySize, contentCrcOf(header, FIXED_HEADER_BYTES));
   return own;
 }
 
 bool isOwnExport(const AreaContext& area, const std::string& fileName, const OwnExport& own) {
   Bytes bytes;
-  if (!readWhole(area.holding + fileName, own.size, bytes) || bytes.size() != own.size ||
+  if (!readWholeWithin(area.holding + fileName, own.size, bytes) || bytes.size() != own.size ||
       bytes.size() < FIDO_HEADER_SIZE)
     return false;
   OwnExport found = ownExportOf(own.number, bytes.data(), bytes.data() + FIDO_HEADER_SIZE,
@@ -231,6 +237,5 @@ void keepWaitingInbound(MailRun& run) {
 }
 
 void forgetWaitingInbound(const AreaContext& area) {
-  std::string path = waitingPath(area);
-  if (exists(path)) ignoreFailure(dosDelete(path));
+  ignoreFailure(saveWaitingInbound(area, WaitingInbound{}));
 }

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::set<std::string> names(const std::string& directory) {
-  std::set<std::string> all;
-  for (const auto& entry : std::filesystem::directory_iterator(directory))
-    all.insert(entry.path().filename().string());
-  return all;
-}
-
 TEST(PhraserFullDiskTest, AFullDiskKeepsTheOldTableAndLeavesNoTemporaryFile) {
   constexpr int64_t RECORD = 256;
   const Bytes old(300 * RECORD, 'o');
@@ -38,7 +31,8 @@ TEST(PhraserFullDiskTest, AFullDiskKeepsTheOldTableAndLeavesNoTemporaryFile) {
     EXPECT_NE(std::string::npos, result.transcript.find("Runtime error 101 at ")) << room;
     EXPECT_EQ(1, std::count(result.err.begin(), result.err.end(), '\n')) << room << result.err;
     EXPECT_EQ(old, readFileBytes(dir.file("STRINGS.DAT"))) << room;
-    EXPECT_EQ((std::set<std::string>{"STRINGS.DAT", "STRINGS.TXT"}), names(dir.path())) << room;
+    EXPECT_EQ((std::set<std::string>{"STRINGS.DAT", "STRINGS.TXT"}), entryNames(dir.path()))
+        << room;
   }
 }
 

@@ -24,9 +24,9 @@
 //   dos_open                       files opened, made and named by DOS path
 //   dos_files                      the file services on an open file
 //   drives  clock  error_stream    DOS paths on host paths, the DOS clock,
-//                                  standard error
-//   directory_lookups              what the lookups in host directories
-//   host_path_lookup               found; host paths looked up case-blind
+//   host_path_lookup               standard error, host paths looked up
+//                                  case-blind
+//   directory_lookups              what the lookups in host directories found
 //   test_hooks  dos_failure        what a test injects, read in one place;
 //                                  the last failure of a file service
 //   host                           this seam

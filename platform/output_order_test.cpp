@@ -41,7 +41,7 @@ BinaryRun dovrecalIn(const DovrecalHome& site, std::vector<std::string> args) {
   return run;
 }
 
-AreaFixture area(DovrecalHome& site, const std::string& name, const std::string& holding) {
+AreaFixture echoAreaNamed(DovrecalHome& site, const std::string& name, const std::string& holding) {
   AreaFixture a;
   a.fileName = name;
   a.areaType = 1;
@@ -64,8 +64,8 @@ TEST(OutputOrder, StandardErrorAndCommandsKeepTheirPlaceAmongTheConsoleLines) {
       {"dovrecal, a fault in the first area, the second tossed after it",
        [](Workspace& w) {
          DovrecalHome& site = w.site.emplace();
-         site.writeBoards(
-             {area(site, "BROKEN", "C:\\BBS\\MAIL\\NOWHERE\\"), area(site, "SECOND", "")});
+         site.writeBoards({echoAreaNamed(site, "BROKEN", "C:\\BBS\\MAIL\\NOWHERE\\"),
+                           echoAreaNamed(site, "SECOND", "")});
          FidoFixture message;
          message.subject = "Tossed after the fault";
          site.writeMessage("SECOND", 2, message);
@@ -79,7 +79,7 @@ TEST(OutputOrder, StandardErrorAndCommandsKeepTheirPlaceAmongTheConsoleLines) {
       {"dovrecal, a configured command writing to the same output",
        [](Workspace& w) {
          DovrecalHome& site = w.site.emplace();
-         site.writeBoards({area(site, "GENERAL", "")});
+         site.writeBoards({echoAreaNamed(site, "GENERAL", "")});
          site.writeConfig("ECHO_TOSS echo written by the command\r\n");
          return dovrecalIn(site, {"TOSS"});
        },

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::set<std::string> names(const std::string& directory) {
-  std::set<std::string> all;
-  for (const auto& entry : std::filesystem::directory_iterator(directory))
-    all.insert(entry.path().filename().string());
-  return all;
-}
-
 TEST(SetupFullDiskTest, AFullDiskKeepsTheOldConfigurationAndLeavesNoTemporaryFile) {
   for (int64_t room : {0, 1, 79, 80, 2000, 5720}) {
     ScratchDir dir;
@@ -35,7 +28,7 @@ TEST(SetupFullDiskTest, AFullDiskKeepsTheOldConfigurationAndLeavesNoTemporaryFil
     EXPECT_EQ(101, result.exitCode) << room;
     EXPECT_NE(std::string::npos, result.transcript.find("Runtime error 101 at ")) << room;
     EXPECT_EQ(old, readFileBytes(dir.file("BBS/TALVENOR.DAT"))) << room;
-    EXPECT_EQ(std::set<std::string>{"TALVENOR.DAT"}, names(dir.file("BBS"))) << room;
+    EXPECT_EQ(std::set<std::string>{"TALVENOR.DAT"}, entryNames(dir.file("BBS"))) << room;
   }
 }
 
@@ -52,7 +45,7 @@ void writeOldInstallation(const ScratchDir& dir) {
     writeFileText(dir.file("BBS/DATA/" + name), "old " + name);
 }
 
-FullDiskResult install(const ScratchDir& dir, int64_t room) {
+FullDiskResult runInstall(const ScratchDir& dir, int64_t room) {
   FullDiskRun run;
   run.driveC = dir.path();
   run.directory = dir.file("BBS");
@@ -73,13 +66,13 @@ TEST(SetupFullDiskTest, AFullDiskDuringAnInstallationLeavesEachDataFileOldOrNew)
     ScratchDir dir;
     writeOldInstallation(dir);
     for (const std::string& file : files) before.push_back(readFileBytes(dir.file("BBS/" + file)));
-    ASSERT_EQ(0, install(dir, -1).exitCode);
+    ASSERT_EQ(0, runInstall(dir, -1).exitCode);
     for (const std::string& file : files) after.push_back(readFileBytes(dir.file("BBS/" + file)));
   }
   for (int64_t room : {0, 1, 5720, 5721, 9000, 20000, 30000, 40000}) {
     ScratchDir dir;
     writeOldInstallation(dir);
-    FullDiskResult result = install(dir, room);
+    FullDiskResult result = runInstall(dir, room);
     EXPECT_EQ(101, result.exitCode) << room;
     EXPECT_NE(std::string::npos, result.transcript.find("Runtime error 101 at ")) << room;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -87,7 +80,7 @@ TEST(SetupFullDiskTest, AFullDiskDuringAnInstallationLeavesEachDataFileOldOrNew)
       EXPECT_TRUE(now == before[i] || now == after[i]) << room << " " << files[i];
     }
     for (std::string directory : {"BBS", "BBS/DATA"}) {
-      for (const std::string& name : names(dir.file(directory)))
+      for (const std::string& name : entryNames(dir.file(directory)))
         EXPECT_NE('.', name[0]) << room << " " << directory << "/" << name;
     }
   }

@@ -16,7 +16,7 @@ const std::vector<std::string> DATA_FILES = {
     "laston.dat", "voting.dat", "shortmsg.dat", "misc.DIR"};
 
 // Last year's installation: C:\BBS with its TALVENOR.DAT and data files.
-void writeOldInstallation(const ScratchDir& dir) {
+void writePaddedOldInstallation(const ScratchDir& dir) {
   makeDirectories(dir.file("BBS/DATA"));
   writeFileBytes(dir.file("BBS/TALVENOR.DAT"), Bytes(5721, 'o'));
   for (const std::string& name : DATA_FILES)
@@ -34,7 +34,7 @@ BinaryRun setupRun(const ScratchDir& dir, const std::string& keys) {
 
 TEST(SetupKillTest, AKilledNewConfigurationLeavesTheOldOrTheNewOne) {
   WholeFileKill writer;
-  writer.prepare = writeOldInstallation;
+  writer.prepare = writePaddedOldInstallation;
   // Menu 2, Yes to the warning, Yes to the default paths.
   writer.run = [](const ScratchDir& dir) { return setupRun(dir, "2yY"); };
   writer.files = {"BBS/TALVENOR.DAT"};
@@ -44,7 +44,7 @@ TEST(SetupKillTest, AKilledNewConfigurationLeavesTheOldOrTheNewOne) {
 
 TEST(SetupKillTest, AKilledInstallationLeavesEachDataFileOldOrNew) {
   WholeFileKill writer;
-  writer.prepare = writeOldInstallation;
+  writer.prepare = writePaddedOldInstallation;
   // Menu 1, Yes to the warning, the default paths, and Yes to going on
   // when DATA cannot be made (it is there already).
   writer.run = [](const ScratchDir& dir) { return setupRun(dir, "1y\rY"); };

@@ -22,8 +22,8 @@ void writeFixtureBase(const DovrecalHome& home, const std::string& name, const F
   writeFileBytes(home.file("MSGS/" + name + ".MIX"), base.mix);
 }
 
-BinaryResult runBaseTool(const DovrecalHome& home, const std::vector<std::string>& args,
-                         const std::string& stdinText) {
+BinaryResult runBaseBinary(const DovrecalHome& home, const std::vector<std::string>& args,
+                           const std::string& stdinText) {
   BinaryRun run;
   run.program = "talvenor-base";
   run.args = args;

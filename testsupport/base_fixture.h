@@ -30,5 +30,5 @@ FixtureBase buildFixtureBase(const std::vector<FixtureMessage>& messages);
 void writeFixtureBase(const DovrecalHome& home, const std::string& name, const FixtureBase& base);
 
 // The built talvenor-base in the home, with the fixed clock.
-BinaryResult runBaseTool(const DovrecalHome& home, const std::vector<std::string>& args,
-                         const std::string& stdinText = "");
+BinaryResult runBaseBinary(const DovrecalHome& home, const std::vector<std::string>& args,
+                           const std::string& stdinText = "");

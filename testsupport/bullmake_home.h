@@ -84,12 +84,12 @@ class BullmakeHome {
   }
 
   void bulletins(const std::vector<Bytes>& records) {
-    writeFileBytes(dir.file("config.DAT"), joined(records));
+    writeFileBytes(dir.file("config.DAT"), concatenated(records));
   }
   void users(const std::vector<User>& list) {
     std::vector<Bytes> records{userRecordBytes(User{"SYSOP"})};
     for (const User& u : list) records.push_back(userRecordBytes(u));
-    writeFileBytes(dir.file("DATA/USER.LST"), joined(records));
+    writeFileBytes(dir.file("DATA/USER.LST"), concatenated(records));
   }
   void data(const std::string& name, const Bytes& bytes) {
     writeFileBytes(dir.file("DATA/" + name), bytes);

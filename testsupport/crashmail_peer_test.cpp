@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<std::string> names(const std::string& hostPath) {
+std::vector<std::string> sortedNames(const std::string& hostPath) {
   std::vector<std::string> result;
   for (const auto& entry : std::filesystem::directory_iterator(hostPath))
     result.push_back(entry.path().filename().string());
@@ -60,9 +60,9 @@ TEST(CrashmailPeer, TossesALinksPacketIntoLowerCaseMsgFilesFromTwoOnMarkedSent) 
                         scratch.file("console.txt") + " 2>&1";
   ASSERT_EQ(0, std::system(command.c_str())) << readFileText(scratch.file("console.txt"));
 
-  EXPECT_EQ(std::vector<std::string>{}, names(crashmailInbound(peer)));
+  EXPECT_EQ(std::vector<std::string>{}, sortedNames(crashmailInbound(peer)));
   // 1.msg is left for the high-water mark; the names are lower case.
-  ASSERT_EQ((std::vector<std::string>{"2.msg", "3.msg"}), names(peer.areaPath));
+  ASSERT_EQ((std::vector<std::string>{"2.msg", "3.msg"}), sortedNames(peer.areaPath));
   Bytes first = readFileBytes(peer.areaPath + "/2.msg");
   ASSERT_GT(first.size(), 190u);
   EXPECT_EQ("Anna Lindqvist", std::string(reinterpret_cast<const char*>(first.data())));

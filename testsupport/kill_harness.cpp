@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "testsupport/scratch.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -140,10 +142,6 @@ std::vector<std::optional<Bytes>> snapshot(const ScratchDir& dir,
     contents.push_back(fileExists(path) ? std::optional<Bytes>(readFileBytes(path)) : std::nullopt);
   }
   return contents;
-}
-
-std::string sizeText(const std::optional<Bytes>& bytes) {
-  return bytes ? std::to_string(bytes->size()) + " bytes" : "missing";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "testsupport/record_bytes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,12 +21,6 @@ constexpr size_t FIDO_HEADER = 190;
 constexpr size_t FIDO_SUBJECT_AT = 72;
 constexpr size_t FIDO_SUBJECT_WIDTH = 72;
 constexpr uint8_t DONE = 0x80;
-
-uint32_t le32(const Bytes& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
 
 // The packer of the echo utility: one grep and one move per area, so that
 // a night of a few hundred exports costs a handful of processes.
@@ -215,15 +211,15 @@ MailViolations MailNight::check(bool allTossed, bool allSent) const {
         kept[21] = old[21] = 0;
         if (kept != old) add(v.baseDamaged, where);
       }
-      uint32_t at = le32(mix, r + 2);
+      uint32_t at = readLe32(mix, r + 2);
       if (at == 0xFFFFFFFF) continue;
-      if (!serials.insert(le32(mix, r + 6)).second)
-        add(v.duplicateSerial, where + " serial " + std::to_string(le32(mix, r + 6)));
+      if (!serials.insert(readLe32(mix, r + 6)).second)
+        add(v.duplicateSerial, where + " serial " + std::to_string(readLe32(mix, r + 6)));
       if (static_cast<uint64_t>(at) + HEADER > brd.size()) {
         add(v.badIndex, where + " past the end");
         continue;
       }
-      uint32_t textAt = le32(brd, at + 4), length = le32(brd, at + 8);
+      uint32_t textAt = readLe32(brd, at + 4), length = readLe32(brd, at + 8);
       bool whole = textAt == at + HEADER && static_cast<uint64_t>(textAt) + length <= brd.size();
       for (size_t p = textAt; whole && p < textAt + length;) {
         whole = brd[p] == 0xFF && p + 2 + brd[p + 1] <= textAt + length;

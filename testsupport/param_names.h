@@ -11,6 +11,14 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
+
+// The words of a command line as a case prints them: "[TOSS -Q]".
+inline std::string commandLineText(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+  return "[" + text + "]";
+}
 
 inline std::string readableParamName(size_t index, const std::string& printed) {
   constexpr size_t LONGEST_TEXT = 24;

@@ -6,6 +6,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "testsupport/scratch.h"
+
 size_t powerCutSample(size_t shortForm) {
   const char* full = std::getenv("TALVENOR_POWER_CUT_FULL");
   return full && *full && std::string(full) != "0" ? 0 : shortForm;
@@ -98,14 +100,10 @@ std::string PowerCutTally::byInvariant(const std::string& title) const {
 
 namespace {
 
-std::optional<Bytes> fileOf(const DiskImage& disk, const std::string& path) {
+std::optional<Bytes> fileOnDisk(const DiskImage& disk, const std::string& path) {
   auto found = disk.files.find(path);
   if (found == disk.files.end()) return std::nullopt;
   return found->second;
-}
-
-std::string sizeText(const std::optional<Bytes>& bytes) {
-  return bytes ? std::to_string(bytes->size()) + " bytes" : "missing";
 }
 
 }  // namespace
@@ -124,8 +122,8 @@ PowerCutTally cutWholeFileWriter(const WholeFileKill& writer, const PowerCutMode
     std::vector<std::string> broken;
     std::string detail;
     for (const std::string& file : writer.files) {
-      std::optional<Bytes> now = fileOf(state.disk, file),
-                           old = fileOf(recording.before.image, file), fresh = fileOf(after, file);
+      std::optional<Bytes> now = fileOnDisk(state.disk, file),
+                           old = fileOnDisk(recording.before.image, file), fresh = fileOnDisk(after, file);
       if (now == old || now == fresh) continue;
       broken.push_back("torn " + file);
       detail += "  " + file + ": " + sizeText(now) + ", old " + sizeText(old) + ", new " +

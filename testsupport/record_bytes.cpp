@@ -12,6 +12,12 @@ Bytes le16(uint16_t value) {
   return Bytes{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
 }
 
+uint32_t readLe32(const Bytes& bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
+         (static_cast<uint32_t>(bytes[at + 2]) << 16) |
+         (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
 Bytes le32(uint32_t value) {
   return Bytes{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
@@ -42,7 +48,7 @@ void putZeroTextField(Bytes& record, size_t offset, size_t width, std::string_vi
   putBytes(record, offset, field);
 }
 
-Bytes joined(const std::vector<Bytes>& records) {
+Bytes concatenated(const std::vector<Bytes>& records) {
   Bytes all;
   for (const Bytes& record : records) all += record;
   return all;

@@ -16,6 +16,8 @@
 Bytes ps(std::string_view text);  // a PString as stored
 Bytes le16(uint16_t value);
 Bytes le32(uint32_t value);
+// The little-endian 32-bit number at bytes[at].
+uint32_t readLe32(const Bytes& bytes, size_t at);
 
 // Writes bytes into a record at an offset; throws std::logic_error when
 // they do not fit (a fixture fault).
@@ -29,4 +31,4 @@ void putPStringField(Bytes& record, size_t offset, size_t capacity, std::string_
 void putZeroTextField(Bytes& record, size_t offset, size_t width, std::string_view text);
 
 // The records one after the other, as a file holds them.
-Bytes joined(const std::vector<Bytes>& records);
+Bytes concatenated(const std::vector<Bytes>& records);

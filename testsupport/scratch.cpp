@@ -70,3 +70,14 @@ WorkingDirectory::~WorkingDirectory() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
 }
+
+std::set<std::string> entryNames(const std::string& hostDirectory) {
+  std::set<std::string> all;
+  for (const auto& entry : std::filesystem::directory_iterator(hostDirectory))
+    all.insert(entry.path().filename().string());
+  return all;
+}
+
+std::string sizeText(const std::optional<Bytes>& bytes) {
+  return bytes ? std::to_string(bytes->size()) + " bytes" : "missing";
+}

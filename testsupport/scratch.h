@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,10 @@ class ScratchDir {
 void writeFileBytes(const std::string& hostPath, const Bytes& bytes);
 void writeFileText(const std::string& hostPath, std::string_view text);
 Bytes readFileBytes(const std::string& hostPath);
+// The names in a host directory.
+std::set<std::string> entryNames(const std::string& hostDirectory);
+// "12 bytes", or "missing" for a file that is not there.
+std::string sizeText(const std::optional<Bytes>& bytes);
 std::string readFileText(const std::string& hostPath);
 bool fileExists(const std::string& hostPath);
 void makeDirectories(const std::string& hostPath);

@@ -60,14 +60,8 @@ struct ValueCase {
   std::string n;
 };
 
-std::string joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
-  return "[" + text + "]";
-}
-
 void PrintTo(const ValueCase& c, std::ostream* os) {
-  *os << joined(c.args);
+  *os << commandLineText(c.args);
 }
 
 class OptionValueTest : public ::testing::TestWithParam<ValueCase> {};
