@@ -247,7 +247,7 @@ std::string formatAreaCheck(const AreaCheck& check) {
     out += "sound";
   }
   if (check.baseFound)
-    out += ", " + n(check.messages) + " messages";
+    out += ", " + n(check.messages) + (check.messages == 1 ? " message" : " messages");
   else
     out += ", no base yet";
   out += "\n";

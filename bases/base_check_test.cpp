@@ -68,7 +68,7 @@ TEST(BaseCheck, ASoundBaseIsSoundAndLeftAsItWas) {
   writeCheckedSite(home, site);
   BinaryResult result = runBaseBinary(home, {"check"});
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-  EXPECT_EQ(result.out, "GENERAL: sound, 3 messages\n1 areas checked, 0 damaged\n");
+  EXPECT_EQ(result.out, "GENERAL: sound, 3 messages\n1 area checked, 0 damaged\n");
   EXPECT_EQ(home.base("GENERAL", "BRD"), site.brd);
   EXPECT_EQ(home.base("GENERAL", "MIX"), site.mix);
 }

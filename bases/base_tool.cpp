@@ -136,8 +136,8 @@ int checkCommand(const Options& options, std::string& out) {
     if (!check.faults.empty()) ++damaged;
     out += formatAreaCheck(check);
   }
-  out +=
-      (std::to_string(areas.size()) + " areas checked, " + std::to_string(damaged) + " damaged\n");
+  out += (std::to_string(areas.size()) + (areas.size() == 1 ? " area" : " areas") + " checked, " +
+          std::to_string(damaged) + " damaged\n");
   return damaged > 0 ? EXIT_DAMAGED : 0;
 }
 

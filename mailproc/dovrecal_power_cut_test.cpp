@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testsupport/mail_invariants.h"
@@ -102,23 +103,32 @@ struct CutNight {
   std::vector<std::vector<std::string>> before;
   int deliveredAfter;  // inbound messages the mailer brings before the next night
   int inboundPerArea = 4;
+  int tossBatch = 0;  // messages a batch of TOSS takes, when not the default
 };
+
+BinaryRun withEnv(BinaryRun run, const std::vector<std::pair<std::string, std::string>>& env) {
+  run.env.insert(run.env.end(), env.begin(), env.end());
+  return run;
+}
 
 // The function's name for the test's listing.
 void PrintTo(const CutNight& c, std::ostream* out) {
   *out << c.cut << " of " << c.inboundPerArea << " inbound a area";
+  if (c.tossBatch) *out << " in batches of " << c.tossBatch;
 }
 
 PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sample,
                        const std::function<bool(const PowerCutState&)>& taken = {}) {
   MailNightShape shape = cutNightShape(c.inboundPerArea);
+  std::vector<std::pair<std::string, std::string>> env;
+  if (c.tossBatch) env.push_back({"TALVENOR_TOSS_BATCH", std::to_string(c.tossBatch)});
   MailNight recorded(shape);
   for (const auto& args : c.before) {
-    BinaryResult result = recorded.site().run(args);
+    BinaryResult result = recorded.site().run(args, env);
     if (result.exitCode != 0) throw std::runtime_error("the night before failed: " + result.out);
   }
-  PowerCutRecording recording =
-      recordPowerCuts(recorded.site().scratch().path(), recorded.binaryRun({c.cut}), model);
+  PowerCutRecording recording = recordPowerCuts(recorded.site().scratch().path(),
+                                                withEnv(recorded.binaryRun({c.cut}), env), model);
   if (recording.run.result.exitCode != 0)
     throw std::runtime_error(std::string("the recorded ") + c.cut +
                              " failed: " + recording.run.result.out);
@@ -133,7 +143,7 @@ PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sam
     MailNight night(shape);
     writeDiskImage(state.disk, realPathOf(night.site().scratch().path()));
     if (c.deliveredAfter) night.deliver(c.deliveredAfter);
-    BinaryResult next = night.site().run({"ALL"});
+    BinaryResult next = night.site().run({"ALL"}, env);
     MailViolations v = night.check(true, true);
     std::vector<std::string> broken;
     std::string detail = v.summary();
@@ -184,8 +194,7 @@ TEST_P(DovrecalCutTest, TheNextNightLosesAndRepeatsNothing) {
   if (!powerCutRecorderAvailable()) GTEST_SKIP() << powerCutRecorderMissing();
   const CutNight& c = GetParam();
   PowerCutTally tally = cutNight(c, {}, powerCutSample(24));
-  std::string title =
-      std::string(c.cut) + ", cut" + (c.inboundPerArea > 64 ? " (more than one batch)" : "");
+  std::string title = std::string(c.cut) + ", cut" + (c.tossBatch ? " (more than one batch)" : "");
   std::string report = tally.report(title, 4);
   reportFindings(tally.byInvariant(title) + report.substr(report.find('\n') + 1));
   EXPECT_EQ(0, tally.failed()) << report;
@@ -195,11 +204,12 @@ INSTANTIATE_TEST_SUITE_P(EachFunction, DovrecalCutTest,
                          testing::Values(CutNight{"TOSS", {}, 0}, CutNight{"SCAN", {{"TOSS"}}, 0},
                                          CutNight{"PURGE", {{"TOSS"}, {"SCAN"}}, 3},
                                          CutNight{"ALL", {}, 0},
-                                         // More than one batch of a toss.
-                                         CutNight{"TOSS", {}, 0, 70}),
+                                         // More than one batch of a toss: 70
+                                         // messages an area in batches of 64.
+                                         CutNight{"TOSS", {}, 0, 70, 64}),
                          [](const testing::TestParamInfo<CutNight>& info) {
                            return std::string(info.param.cut) +
-                                  (info.param.inboundPerArea > 64 ? "OfTwoBatches" : "");
+                                  (info.param.tossBatch ? "OfTwoBatches" : "");
                          });
 
 }  // namespace

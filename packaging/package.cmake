@@ -120,7 +120,8 @@ talvenor-view shows the BBS's colour texts on a terminal or as HTML, and
 talvenor-areas sets the node's address and the message areas.")
 if(TARGET talvenor-base)
   string(APPEND talvenor_description "
-talvenor-base lists, reads, checks and posts to the message bases.")
+talvenor-base lists, reads, checks and counts the messages of the message
+bases and posts a message for sending.")
 endif()
 string(APPEND talvenor_description "
 The starter package of a new board and the examples of a night from cron

@@ -27,6 +27,9 @@ for prefix in "$work/first" "$work/second/usr"; do
     test -x "$prefix/bin/$program" || fail "missing bin/$program"
     gzip -dc "$prefix/share/man/man1/$program.1.gz" | grep -q "^$program \\\\-" ||
       fail "missing or misnamed man1/$program.1.gz"
+    # The manual sends the reader to the other programs by their installed names.
+    strays=$(gzip -dc "$prefix/share/man/man1/$program.1.gz" | grep -E '^\.BR? (setup|dovrecal|bullmake|phraser)( |$)' || true)
+    [ -z "$strays" ] || fail "man1/$program.1.gz names a program that is not installed: $strays"
     # Installed, a program speaks of itself and its manual by that name.
     help=$("$prefix/bin/$program" --help)
     printf '%s\n' "$help" | head -n 1 | grep -q "^Usage: $program" || fail "$program --help: $help"

@@ -40,13 +40,16 @@ diff "$root/expected_night.sh" "$prefix/share/talvenor/package/mail/night.sh" ||
 
 # The walkthrough: setup takes its keys (1, Enter) from standard input; the
 # night runs as cron starts it, with nothing of this shell's environment
-# but the drive and a fixed clock.
+# but a fixed clock: the drive comes from the script's own TALVENOR_DRIVES
+# line, changed to the scratch drive as the README tells a sysop whose
+# drive is not /srv/dos/c.
 readme_block "## A new board from nothing" | scratch_paths > "$root/walkthrough.sh"
 grep -q '^talvenor-setup' "$root/walkthrough.sh" || fail "no walkthrough in the README"
 clock="2026-12-31 03:30:00"
-sed -i "s|^\./night\.sh|env -i PATH=/usr/bin:/bin HOME=$root TALVENOR_CLOCK='$clock' TALVENOR_DRIVES=C=$root/srv/dos/c ./night.sh|" \
+sed -i "s|^\./night\.sh|sed -i 's#=/srv/dos/c}#=$root/srv/dos/c}#' night.sh \&\& env -i PATH=/usr/bin:/bin HOME=$root TALVENOR_CLOCK='$clock' ./night.sh|" \
   "$root/walkthrough.sh"
-grep -q "^env -i PATH=/usr/bin:/bin" "$root/walkthrough.sh" || fail "the walkthrough runs no night"
+grep -q "&& env -i PATH=/usr/bin:/bin HOME=.* \./night\.sh" "$root/walkthrough.sh" ||
+  fail "the walkthrough runs no night"
 unset TALVENOR_NAMES COMSPEC || true
 export TALVENOR_CLOCK="$clock"
 (PATH="$prefix/bin:/usr/bin:/bin"; printf '1\r' | sh -eu "$root/walkthrough.sh") > "$root/out" 2>&1 ||

@@ -22,7 +22,8 @@ const char USAGE[] =
     "  --colour   colours even when standard output is not a terminal\n"
     "  --html     write an HTML page of FILE to standard output\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "See man talvenor-view.\n";
 
 ViewerResult usageError(const std::string& message) {
   return {2, "", std::string(VIEWER_NAME) + ": " + message + "\n" + USAGE};
