@@ -63,7 +63,7 @@ scan_case() {
   cp "$site/BBS/MSGS/OUT.MIX" "$site/index0"
   LABEL["scan:$n"]="dovrecal SCAN"
   LABEL["cmtoss:$n"]="crashmail TOSS of them from a packet"
-  LABEL["scanfloor:$n"]="floor: read the base once, one write per file, one syncfs, synced index"
+  LABEL["scanfloor:$n"]="floor: read the base once, one unnamed file written and linked per message, one syncfs, synced index"
   local group=(scan:"$n" scanfloor:"$n")
   if ((HAVE_CRASHMAIL)); then
     reset_scan "$n"

@@ -1,10 +1,12 @@
 // The I/O floor of a scan: what any program that exports every message of
 // one base as a stored message, and marks one sent only once its file is
 // sure to survive a power cut, must do at least. Reads the index and the
-// base each with one read, then creates one file per message and writes it
-// (a 190-byte header and the message's bytes) with one write; then puts
-// them all on the disk in one round (syncfs), and only then writes the
-// index with every message marked sent (INDEX.floor, in place) and syncs it.
+// base each with one read, then makes one file per message without a name
+// (O_TMPFILE), writes it (a 190-byte header and the message's bytes) with
+// one write and links it under its name, so that no reader meets half a
+// message; then puts them all on the disk in one round (syncfs), and only
+// then writes the index with every message marked sent (INDEX.floor, in
+// place) and syncs it.
 //
 //   scan_floor BASE INDEX DIR
 #include <fcntl.h>
@@ -53,8 +55,9 @@ int main(int argc, char** argv) {
     file.assign(190, '\0');
     file.append(base.data() + start, end - start);
     std::string name = std::string(argv[3]) + "/" + std::to_string(k + 2) + ".msg";
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || write(fd, file.data(), file.size()) != static_cast<ssize_t>(file.size())) {
+    int fd = open(argv[3], O_TMPFILE | O_RDWR, 0644);
+    if (fd < 0 || write(fd, file.data(), file.size()) != static_cast<ssize_t>(file.size()) ||
+        linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) != 0) {
       std::perror(name.c_str());
       return 1;
     }

@@ -415,12 +415,6 @@ AppendResult appendBatch(MessageBase& base, int64_t brdSize, AppendBatch& batch,
   return AppendResult::Appended;
 }
 
-bool commitMessageBase(MessageBase& base) {
-  bool brd = dosCommit(base.brd).ok();
-  bool mix = dosCommit(base.mix).ok();
-  return brd && mix;
-}
-
 bool readIndexRecord(MessageBase& base, uint32_t position, IndexRecord& index) {
   if (!dosSeek(base.mix, static_cast<int64_t>(position) * INDEX_RECORD_SIZE).ok()) return false;
   return readNextIndexRecord(base, index);

@@ -298,10 +298,6 @@ bool walkIndex(MessageBase& base, IndexWalk& walk, IndexRecord& index, uint32_t&
 // reads as zero behind the bytes there.
 DosResult readMessageForExport(MessageBase& base, uint32_t headerOffset, uint32_t textLimit,
                                uint32_t slack, MessageHeaderRecord& header, Bytes& text);
-// Both files on the disk itself (dosCommit): done at the end of an area,
-// before the mark says that its messages are stored. False when either
-// commit failed.
-bool commitMessageBase(MessageBase& base);
 
 // Rewrites the index record at position k in place (after export) and
 // leaves the .MIX position behind it.

@@ -30,18 +30,18 @@
 //   2. An append's step claims its place before the bytes go there: the
 //      .BRD's end and the end of our bytes, the first slot, the .MIX's
 //      end and the end of our records; a batch that goes beyond the claim
-//      claims more first (claimAppend, in toss_store.cpp and
-//      local_post.cpp).
+//      claims more first (claimAppend in toss_store.cpp; postLocalMessage
+//      in local_post.cpp).
 //   3. The base (.BRD, .MIX) is on the disk before the mark, BOARDS.DAT
 //      and the clearing of the step; a base this run created has its
-//      directory synced with it (finishArea: commitMessageBase,
-//      syncCreatedBase).
+//      directory synced with it (finishArea, storeAreaEnd: commitBase in
+//      area_end.cpp).
 //   4. The mark is on the disk (with its directory when the file is new)
 //      before anything counts on it: saveMark commits it (and syncs the
 //      holding directory when it created the file).
 //   5. BOARDS.DAT's next serial is on the disk before the step that stored
 //      messages with the serials below it is cleared, so it is never behind
-//      the serials stored (finishArea: writeAreaBack, then dosCommit).
+//      the serials stored (storeAreaEnd: storeBoardRecord, committed).
 //   6. The clearing of a step is the commit point of its area, and is on
 //      the disk before the area is touched again (clearStep: the record,
 //      then dosCommitData). A step not cleared is undone by the next run:
@@ -50,7 +50,7 @@
 //   7. Every export of an area and its directory entry are on the disk
 //      before the .MIX says that one of them is sent: the exports of an
 //      area are written, then synced in one round (dosSyncFileSystem),
-//      then marked (scan.cpp, finishExports).
+//      then marked (scan.cpp, markExported).
 //   8. PURGE's deletions and the rename of its last message are on the
 //      disk (a sync of the holding directory each) before the mark goes
 //      back to its start (purge_reset.cpp, purgeArea and purgeLast).
@@ -59,7 +59,7 @@
 //      on every run until the step can be finished, and the other areas
 //      go on in the other slots (openJournal, holdArea).
 // The syncs are batched per area, never per message: one step (and one
-// more per claim beyond the first, per 4 MiB of messages) and a commit of
+// more per claim beyond the first, per 8 MiB of messages) and a commit of
 // the base, the mark and BOARDS.DAT for an area's toss; one step, one
 // round for all exports and a commit of the .MIX and the mark for its
 // scan.

@@ -1,6 +1,7 @@
 #include "mailproc/toss_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "datafiles/boards.h"
 #include "mailproc/area_end.h"
@@ -146,6 +147,13 @@ bool storeOneByOne(AreaToss& toss) {
 }  // namespace
 
 void beginAreaToss(AreaToss& toss) {
+  if (const char* text = std::getenv("TALVENOR_TOSS_BATCH")) {
+    char* end = nullptr;
+    long messages = std::strtol(text, &end, 10);
+    if (*text != '\0' && *end == '\0' && messages >= 1 &&
+        messages <= static_cast<long>(BATCH_MESSAGES))
+      toss.batchMessages = static_cast<size_t>(messages);
+  }
   toss.lastWritten = toss.area.mark;
   toss.nextSerial = boardNextSerial(toss.area.record);
   toss.batch.brd.reserve(BATCH_BYTES + MESSAGE_HEADER_SIZE + 16 * 1024);
@@ -158,7 +166,7 @@ void noteProgress(AreaToss& toss, int number) {
 }
 
 bool batchIsFull(const AreaToss& toss) {
-  return toss.batch.count() >= BATCH_MESSAGES || toss.batch.brd.size() >= BATCH_BYTES;
+  return toss.batch.count() >= toss.batchMessages || toss.batch.brd.size() >= BATCH_BYTES;
 }
 
 bool storeMessage(AreaToss& toss, int number, MessageHeaderRecord& header, const uint8_t* text,

@@ -24,8 +24,9 @@
 // A batch is written when it holds this many messages or bytes of the .BRD;
 // each batch claims its place in the area's step first (one sync of the
 // journal a batch, journal.h rule 2).
-constexpr size_t BATCH_MESSAGES = 2048;
-constexpr size_t BATCH_BYTES = 4 * 1024 * 1024;
+// TALVENOR_TOSS_BATCH (1 to 4096) takes fewer messages a batch.
+constexpr size_t BATCH_MESSAGES = 4096;
+constexpr size_t BATCH_BYTES = 8 * 1024 * 1024;
 
 struct AreaToss {
   AreaToss(MailRun& r, AreaContext& a, MessageBase& b) : run(r), area(a), base(b) {}
@@ -53,6 +54,7 @@ struct AreaToss {
   // until the first write).
   AppendStep step;
   bool claimed = false;
+  size_t batchMessages = BATCH_MESSAGES;
 };
 
 // Starts the toss of an area whose base is open, the mark loaded.

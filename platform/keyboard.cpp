@@ -1,11 +1,13 @@
 #include "platform/keyboard.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <string_view>
 
@@ -64,6 +66,31 @@ bool fromTerminal() {
   return hostSetup().inputIsTerminal;
 }
 
+// Waits until standard input has something to read (or is at its end), or
+// timeoutMs passes (-1: no limit); false when the time ran out. A resize
+// of the terminal draws the screen anew before the wait goes on. The
+// resize signal is let through only inside ppoll, so one that comes
+// between the program's last drawing and the wait is not lost until the
+// next key: it is seen by the flush before the wait.
+bool inputArrives(int timeoutMs) {
+  sigset_t resize, duringWait;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &resize, &duringWait);
+  const bool wasBlocked = sigismember(&duringWait, SIGWINCH) == 1;
+  sigdelset(&duringWait, SIGWINCH);
+  flushScreen();
+  timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+  pollfd in{0, POLLIN, 0};
+  int ready;
+  do {
+    ready = ppoll(&in, 1, timeoutMs >= 0 ? &limit : nullptr, &duringWait);
+    if (ready < 0 && errno == EINTR) flushScreen();
+  } while (ready < 0 && errno == EINTR);
+  if (!wasBlocked) sigprocmask(SIG_UNBLOCK, &resize, nullptr);
+  return ready != 0;
+}
+
 // The next byte of input: from the test's key script or standard input.
 // With a timeout, NO_BYTE_YET when nothing came in time (a script has no
 // later: what is not there has not come).
@@ -77,17 +104,8 @@ int nextByte(int timeoutMs = -1) {
     if (scriptPosition >= script->size()) return timeoutMs >= 0 ? NO_BYTE_YET : END_OF_INPUT;
     return static_cast<unsigned char>((*script)[scriptPosition++]);
   }
-  if (timeoutMs >= 0) {
-    pollfd in{0, POLLIN, 0};
-    int ready;
-    do {
-      ready = poll(&in, 1, timeoutMs);
-      // A resize of the terminal interrupts the wait: the screen is drawn
-      // anew before waiting on.
-      if (ready < 0 && errno == EINTR) flushScreen();
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 0) return NO_BYTE_YET;
-  }
+  if (timeoutMs >= 0 && !inputArrives(timeoutMs)) return NO_BYTE_YET;
+  if (timeoutMs < 0) inputArrives(-1);
   unsigned char byte;
   for (;;) {
     ssize_t n = read(0, &byte, 1);
