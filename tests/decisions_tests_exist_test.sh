@@ -1,8 +1,9 @@
 #!/bin/sh
-# Each row of docs/decisions.md names the test that shows it; every name
-# given there (Suite.Name, a parameterised one with or without its
-# instance, or Suite.* for a whole suite) must be a test that make test runs,
-# so a test renamed or moved does not leave the decision unshown.
+# Each row of docs/decisions.md names the test that shows it: a row without
+# one fails, and every name given (Suite.Name, a parameterised one with or
+# without its instance, or Suite.* for a whole suite) must be a test that
+# make test runs, so a test renamed or moved does not leave the decision
+# unshown.
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,11 @@ test -s "$work/tests" || { echo "FAIL: ctest lists no tests in $build"; exit 1; 
 grep -o '`[A-Za-z0-9_/]*[a-z][A-Za-z0-9_/]*\.\([A-Z][A-Za-z0-9_/]*[a-z][A-Za-z0-9_/]*\|\*\)`' "$source/docs/decisions.md" |
   tr -d '`' | grep -vx 'Suite\.Name' | sort -u > "$work/named"
 test -s "$work/named" || { echo "FAIL: no test names found in docs/decisions.md"; exit 1; }
+
+# Each row of a table names at least one test in its last cell.
+untested=$(awk -F'|' '/^\| / && !/^\| case \|/ && !/^\|---/ && $(NF-1) !~ /`/ { print NR }' \
+  "$source/docs/decisions.md" | tr '\n' ' ')
+[ -z "$untested" ] || { echo "FAIL: docs/decisions.md rows naming no test, on lines: $untested"; exit 1; }
 
 missing=""
 while read -r name; do
