@@ -150,6 +150,45 @@ TEST(BaseCheck, NamesEachDamageWithItsRecordAndOffsetsAndExitsWithOne) {
   }
 }
 
+TEST(BaseCheck, AHeaderOutsideTheBrdIsNamedByCheckAndShownAsUnreadableByListAndRead) {
+  DovrecalHome home;
+  Site site = soundSite(home);
+  putBytes(site.mix, 26 + 2, le32(1000));  // #2's header would end at 1333 of 1040
+  writeCheckedSite(home, site);
+  BinaryResult list = runBaseBinary(home, {"list", "GENERAL"});
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("    2          1  "), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("?                     ?                     ?\n"), std::string::npos)
+      << list.out;
+  BinaryResult json = runBaseBinary(home, {"list", "GENERAL", "--json"});
+  EXPECT_NE(json.out.find("\"number\": 2, \"serial\": 1, "), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"from\": null, \"to\": null, \"subject\": null}"), std::string::npos)
+      << json.out;
+  BinaryResult read = runBaseBinary(home, {"read", "GENERAL", "2"});
+  EXPECT_NE(read.out.find("Damaged: its header lies outside GENERAL.BRD (talvenor-base check "
+                          "GENERAL)"),
+            std::string::npos)
+      << read.out << read.err;
+}
+
+TEST(BaseCheck, ABaseDamagedInEveryMessageNamesTheFirstHundredFaultsAndCountsTheRest) {
+  DovrecalHome home;
+  Site site = soundSite(home);
+  // 102 more index records, each a copy of #3's with its header past the end.
+  Bytes record(site.mix.begin() + 52, site.mix.begin() + 78);
+  putBytes(record, 2, le32(50000));
+  for (int i = 0; i < 102; ++i) site.mix += record;
+  writeCheckedSite(home, site);
+  BinaryResult result = runBaseBinary(home, {"check", "GENERAL"});
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  size_t named = 0;
+  for (size_t at = result.out.find("  fault: "); at != std::string::npos;
+       at = result.out.find("  fault: ", at + 1))
+    ++named;
+  EXPECT_EQ(named, 101u) << "100 faults and the count of the rest:\n" << result.out;
+  EXPECT_NE(result.out.find("  fault: ... and 2 faults more\n"), std::string::npos) << result.out;
+}
+
 TEST(BaseCheck, AFailureThatIsNoDamageHasAnExitCodeOfItsOwn) {
   DovrecalHome home;
   writeCheckedSite(home, soundSite(home));

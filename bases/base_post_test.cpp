@@ -62,7 +62,8 @@ TEST(BasePost, TheNextScanSendsItByteForByteAsAMessageTheBbsWrote) {
   BinaryResult post = runBaseBinary(posted, {"post", "general", "--from", "Sysop", "--to",
                                              "Arne Voss", "--subject", SUBJECT, "notice.txt"});
   ASSERT_EQ(post.exitCode, 0) << post.err;
-  EXPECT_EQ(post.out, "Posted to GENERAL as #2 (serial 5); the next dovrecal SCAN sends it\n");
+  EXPECT_EQ(post.out,
+            "Posted to GENERAL as #2 (serial 5); the next talvenor-dovrecal SCAN sends it\n");
   EXPECT_EQ(post.err, "");
 
   // The same message as the BBS writes it, behind the received one.

@@ -33,8 +33,9 @@ const char BASE_TOOL_HELP[] =
     "  check [AREA...]             checks the bases (all areas when none is named);\n"
     "                              exit 0 when sound, 1 when a base is damaged\n"
     "  post AREA --from NAME [--to NAME] --subject TEXT [FILE]\n"
-    "                              posts the text of FILE (or standard input) for sending;\n"
-    "                              the next dovrecal SCAN sends it (--to: All)\n"
+    "                              posts the text of FILE (or standard input) for sending,\n"
+    "                              to All without --to; the next talvenor-dovrecal SCAN\n"
+    "                              sends it\n"
     "  stats [--json]              per area: messages, bytes, waiting, held, next serial,\n"
     "                              bytes left before the base's 4 GiB limit\n"
     "\n"
@@ -190,7 +191,7 @@ int postCommand(const Options& options, std::string& out) {
              "posted");
   PostOutcome outcome = postMessage(site, area, request);
   out += "Posted to " + area.name + " as #" + std::to_string(outcome.number) + " (serial " +
-         std::to_string(outcome.serial) + "); the next dovrecal SCAN sends it\n";
+         std::to_string(outcome.serial) + "); the next talvenor-dovrecal SCAN sends it\n";
   return 0;
 }
 
