@@ -8,7 +8,6 @@
 #include "datafiles/bytes.h"
 #include "mailproc/area_report.h"
 #include "mailproc/console.h"
-#include "mailproc/journal_replay.h"
 #include "mailproc/log.h"
 #include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
@@ -96,16 +95,9 @@ void keepSlot(MailJournal& journal, int slot) {
   journal.kept[static_cast<size_t>(slot)] = true;
 }
 
-const char* stepName(const JournalStep& step) {
-  if (std::holds_alternative<AppendStep>(step))
-    return std::get<AppendStep>(step).local ? "local message" : "toss";
-  if (std::holds_alternative<ExportStep>(step)) return "scan";
-  return "purge";
-}
+}  // namespace
 
-// Opens DOVRECAL.JNL and reads its slots; false (reported) when it cannot
-// be opened.
-bool openFile(MailRun& run, std::vector<JournalStep>& steps, DosResult& failure) {
+DosResult openJournalFile(MailRun& run, std::vector<JournalStep>& steps) {
   MailJournal& journal = run.journal;
   std::string path = run.dataPath + "DOVRECAL.JNL";
   DosResult opened = dosOpen(journal.file, path, OpenAccess::ReadWrite);
@@ -113,10 +105,7 @@ bool openFile(MailRun& run, std::vector<JournalStep>& steps, DosResult& failure)
     opened = dosCreate(journal.file, path);
     journal.created = opened.ok();
   }
-  if (!opened.ok()) {
-    failure = opened;
-    return false;
-  }
+  if (!opened.ok()) return opened;
   std::array<uint8_t, JOURNAL_RECORD_SIZE> bytes{};
   for (int slot = 0;; ++slot) {
     size_t got = 0;
@@ -128,10 +117,8 @@ bool openFile(MailRun& run, std::vector<JournalStep>& steps, DosResult& failure)
     steps.push_back(step);
   }
   journal.kept.assign(steps.size(), false);
-  return true;
+  return {};
 }
-
-}  // namespace
 
 void encodeStep(const JournalStep& step, uint8_t* bytes) {
   std::fill_n(bytes, JOURNAL_RECORD_SIZE, 0);
@@ -224,45 +211,6 @@ std::string pendingMessageName(const std::string& holding, int number) {
   return holding + std::to_string(number) + ".MS~";
 }
 
-void openJournal(MailRun& run) {
-  std::vector<JournalStep> steps;
-  DosResult failure;
-  if (!openFile(run, steps, failure)) {
-    reportRunFault(run, formatMessage("Could not open %sDOVRECAL.JNL", run.dataPath.c_str()),
-                   failure);
-    return;
-  }
-  MailJournal& journal = run.journal;
-  for (size_t k = 0; k < steps.size(); ++k) {
-    const StepArea* stepOf = stepArea(steps[k]);
-    if (!stepOf) continue;
-    int slot = static_cast<int>(k);
-    AreaContext area;
-    if (!readAreaAt(run, stepOf->recordIndex, area) || area.name != stepOf->name) {
-      // BOARDS.DAT was changed since: the step's area is not there to finish.
-      writeLogFormatted(run.log, "Journal - %s: area no longer at record %d, step dropped",
-                        stepOf->name.c_str(), static_cast<int>(stepOf->recordIndex));
-      if (!writeSlot(journal, slot, std::monostate{}).ok()) keepSlot(journal, slot);
-      continue;
-    }
-    journal.slot = slot;
-    std::optional<AreaFault> fault = replayStep(run, area, steps[k]);
-    if (!fault) {
-      DosResult cleared = clearStep(run);
-      if (cleared.ok()) {
-        writeLogFormatted(run.log, "Journal - %s: the %s cut short by the last run, %s",
-                          area.name.c_str(), stepName(steps[k]),
-                          std::holds_alternative<ExportStep>(steps[k]) ? "finished" : "undone");
-        continue;
-      }
-      fault = AreaFault{"Error occurred while writing DOVRECAL.JNL", cleared};
-    }
-    reportRunFault(run, fault->text, fault->cause);
-    holdArea(run, area, "the last run's step could not be finished");
-  }
-  journal.slot = -1;
-}
-
 bool isAreaHeld(const MailRun& run, const AreaContext& area) {
   for (const HeldArea& held : run.journal.held)
     if (held.recordIndex == area.recordIndex && held.name == area.name) return true;
@@ -296,39 +244,13 @@ DosResult clearStep(MailRun& run) {
   return cleared;
 }
 
-void holdArea(MailRun& run, const AreaContext& area, const std::string& why) {
+void keepStep(MailRun& run) {
   MailJournal& journal = run.journal;
   if (journal.slot >= 0) keepSlot(journal, journal.slot);
   journal.slot = -1;
-  if (!isAreaHeld(run, area)) journal.held.push_back({area.recordIndex, area.name, why});
 }
 
-std::optional<AreaFault> openJournalForArea(MailRun& run, AreaContext& area) {
-  std::vector<JournalStep> steps;
-  DosResult failure;
-  if (!openFile(run, steps, failure))
-    return AreaFault{formatMessage("Could not open %sDOVRECAL.JNL", run.dataPath.c_str()), failure};
-  MailJournal& journal = run.journal;
-  for (size_t k = 0; k < steps.size(); ++k) {
-    const StepArea* stepOf = stepArea(steps[k]);
-    if (!stepOf) continue;
-    int slot = static_cast<int>(k);
-    if (stepOf->recordIndex != area.recordIndex || stepOf->name != area.name) {
-      keepSlot(journal, slot);  // DOVRECAL's to finish
-      continue;
-    }
-    journal.slot = slot;
-    if (std::optional<AreaFault> fault = replayStep(run, area, steps[k])) {
-      keepSlot(journal, slot);
-      journal.slot = -1;
-      return fault;
-    }
-    if (DosResult cleared = clearStep(run); !cleared.ok()) {
-      keepSlot(journal, slot);
-      journal.slot = -1;
-      return AreaFault{"Error occurred while writing DOVRECAL.JNL", cleared};
-    }
-  }
-  journal.slot = -1;
-  return std::nullopt;
+void holdArea(MailRun& run, const AreaContext& area, const std::string& why) {
+  keepStep(run);
+  if (!isAreaHeld(run, area)) run.journal.held.push_back({area.recordIndex, area.name, why});
 }

@@ -124,6 +124,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "mailproc/area_walk.h"
 #include "mailproc/mail_run.h"
@@ -182,11 +183,10 @@ struct AreaFault {
 // The temporary name of message number under holding: "N.MS~".
 std::string pendingMessageName(const std::string& holding, int number);
 
-// Opens (or creates) the journal and finishes or undoes the step of each
-// slot. A step that cannot be finished is reported, and its area is held
-// back for the run. A journal that cannot be opened is reported and the
-// run goes on without it.
-void openJournal(MailRun& run);
+// Opens (or creates) DOVRECAL.JNL and reads its slots into steps (a slot
+// that is not whole as no step); the failure when it cannot be opened.
+// (The steps are finished by openJournal, journal_replay.h.)
+DosResult openJournalFile(MailRun& run, std::vector<JournalStep>& steps);
 // Whether the area is held back by a step that could not be finished.
 bool isAreaHeld(const MailRun& run, const AreaContext& area);
 // The area's held step reported once more, where a function passes over
@@ -201,11 +201,8 @@ DosResult writeStep(MailRun& run, const JournalStep& step);
 bool holdsStep(const MailRun& run);
 // The commit point of the area: its step cleared on the disk.
 DosResult clearStep(MailRun& run);
+// The current step stays in its slot for the next run.
+void keepStep(MailRun& run);
 // The area's step could not be finished: it stays in its slot for the
 // next run, and the area is held back for the rest of this one.
 void holdArea(MailRun& run, const AreaContext& area, const std::string& why);
-
-// The journal of a program that only appends (local_post.h): open, with
-// the step of the area at recordIndex finished first. Other areas' steps
-// are left for DOVRECAL.
-std::optional<AreaFault> openJournalForArea(MailRun& run, AreaContext& area);

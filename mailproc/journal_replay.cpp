@@ -10,6 +10,8 @@
 #include "mailproc/export_message.h"
 #include "mailproc/format/fido_message.h"
 #include "mailproc/holding_directory.h"
+#include "mailproc/log.h"
+#include "mailproc/run_fault.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_find.h"
@@ -194,11 +196,84 @@ std::optional<AreaFault> replayPurge(MailRun& run, AreaContext& area, const Purg
   return storeAreaEnd(run, area, markEnd(area, step.finalMark, area.type == AREA_ECHOMAIL));
 }
 
+const char* stepName(const JournalStep& step) {
+  if (std::holds_alternative<AppendStep>(step))
+    return std::get<AppendStep>(step).local ? "local message" : "toss";
+  if (std::holds_alternative<ExportStep>(step)) return "scan";
+  return "purge";
+}
+
 }  // namespace
 
 std::optional<AreaFault> replayStep(MailRun& run, AreaContext& area, const JournalStep& step) {
   if (const auto* a = std::get_if<AppendStep>(&step)) return replayAppend(run, area, *a);
   if (const auto* e = std::get_if<ExportStep>(&step)) return replayExport(run, area, *e);
   if (const auto* p = std::get_if<PurgeStep>(&step)) return replayPurge(run, area, *p);
+  return std::nullopt;
+}
+
+void openJournal(MailRun& run) {
+  std::vector<JournalStep> steps;
+  if (DosResult opened = openJournalFile(run, steps); !opened.ok()) {
+    reportRunFault(run, formatMessage("Could not open %sDOVRECAL.JNL", run.dataPath.c_str()),
+                   opened);
+    return;
+  }
+  MailJournal& journal = run.journal;
+  for (size_t k = 0; k < steps.size(); ++k) {
+    const StepArea* stepOf = stepArea(steps[k]);
+    if (!stepOf) continue;
+    int slot = static_cast<int>(k);
+    AreaContext area;
+    if (!readAreaAt(run, stepOf->recordIndex, area) || area.name != stepOf->name) {
+      // BOARDS.DAT was changed since: the step's area is not there to finish.
+      writeLogFormatted(run.log, "Journal - %s: area no longer at record %d, step dropped",
+                        stepOf->name.c_str(), static_cast<int>(stepOf->recordIndex));
+      journal.slot = slot;
+      if (!clearStep(run).ok()) keepStep(run);
+      continue;
+    }
+    journal.slot = slot;
+    std::optional<AreaFault> fault = replayStep(run, area, steps[k]);
+    if (!fault) {
+      DosResult cleared = clearStep(run);
+      if (cleared.ok()) {
+        writeLogFormatted(run.log, "Journal - %s: the %s cut short by the last run, %s",
+                          area.name.c_str(), stepName(steps[k]),
+                          std::holds_alternative<ExportStep>(steps[k]) ? "finished" : "undone");
+        continue;
+      }
+      fault = AreaFault{"Error occurred while writing DOVRECAL.JNL", cleared};
+    }
+    reportRunFault(run, fault->text, fault->cause);
+    holdArea(run, area, "the last run's step could not be finished");
+  }
+  journal.slot = -1;
+}
+
+std::optional<AreaFault> openJournalForArea(MailRun& run, AreaContext& area) {
+  std::vector<JournalStep> steps;
+  if (DosResult opened = openJournalFile(run, steps); !opened.ok())
+    return AreaFault{formatMessage("Could not open %sDOVRECAL.JNL", run.dataPath.c_str()), opened};
+  MailJournal& journal = run.journal;
+  for (size_t k = 0; k < steps.size(); ++k) {
+    const StepArea* stepOf = stepArea(steps[k]);
+    if (!stepOf) continue;
+    int slot = static_cast<int>(k);
+    journal.slot = slot;
+    if (stepOf->recordIndex != area.recordIndex || stepOf->name != area.name) {
+      keepStep(run);  // DOVRECAL's to finish
+      continue;
+    }
+    if (std::optional<AreaFault> fault = replayStep(run, area, steps[k])) {
+      keepStep(run);
+      return fault;
+    }
+    if (DosResult cleared = clearStep(run); !cleared.ok()) {
+      keepStep(run);
+      return AreaFault{"Error occurred while writing DOVRECAL.JNL", cleared};
+    }
+  }
+  journal.slot = -1;
   return std::nullopt;
 }

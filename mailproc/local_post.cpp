@@ -5,6 +5,7 @@
 #include "datafiles/boards.h"
 #include "mailproc/area_end.h"
 #include "mailproc/console.h"
+#include "mailproc/journal_replay.h"
 #include "mailproc/mail_run.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_failure.h"

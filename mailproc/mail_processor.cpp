@@ -7,7 +7,7 @@
 #include "mailproc/console.h"
 #include "mailproc/data_files.h"
 #include "mailproc/deletion_file.h"
-#include "mailproc/journal.h"
+#include "mailproc/journal_replay.h"
 #include "mailproc/log.h"
 #include "mailproc/mail_run.h"
 #include "mailproc/purge_reset.h"

@@ -76,6 +76,11 @@ bool purgeLast(MailRun& run, AreaContext& area, const HoldingMessage& last, int1
         removed);
     return false;
   };
+  // The deletions on the disk before the rename that says they are done.
+  if (recorded && !syncHolding(run, area)) {
+    holdArea(run, area, "its purge could not be finished");
+    return false;
+  }
   if (!recorded || !dosRename(area.holding + last.fileName, pending).ok()) {
     bool deleted = deleteReported(area.holding + last.fileName);
     if (syncHolding(run, area)) storeMark(run, area, finalMark);
