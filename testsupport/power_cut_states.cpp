@@ -7,7 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "testsupport/scratch.h"
 
@@ -330,15 +330,25 @@ void writeDiskImage(const DiskImage& image, const std::string& root) {
   for (const auto& [path, bytes] : image.files) writeFileBytes(root + "/" + path, bytes);
 }
 
+size_t finalBoundary(const std::vector<FileOp>& ops) {
+  size_t end = ops.size();
+  while (end > 0 && ops[end - 1].kind == 'X') --end;
+  return end;
+}
+
 std::vector<PowerCutState> powerCutStates(const DiskBefore& before, const std::vector<FileOp>& ops,
                                           const PowerCutModel& model) {
   DiskModel disk(before, model);
   std::vector<PowerCutState> states;
-  std::unordered_set<std::string> seen;
+  std::unordered_map<std::string, size_t> seen;  // fingerprint -> index in states
   auto add = [&](size_t boundary, const std::string& variant, DiskImage image) {
-    if (!seen.insert(fingerprint(image)).second) return;
+    auto [found, fresh] = seen.emplace(fingerprint(image), states.size());
+    if (!fresh) {
+      states[found->second].lastBoundary = boundary;
+      return;
+    }
     PowerCutState state;
-    state.boundary = boundary;
+    state.boundary = state.lastBoundary = boundary;
     state.lastOp = boundary ? describeOp(disk, ops[boundary - 1]) : "";
     state.variant = variant;
     state.disk = std::move(image);

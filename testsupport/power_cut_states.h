@@ -16,7 +16,9 @@
 // allocations; one file's unsynced data lost alone (each file in turn);
 // one file's unsynced writes reaching the disk only up to an earlier one;
 // one directory's unsynced entries lost alone (each in turn). Identical
-// states are kept once, under the first boundary that made them.
+// states are kept once, under the first boundary that made them, with the
+// last boundary that made them too (a state the finished run may leave is
+// one whose last boundary is the run's end).
 //
 // What a peer of the program (a command it ran: the mailer's packer that
 // takes the exported files away) does counts as synced when it happens:
@@ -47,9 +49,10 @@ DiskImage readDiskImage(const std::string& root);
 void writeDiskImage(const DiskImage& image, const std::string& root);
 
 struct PowerCutState {
-  size_t boundary = 0;  // how many operations of the log had happened
-  std::string lastOp;   // the last of them ("" at the start)
-  std::string variant;  // which of the states above
+  size_t boundary = 0;      // how many operations of the log had happened
+  size_t lastBoundary = 0;  // the last boundary that left the same disk
+  std::string lastOp;       // the last of them ("" at the start)
+  std::string variant;      // which of the states above
   DiskImage disk;
 };
 
@@ -66,6 +69,11 @@ struct DiskBefore {
   std::map<std::string, uint64_t> inodes;  // file path -> inode
 };
 DiskBefore readDiskBefore(const std::string& root);
+
+// The boundary after a run's last operation that changes the disk (the
+// closes behind it change nothing): a state whose lastBoundary is this one
+// is one the run may leave once it has ended.
+size_t finalBoundary(const std::vector<FileOp>& ops);
 
 std::vector<PowerCutState> powerCutStates(const DiskBefore& before, const std::vector<FileOp>& ops,
                                           const PowerCutModel& model = {});
