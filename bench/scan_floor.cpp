@@ -4,9 +4,10 @@
 // base each with one read, then makes one file per message without a name
 // (O_TMPFILE), writes it (a 190-byte header and the message's bytes) with
 // one write and links it under its name, so that no reader meets half a
-// message; then puts them all on the disk in one round (syncfs), and only
-// then writes the index with every message marked sent (INDEX.floor, in
-// place) and syncs it.
+// message, giving the disk what is written every 1,000 files (a syncfs in
+// the background, as dovrecal does); then puts them all on the disk in one
+// round (syncfs), and only then writes the index with every message marked
+// sent (INDEX.floor, in place) and syncs it.
 //
 //   scan_floor BASE INDEX DIR
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,14 @@ int main(int argc, char** argv) {
   std::vector<char> index = readWhole(argv[2]);
   size_t count = index.size() / 26;
   std::string file;
+  int directory = open(argv[3], O_RDONLY | O_DIRECTORY);
+  if (directory < 0) return 1;
+  std::future<int> ahead;
   for (size_t k = 0; k < count; ++k) {
+    if (k % 1000 == 999) {
+      if (ahead.valid()) ahead.get();
+      ahead = std::async(std::launch::async, [directory] { return syncfs(directory); });
+    }
     size_t start = headerOffset(index, k) + 333;
     size_t end = k + 1 < count ? headerOffset(index, k + 1) : base.size();
     if (start > end || end > base.size()) continue;
@@ -63,8 +72,8 @@ int main(int argc, char** argv) {
     }
     close(fd);
   }
-  int directory = open(argv[3], O_RDONLY | O_DIRECTORY);
-  if (directory < 0 || syncfs(directory) != 0) return 1;
+  if (ahead.valid()) ahead.get();
+  if (syncfs(directory) != 0) return 1;
   close(directory);
   for (size_t k = 0; k < count; ++k) index[k * 26 + 21] = static_cast<char>(0x81);
   std::string sent = std::string(argv[2]) + ".floor";

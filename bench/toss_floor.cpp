@@ -2,7 +2,8 @@
 // stored messages into one base, and keeps them through a power cut once
 // its mark says they are stored, must do at least. Lists the directory
 // once, reads each *.msg with one read, and appends every message to one
-// buffered output stream; then puts the output on the disk (fsync) with
+// buffered output stream, starting its write-back every 8 MiB; then puts
+// the output on the disk (fsync) with
 // its name (the output is new: a sync of its directory), and only then
 // stores a 2-byte mark beside it (OUTPUT.mrk) and syncs that.
 //
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
     close(fd);
     if (got > 0) std::fwrite(buffer.data(), 1, static_cast<size_t>(got), out);
     ++messages;
+    // What is written goes on its way to the disk every 8 MiB, as dovrecal
+    // starts each batch's.
+    if (messages % 3800 == 0) {
+      std::fflush(out);
+      sync_file_range(fileno(out), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
   }
   closedir(dir);
   if (std::fflush(out) != 0 || fsync(fileno(out)) != 0 || std::fclose(out) != 0) return 1;

@@ -34,6 +34,9 @@
 
 namespace {
 
+// Exports written before the disk is given them to take in the background.
+constexpr size_t EXPORTS_AHEAD_OF_THE_DISK = 1000;
+
 struct ScanState {
   int exported = 0;
   int examined = 0;
@@ -243,6 +246,9 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
           lastWritten = mark;
           setIndexStatus(index, sentStatus(area, status));
           exported.push_back({current, index});
+          // The disk takes the round's files while more are written.
+          if (exported.size() % EXPORTS_AHEAD_OF_THE_DISK == 0)
+            dosStartSyncFileSystem(area.holding);
         }
       }
       ++examined;

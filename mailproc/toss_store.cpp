@@ -215,6 +215,10 @@ bool writeWaiting(AreaToss& toss) {
   uint32_t indexCount = toss.indexCount;
   if (appendBatch(toss.base, brdSize, toss.batch, indexCount) != AppendResult::Appended)
     return storeOneByOne(toss);
+  // On its way to the disk while the next batch is read: the commit at the
+  // area's end finds little left to wait for.
+  dosStartWriteBack(toss.base.brd);
+  dosStartWriteBack(toss.base.mix);
   for (const AreaToss::Waiting& line : toss.waiting) show(toss, line);
   toss.tossed += static_cast<int>(toss.batch.count());
   toss.lastWritten = toss.numbers.back();

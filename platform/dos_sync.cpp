@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "platform/dos_errors.h"
@@ -75,7 +76,33 @@ DosResult dosSyncDirectory(std::string_view dosPrefix) {
   return syncOpenDirectory(fd, hostPath);
 }
 
+namespace {
+
+// The sync started in the background, waited for before the next one.
+std::future<void> backgroundSync;
+
+void waitForBackgroundSync() {
+  if (backgroundSync.valid()) backgroundSync.get();
+}
+
+}  // namespace
+
+void dosStartSyncFileSystem(std::string_view dosPrefix) {
+  waitForBackgroundSync();
+  std::string hostPath;
+  DosResult failure;
+  int fd = openDirectory(dosPrefix, hostPath, failure);
+  if (fd < 0) return;
+  backgroundSync = std::async(std::launch::async, [fd] {
+    if (::syncfs(fd) != 0) {
+      // Only a head start: the sync that counts comes after.
+    }
+    ::close(fd);
+  });
+}
+
 DosResult dosSyncFileSystem(std::string_view dosPrefix) {
+  waitForBackgroundSync();
   std::string hostPath;
   DosResult failure;
   int fd = openDirectory(dosPrefix, hostPath, failure);

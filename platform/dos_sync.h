@@ -29,3 +29,9 @@ DosResult dosSyncDirectory(std::string_view dosPrefix);
 // dosPrefix on the disk, in one call (syncfs): a round of many new files
 // costs one wait, not one per file.
 DosResult dosSyncFileSystem(std::string_view dosPrefix);
+// Starts such a sync in the background and returns at once: a writer of a
+// long round of files calls it now and then, so that the disk takes what
+// is written while the writer goes on, and the sync that ends the round
+// (dosSyncFileSystem, which waits for this one first) finds little left.
+// It promises nothing by itself.
+void dosStartSyncFileSystem(std::string_view dosPrefix);
