@@ -224,8 +224,11 @@ TEST(BasePostCutSelfCheck, WithSyncsIgnoredAPostedMessageIsFoundLost) {
   PowerCutModel model;
   model.fsyncIgnored = true;
   PowerCutTally tally = cutPost({"GENERAL", 0, GENERAL_SERIAL, true}, model, 1);
-  std::printf("%s", tally.report("a post, syncs ignored", 0).c_str());
-  EXPECT_GT(tally.failed(), 0) << tally.report("a post, syncs ignored");
+  std::string report = tally.report("a post, syncs ignored", 0);
+  std::printf("%s", report.c_str());
+  // The disk before the post is among the states the ended post may
+  // leave (kept under boundary 0, where it was first made).
+  EXPECT_NE(report.find("broken, lost after it was posted"), std::string::npos) << report;
 }
 
 }  // namespace
