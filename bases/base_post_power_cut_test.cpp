@@ -10,10 +10,12 @@
 // ended post may leave (it said "Posted", so a script will not post
 // again) the message is there.
 //
-// Posted into an area with a base and into a new one (no base, no mark
-// yet). TALVENOR_POWER_CUT_FULL=1 takes every state; without it a sample
-// of them and every state of the ended post (CI). TALVENOR_TEST_BIN_DIR
-// runs another build's programs.
+// Posted into an area with a base, into a new one (no base, no mark
+// yet), after a night (DOVRECAL.JNL already there), and with another post
+// to the area coming before the SCAN (it must finish or take back the cut
+// one's step, and be stored and sent once itself). TALVENOR_POWER_CUT_FULL=1 takes every state;
+// without it a sample of them and every state of the ended post (CI). TALVENOR_TEST_BIN_DIR runs
+// another build's programs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,7 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string SUBJECT = "Weekly notice";
+const std::string SUBJECT = "Weekly notice", AGAIN = "Second notice";
 constexpr uint32_t GENERAL_SERIAL = 5, NEWS_SERIAL = 0;
 
 // GENERAL (record 0): an EchoMail area at serial 5 whose base holds one
@@ -57,10 +60,11 @@ void writeCutSite(DovrecalHome& home) {
   writeFileBytes(home.holdingFile("GENERAL", "HI-WATER.MRK"), {1, 0});
 }
 
-BinaryRun postRun(const DovrecalHome& home, const std::string& area) {
+BinaryRun postRun(const DovrecalHome& home, const std::string& area,
+                  const std::string& subject = SUBJECT) {
   BinaryRun run;
   run.program = "talvenor-base";
-  run.args = {"post", area, "--from", "Sysop", "--subject", SUBJECT};
+  run.args = {"post", area, "--from", "Sysop", "--subject", subject};
   run.directory = home.file("");
   run.stdinText = "Notice text\n";
   run.env = {{"TALVENOR_DRIVES", "C=" + home.scratch().path()}};
@@ -73,11 +77,14 @@ struct PostCut {
   uint32_t serialBefore;
   bool withBase;
   bool afterANight = false;  // a dovrecal SCAN ran first: DOVRECAL.JNL is there
+  // The next thing on the cut disk is another post to the area (it finds
+  // the step of the cut one first), then the SCAN.
+  bool postedAgain = false;
 };
 
 void PrintTo(const PostCut& c, std::ostream* out) {
   *out << "a post to " << c.area << (c.withBase ? "" : " (no base yet)")
-       << (c.afterANight ? " after a night" : "");
+       << (c.afterANight ? " after a night" : "") << (c.postedAgain ? ", posted again" : "");
 }
 
 uint32_t nextSerial(const DovrecalHome& home, int record) {
@@ -87,14 +94,14 @@ uint32_t nextSerial(const DovrecalHome& home, int record) {
              : readLe32(boards, record * 256 + 50);
 }
 
-// The *.MSG in the area's holding directory that carry the post.
-int sentCopies(const DovrecalHome& home, const std::string& area) {
+// The *.MSG in the area's holding directory that carry the subject.
+int sentCopies(const DovrecalHome& home, const std::string& area, const std::string& subject) {
   int copies = 0;
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(home.file("MAIL/" + area), ignored)) {
     if (entry.path().extension() != ".MSG") continue;
     std::string text = textOf(readFileBytes(entry.path().string()));
-    copies += text.find(SUBJECT) != std::string::npos;
+    copies += text.find(subject) != std::string::npos;
   }
   return copies;
 }
@@ -108,6 +115,12 @@ std::vector<std::string> brokenAfterScan(const DovrecalHome& home, const PostCut
     broken.push_back(name);
     detail += "    " + name + ": " + what + "\n";
   };
+  if (c.postedAgain) {
+    BinaryResult again = runBinary(postRun(home, c.area, AGAIN));
+    if (again.exitCode != 0)
+      fail("next post failed", "exit " + std::to_string(again.exitCode) + ": " +
+                                   again.err.substr(0, again.err.find('\n')));
+  }
   BinaryResult scan = home.run({"SCAN"});
   if (scan.exitCode != 0)
     fail("next SCAN failed",
@@ -119,17 +132,23 @@ std::vector<std::string> brokenAfterScan(const DovrecalHome& home, const PostCut
       general.messages[0].lines[0] != "Hello world")
     fail("received message gone", general.problem);
   StoredBase posted = readStoredBase(home.base(c.area, "BRD"), home.base(c.area, "MIX"));
-  int stored = 0;
-  for (const StoredMessage& m : posted.messages) stored += m.subject == SUBJECT;
+  int stored = 0, storedAgain = 0;
+  for (const StoredMessage& m : posted.messages) {
+    stored += m.subject == SUBJECT;
+    storedAgain += m.subject == AGAIN;
+  }
   if (stored > 1) fail("stored twice", std::to_string(stored) + " copies");
   if (ended && stored == 0) fail("lost after it was posted", "not in " + std::string(c.area));
-  int sent = sentCopies(home, c.area);
+  if (c.postedAgain && (storedAgain != 1 || sentCopies(home, c.area, AGAIN) != 1))
+    fail("next post not stored and sent once", "stored " + std::to_string(storedAgain) + ", sent " +
+                                                   std::to_string(sentCopies(home, c.area, AGAIN)));
+  int sent = sentCopies(home, c.area, SUBJECT);
   if (sent > 1) fail("sent twice", std::to_string(sent) + " copies");
   if (sent != stored)
     fail("sent and stored differ",
          "stored " + std::to_string(stored) + ", sent " + std::to_string(sent));
   uint32_t next = nextSerial(home, c.record);
-  if (next < c.serialBefore + static_cast<uint32_t>(stored))
+  if (next < c.serialBefore + static_cast<uint32_t>(stored + storedAgain))
     fail("serial reused", "next serial " + std::to_string(next) + " with the post stored");
   return broken;
 }
@@ -177,18 +196,23 @@ class BasePostCutTest : public testing::TestWithParam<PostCut> {};
 TEST_P(BasePostCutTest, TheNextScanFindsThePostOnceOrNeverAndOnceWhenItWasPosted) {
   if (!powerCutRecorderAvailable()) GTEST_SKIP() << powerCutRecorderMissing();
   PowerCutTally tally = cutPost(GetParam(), {}, powerCutSample(24));
-  std::string title = std::string("post to ") + GetParam().area + ", cut";
-  std::printf("%s", tally.report(title, 0).c_str());
-  EXPECT_EQ(0, tally.failed()) << tally.report(title, 4);
+  std::ostringstream title;
+  PrintTo(GetParam(), &title);
+  title << ", cut";
+  std::printf("%s", tally.report(title.str(), 0).c_str());
+  EXPECT_EQ(0, tally.failed()) << tally.report(title.str(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachArea, BasePostCutTest,
                          testing::Values(PostCut{"GENERAL", 0, GENERAL_SERIAL, true},
                                          PostCut{"NEWS", 1, NEWS_SERIAL, false},
-                                         PostCut{"GENERAL", 0, GENERAL_SERIAL, true, true}),
+                                         PostCut{"GENERAL", 0, GENERAL_SERIAL, true, true},
+                                         PostCut{"GENERAL", 0, GENERAL_SERIAL, true, false, true},
+                                         PostCut{"NEWS", 1, NEWS_SERIAL, false, false, true}),
                          [](const testing::TestParamInfo<PostCut>& info) {
                            return std::string(info.param.withBase ? "WithABase" : "WithNoBaseYet") +
-                                  (info.param.afterANight ? "AfterANight" : "");
+                                  (info.param.afterANight ? "AfterANight" : "") +
+                                  (info.param.postedAgain ? "PostedAgain" : "");
                          });
 
 // The harness's own check: with every fsync treated as never made, the
@@ -200,7 +224,11 @@ TEST(BasePostCutSelfCheck, WithSyncsIgnoredAPostedMessageIsFoundLost) {
   PowerCutModel model;
   model.fsyncIgnored = true;
   PowerCutTally tally = cutPost({"GENERAL", 0, GENERAL_SERIAL, true}, model, 1);
-  EXPECT_GT(tally.failed(), 0) << tally.report("post, syncs ignored");
+  std::string report = tally.report("a post, syncs ignored", 0);
+  std::printf("%s", report.c_str());
+  // The disk before the post is among the states the ended post may
+  // leave (kept under boundary 0, where it was first made).
+  EXPECT_NE(report.find("broken, lost after it was posted"), std::string::npos) << report;
 }
 
 }  // namespace

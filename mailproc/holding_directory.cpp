@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "datafiles/bytes.h"
@@ -54,10 +55,17 @@ std::string lookedUp(const std::vector<std::string>& names, const std::string& n
   }
   return first ? *first : std::string();
 }
+// The number N of a name that is N.MSG in some spelling, else 0.
+int32_t messageNumberOfName(const std::string& name) {
+  if (name.empty() || name[0] < '1' || name[0] > '9') return 0;
+  int number = messageNumberFromName(name);
+  return number > 0 && sameNameIgnoringCase(name, fidoMessageName("", number)) ? number : 0;
+}
 }  // namespace
 
 std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context, DosResult* fault,
-                                                 std::string* markSpelling) {
+                                                 std::string* markSpelling,
+                                                 std::vector<int32_t>* takenNumbers) {
   std::vector<HoldingMessage> messages;
   DosFindState state;
   DosDirEntry entry;
@@ -73,6 +81,12 @@ std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context, Dos
     messages.push_back(HoldingMessage{entry.name, leadingNumber(entry.name)});
   }
   if (markSpelling) *markSpelling = lookedUp(state.names, MARK_FILE);
+  if (takenNumbers) {
+    takenNumbers->clear();
+    for (const std::string& name : state.names)
+      if (int32_t number = messageNumberOfName(name)) takenNumbers->push_back(number);
+    std::sort(takenNumbers->begin(), takenNumbers->end());
+  }
   return messages;
 }
 
@@ -96,9 +110,11 @@ void loadMark(AreaContext& context) {
 }
 
 std::vector<HoldingMessage> listHoldingForArea(MailRun& run, const AreaContext& context,
-                                               bool& listed, std::string* markSpelling) {
+                                               bool& listed, std::string* markSpelling,
+                                               std::vector<int32_t>* takenNumbers) {
   DosResult fault;
-  std::vector<HoldingMessage> messages = listHoldingDirectory(context, &fault, markSpelling);
+  std::vector<HoldingMessage> messages =
+      listHoldingDirectory(context, &fault, markSpelling, takenNumbers);
   listed = fault.ok();
   if (listed) return messages;
   struct stat info;

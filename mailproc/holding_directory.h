@@ -26,15 +26,21 @@ struct HoldingMessage {
 // nothing; fault, when given, then gets why (ok() otherwise).
 // markSpelling, when given, gets the name HI-WATER.MRK has in the listing,
 // as a lookup of the name would find it ("" when there is none).
+// takenNumbers, when given, gets in ascending order each number N whose
+// name N.MSG an entry holds in any spelling ("7.msg" as well as "7.MSG"),
+// the entries the list passes over included (directories, links, the
+// high-water message): names are one to DOS when they differ in case only.
 std::vector<HoldingMessage> listHoldingDirectory(const AreaContext& context,
                                                  DosResult* fault = nullptr,
-                                                 std::string* markSpelling = nullptr);
+                                                 std::string* markSpelling = nullptr,
+                                                 std::vector<int32_t>* takenNumbers = nullptr);
 // listHoldingDirectory for a function's work on an area: a holding
 // directory that cannot be listed is reported (reportAreaFault, with its
 // DOS and host path) and listed is false; the area then has nothing in it
 // and nothing is stored there.
 std::vector<HoldingMessage> listHoldingForArea(MailRun& run, const AreaContext& context,
-                                               bool& listed, std::string* markSpelling = nullptr);
+                                               bool& listed, std::string* markSpelling = nullptr,
+                                               std::vector<int32_t>* takenNumbers = nullptr);
 // The highest number of the list, or 0.
 int32_t highestMessageNumber(const std::vector<HoldingMessage>& messages);
 

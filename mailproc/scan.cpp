@@ -74,8 +74,9 @@ ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport&
                        WaitingInbound* keeping) {
   std::string path = fidoMessageName(area.holding, number);
   DosFile file;
-  // The number lies above every file listed, so no spelling of the name
-  // exists: the file is made without a search of the directory.
+  // No entry of the area's listing holds the name in any spelling (the
+  // caller passes over the numbers taken), so the file is made without a
+  // search of the directory.
   if (DosResult created = dosCreateUnlisted(file, path); !created.ok()) {
     if (nameTaken(number, created)) return ExportAttempt::NameTaken;
     reportAreaFault(run, formatMessage("Could not create %s", path.c_str()), created);
@@ -117,8 +118,10 @@ ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport&
   return ExportAttempt::Failed;
 }
 
-// Exports the message of index as number, or where a file holds that name
-// already as the next free number (number says the one written). False
+// Exports the message of index as number, or where an entry holds that
+// name already, in any spelling, as the next free number (number says the
+// one written). taken: the numbers whose names the area's listing held, in
+// ascending order (listHoldingDirectory). False
 // when the file could not be created, written whole or named, or the
 // message's header could not be read from the .BRD: the fault is
 // reported, the partial file removed, and the record stays sendable.
@@ -126,7 +129,8 @@ ExportAttempt exportAs(MailRun& run, const AreaContext& area, const BuiltExport&
 // exports (waiting_inbound.h): the export is added to it and stored before
 // the file gets its name.
 bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
-                   const IndexRecord& index, int& number, WaitingInbound* keeping) {
+                   const IndexRecord& index, const std::vector<int32_t>& taken, int& number,
+                   WaitingInbound* keeping) {
   BuiltExport built;
   DosResult cause;
   if (!buildExport(run, area, base, index, built, cause)) {
@@ -137,7 +141,11 @@ bool exportMessage(MailRun& run, const AreaContext& area, MessageBase& base,
     return false;
   }
   for (;; ++number) {
-    ExportAttempt attempt = exportAs(run, area, built, number, keeping);
+    // A name that another entry holds in another case is one name to DOS:
+    // made beside it, the export would be a second entry of that name.
+    ExportAttempt attempt = std::binary_search(taken.begin(), taken.end(), number)
+                                ? ExportAttempt::NameTaken
+                                : exportAs(run, area, built, number, keeping);
     if (attempt != ExportAttempt::NameTaken) return attempt == ExportAttempt::Exported;
     if (number >= MAX_MESSAGE_NUMBER) {
       reportAreaFault(run, formatMessage("No message numbers left in %s", area.holding.c_str()),
@@ -181,7 +189,8 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
   beginAreaLine(run, area, "Outbound: ");
   int mark = startingMark(area);
   bool listed = false;
-  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed);
+  std::vector<int32_t> taken;
+  std::vector<HoldingMessage> messages = listHoldingForArea(run, area, listed, nullptr, &taken);
   for (const HoldingMessage& message : messages) {
     setActivity(area, scan);
     if (message.number <= MAX_MESSAGE_NUMBER) mark = std::max<int>(mark, message.number);
@@ -240,7 +249,7 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
         setActivity(area, scan);
         showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
         int tried = mark;
-        if (exportMessage(run, area, base, index, mark, keeping ? &waiting : nullptr)) {
+        if (exportMessage(run, area, base, index, taken, mark, keeping ? &waiting : nullptr)) {
           // Written under the next free number: the progress says which.
           if (mark != tried) showProgress(run, "#%d --> %d.MSG", examined + 1, mark);
           lastWritten = mark;

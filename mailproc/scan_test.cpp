@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -243,22 +245,31 @@ TEST_F(ScanTest, TheBodyStaysWithinItsBuffer) {
 
 // The name SCAN would give a message is taken (the high-water message of
 // an area of type 3, whose starting mark is 0; a directory; a link that
-// leads nowhere): the message takes the next free number, and nothing is
-// reported.
+// leads nowhere), in SCAN's own spelling or in another case, which DOS
+// takes for the same name: the message takes the next free number, nothing
+// is reported, and no entry is replaced or made beside one of its name.
 TEST(ScanNumbers, ANameThatIsTakenGivesTheMessageTheNextFreeNumber) {
   struct Case {
     const char* name;
     int16_t type;
-    void (*take)(const std::string& hostPath);
+    bool lowerNames;  // TALVENOR_NAMES=lower
+    std::vector<const char*> files, directories;
+    std::vector<const char*> exports;  // where One. and Two. go
   };
-  for (Case c : {Case{"1.MSG of type 3", 3,
-                      [](const std::string& path) {
-                        writeFileBytes(path, fidoMessageBytes(FidoFixture{}));
-                      }},
-                 Case{"a directory", 2, [](const std::string& path) { makeDirectories(path); }},
-                 Case{"a link to nothing", 2, [](const std::string& path) {
-                        ASSERT_EQ(0, symlink("nothing-here", path.c_str()));
-                      }}}) {
+  for (const Case& c : {
+           Case{"1.MSG of type 3", 3, false, {"1.MSG"}, {}, {"2.MSG", "3.MSG"}},
+           Case{"1.msg of type 3", 3, false, {"1.msg"}, {}, {"2.MSG", "3.MSG"}},
+           Case{"1.MSG of type 3, names in lower case", 3, true, {"1.MSG"}, {}, {"2.msg", "3.msg"}},
+           Case{"1.MSG of type 3 and a directory 2.MSG, names in lower case",
+                3,
+                true,
+                {"1.MSG"},
+                {"2.MSG"},
+                {"3.msg", "4.msg"}},
+           Case{"a directory", 2, false, {}, {"1.MSG"}, {"2.MSG", "3.MSG"}},
+           Case{"a directory 1.Msg", 2, false, {}, {"1.Msg"}, {"2.MSG", "3.MSG"}},
+           Case{"a link to nothing", 2, false, {}, {}, {"2.MSG", "3.MSG"}},
+       }) {
     SCOPED_TRACE(c.name);
     DovrecalHome site;
     AreaFixture a;
@@ -266,31 +277,49 @@ TEST(ScanNumbers, ANameThatIsTakenGivesTheMessageTheNextFreeNumber) {
     a.holdingPath = site.holding("OT");
     a.areaType = c.type;
     site.writeBoards({a});
-    std::string first = site.holdingFile("OT", "1.MSG");
-    c.take(first);
+    std::set<std::string> before;
+    for (const char* name : c.files) {
+      writeFileBytes(site.holdingFile("OT", name), fidoMessageBytes(FidoFixture{}));
+      before.insert(name);
+    }
+    for (const char* name : c.directories) {
+      makeDirectories(site.holdingFile("OT", name));
+      before.insert(name);
+    }
+    if (c.files.empty() && c.directories.empty()) {
+      ASSERT_EQ(0, symlink("nothing-here", site.holdingFile("OT", "1.MSG").c_str()));
+      before.insert("1.MSG");
+    }
     BaseBuilder base;
     base.add({"One."}, 0x01);
     base.add({"Two."}, 0x01);
     writeFileBytes(site.file("MSGS/OT.BRD"), base.brd);
     writeFileBytes(site.file("MSGS/OT.MIX"), base.mix);
+    std::vector<std::pair<std::string, std::string>> env;
+    if (c.lowerNames) env.emplace_back("TALVENOR_NAMES", "lower");
 
-    BinaryResult result = site.run({"SCAN"});
+    BinaryResult result = site.run({"SCAN"}, env);
     EXPECT_EQ(0, result.exitCode) << result.out << result.err;
     EXPECT_THAT(result.out, Not(HasSubstr("Could not create")));
     EXPECT_THAT(result.out, HasSubstr("Outbound: 2 of 2 messages"));
-    EXPECT_THAT(textOf(readFileBytes(site.holdingFile("OT", "2.MSG"))), HasSubstr("One."));
-    EXPECT_THAT(textOf(readFileBytes(site.holdingFile("OT", "3.MSG"))), HasSubstr("Two."));
-    EXPECT_EQ(3, site.mark("OT"));
+    std::string markName = c.lowerNames ? "hi-water.mrk" : "HI-WATER.MRK";
+    std::set<std::string> after = before;
+    after.insert({c.exports[0], c.exports[1], markName});
+    EXPECT_EQ(after, entryNames(site.file("MAIL/OT")));
+    if (after != entryNames(site.file("MAIL/OT"))) continue;
+    EXPECT_THAT(textOf(readFileBytes(site.holdingFile("OT", c.exports[0]))), HasSubstr("One."));
+    EXPECT_THAT(textOf(readFileBytes(site.holdingFile("OT", c.exports[1]))), HasSubstr("Two."));
+    Bytes mark = readFileBytes(site.holdingFile("OT", markName));
+    EXPECT_EQ((Bytes{static_cast<uint8_t>(std::atoi(c.exports[1])), 0}), mark);
     Bytes mix = readFileBytes(site.file("MSGS/OT.MIX"));
     EXPECT_EQ(0x80, mix[21] & 0x80);  // sent
     EXPECT_EQ(0x80, mix[26 + 21] & 0x80);
-    if (c.type == 3) {
-      EXPECT_EQ(fidoMessageBytes(FidoFixture{}), readFileBytes(first));
-    }
+    for (const char* name : c.files)
+      EXPECT_EQ(fidoMessageBytes(FidoFixture{}), readFileBytes(site.holdingFile("OT", name)));
 
-    BinaryResult again = site.run({"SCAN"});
+    BinaryResult again = site.run({"SCAN"}, env);
     EXPECT_THAT(again.out, HasSubstr("Outbound: 0 of 2 messages"));
-    EXPECT_FALSE(fileExists(site.holdingFile("OT", "4.MSG")));
+    EXPECT_EQ(after, entryNames(site.file("MAIL/OT")));
   }
 }
 

@@ -76,4 +76,13 @@ for n in 1 2 3 4 5 6 7 8 9; do
   test -s "ANSI/bullet$n.msg" || fail "bulletin $n missing: $(ls ANSI)"
 done
 grep -q "Top Downloaders By Kilobytes" "$root/out" || fail "talvenor-view showed no bulletin: $(tail -n 5 "$root/out")"
-echo "new board as the README walks through it: setup, address, areas, strings, a night, a bulletin"
+# A night that fails ends with 1, so that cron's mail tells it from a good
+# one: without its bulletin list, bullmake fails while dovrecal does its work.
+mv config.DAT "$root/config.DAT"
+status=0
+env -i PATH=/usr/bin:/bin HOME="$root" TALVENOR_CLOCK="$clock" ./night.sh > "$root/failed_night" 2>&1 ||
+  status=$?
+test "$status" -eq 1 || fail "a failed night ended with $status: $(tail -n 5 "$root/failed_night")"
+grep -q "^bullmake failed: 2$" "$root/failed_night" || fail "no bullmake failure: $(cat "$root/failed_night")"
+grep -q "dovrecal failed" "$root/failed_night" && fail "dovrecal failed: $(cat "$root/failed_night")"
+echo "new board as the README walks through it: setup, address, areas, strings, a night, a bulletin, a failed night"
