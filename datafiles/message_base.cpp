@@ -1,6 +1,7 @@
 #include "datafiles/message_base.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "datafiles/append_take_back.h"
 #include "platform/ascii.h"
@@ -223,8 +224,11 @@ constexpr size_t INDEX_BLOCK_RECORDS = 2048;
 
 // Takes back a message (or a batch of slots records) whose writing failed
 // after brdWritten bytes of it reached the .BRD (takeBackAppend). A slot
-// inside the .MIX gets its old bytes again.
-void takeBack(MessageBase& base, const AppendPlan& plan, int64_t brdWritten, uint32_t slots = 1) {
+// inside the .MIX gets its old bytes again. The last failure on the way,
+// ok() when all of it was taken back.
+DosResult takeBack(MessageBase& base, const AppendPlan& plan, int64_t brdWritten,
+                   uint32_t slots = 1) {
+  DosResult failed;
   AppendSpan span;
   span.brdStart = static_cast<uint32_t>(plan.brdSize);
   span.brdEnd = static_cast<uint32_t>(plan.brdSize + brdWritten);
@@ -232,14 +236,22 @@ void takeBack(MessageBase& base, const AppendPlan& plan, int64_t brdWritten, uin
   int64_t slot = static_cast<int64_t>(plan.slotPosition) * INDEX_RECORD_SIZE;
   if (plan.slotWasInside) {
     size_t written = 0;
-    ignoreFailure(
-        dosWriteAt(base.mix, slot, {{plan.slot.bytes.data(), INDEX_RECORD_SIZE}}, written));
+    if (DosResult restored =
+            dosWriteAt(base.mix, slot, {{plan.slot.bytes.data(), INDEX_RECORD_SIZE}}, written);
+        !restored.ok())
+      failed = std::move(restored);
     span.mixStart = span.mixEnd = span.firstSlot * INDEX_RECORD_SIZE;
   } else {
     span.mixStart = static_cast<uint32_t>(slot);
     span.mixEnd = static_cast<uint32_t>(slot + static_cast<int64_t>(slots) * INDEX_RECORD_SIZE);
   }
-  ignoreFailure(takeBackAppend(base, span));
+  if (DosResult taken = takeBackAppend(base, span); !taken.ok()) failed = std::move(taken);
+  return failed;
+}
+
+// A write that failed with `wrote`, and what taking it back came to.
+AppendOutcome notWritten(AppendResult result, DosResult wrote, DosResult takenBack) {
+  return AppendOutcome{result, takenBack.ok() ? std::move(wrote) : std::move(takenBack)};
 }
 
 // The free slots of the .MIX behind position, read once in blocks: a toss
@@ -283,35 +295,37 @@ uint32_t positionAfter(MessageBase& base, uint32_t position, bool slotWasInside)
 
 }  // namespace
 
-bool planAppend(MessageBase& base, uint32_t indexCount, size_t textLength, AppendPlan& plan,
-                AppendResult& refused) {
+AppendOutcome planAppend(MessageBase& base, uint32_t indexCount, size_t textLength,
+                         AppendPlan& plan) {
   AppendKnowledge& known = base.known;
   plan = AppendPlan{};
   plan.slotPosition = indexCount;
-  refused = AppendResult::MessageNotWritten;
   // The .BRD's end is looked at for every message (one fstat): the BBS may
   // have appended to it since the last one.
-  if (!dosFileSize(base.brd, plan.brdSize).ok() || !fitsInBase(plan.brdSize, textLength))
-    return false;
-  refused = AppendResult::IndexNotWritten;
-  if (known.mixSize < 0 && !dosFileSize(base.mix, known.mixSize).ok()) {
-    known.mixSize = -1;
-    return false;
+  if (DosResult measured = dosFileSize(base.brd, plan.brdSize); !measured.ok())
+    return {AppendResult::MessageNotWritten, std::move(measured)};
+  if (!fitsInBase(plan.brdSize, textLength)) return {AppendResult::MessageNotWritten, {}};
+  if (known.mixSize < 0) {
+    if (DosResult measured = dosFileSize(base.mix, known.mixSize); !measured.ok()) {
+      known.mixSize = -1;
+      return {AppendResult::IndexNotWritten, std::move(measured)};
+    }
   }
   int64_t slot = static_cast<int64_t>(indexCount) * INDEX_RECORD_SIZE;
   plan.slotWasInside = slot + static_cast<int64_t>(INDEX_RECORD_SIZE) <= known.mixSize;
   if (plan.slotWasInside) {
     size_t got = 0;
-    if (!dosReadAt(base.mix, slot, plan.slot.bytes.data(), INDEX_RECORD_SIZE, got).ok() ||
-        got != INDEX_RECORD_SIZE)
-      return false;
+    if (DosResult read = dosReadAt(base.mix, slot, plan.slot.bytes.data(), INDEX_RECORD_SIZE, got);
+        !read.ok())
+      return {AppendResult::IndexNotWritten, std::move(read)};
+    if (got != INDEX_RECORD_SIZE) return {AppendResult::IndexNotWritten, {}};
   }
-  return true;
+  return {};
 }
 
-AppendResult appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& indexCount,
-                           MessageHeaderRecord& header, const uint8_t* text, size_t textLength,
-                           IndexRecord& index) {
+AppendOutcome appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& indexCount,
+                            MessageHeaderRecord& header, const uint8_t* text, size_t textLength,
+                            IndexRecord& index) {
   uint32_t headerOffset = static_cast<uint32_t>(plan.brdSize);
   // The bytes read for export no longer tell where the file ends.
   if (!base.window.empty()) base.window = ReadWindow{};
@@ -320,28 +334,29 @@ AppendResult appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& 
   putUnsignedLong(index.bytes.data(), INDEX_HEADER_OFFSET, headerOffset);
 
   size_t written = 0;
-  if (!dosWriteAt(base.brd, plan.brdSize,
-                  {{header.bytes.data(), header.bytes.size()}, {text, textLength}}, written)
-           .ok()) {
-    takeBack(base, plan, static_cast<int64_t>(written));
-    return AppendResult::MessageNotWritten;
-  }
+  if (DosResult wrote =
+          dosWriteAt(base.brd, plan.brdSize,
+                     {{header.bytes.data(), header.bytes.size()}, {text, textLength}}, written);
+      !wrote.ok())
+    return notWritten(AppendResult::MessageNotWritten, std::move(wrote),
+                      takeBack(base, plan, static_cast<int64_t>(written)));
   int64_t slot = static_cast<int64_t>(plan.slotPosition) * INDEX_RECORD_SIZE;
-  if (!dosWriteAt(base.mix, slot, {{index.bytes.data(), INDEX_RECORD_SIZE}}, written).ok()) {
-    takeBack(base, plan, static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength));
-    return AppendResult::IndexNotWritten;
-  }
+  if (DosResult wrote =
+          dosWriteAt(base.mix, slot, {{index.bytes.data(), INDEX_RECORD_SIZE}}, written);
+      !wrote.ok())
+    return notWritten(AppendResult::IndexNotWritten, std::move(wrote),
+                      takeBack(base, plan, static_cast<int64_t>(MESSAGE_HEADER_SIZE + textLength)));
   AppendKnowledge& known = base.known;
   known.mixSize = std::max(known.mixSize, slot + static_cast<int64_t>(INDEX_RECORD_SIZE));
   indexCount = positionAfter(base, plan.slotPosition, plan.slotWasInside);
-  return AppendResult::Appended;
+  return {};
 }
 
-AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
-                           const uint8_t* text, size_t textLength, IndexRecord& index) {
+AppendOutcome appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
+                            const uint8_t* text, size_t textLength, IndexRecord& index) {
   AppendPlan plan;
-  AppendResult refused;
-  if (!planAppend(base, indexCount, textLength, plan, refused)) return refused;
+  if (AppendOutcome planned = planAppend(base, indexCount, textLength, plan); !planned.appended())
+    return planned;
   return appendPlanned(base, plan, indexCount, header, text, textLength, index);
 }
 
@@ -386,8 +401,8 @@ bool planBatch(MessageBase& base, const AppendBatch& batch, int64_t& brdSize) {
          fitsInBase(brdSize, batch.brd.size() - MESSAGE_HEADER_SIZE);
 }
 
-AppendResult appendBatch(MessageBase& base, int64_t brdSize, AppendBatch& batch,
-                         uint32_t& indexCount) {
+AppendOutcome appendBatch(MessageBase& base, int64_t brdSize, AppendBatch& batch,
+                          uint32_t& indexCount) {
   for (size_t i = 0; i < batch.count(); ++i) {
     uint32_t headerOffset = static_cast<uint32_t>(brdSize) + batch.headerAt[i];
     putUnsignedLong(batch.brd.data() + batch.headerAt[i], MSG_TEXT_OFFSET,
@@ -399,20 +414,21 @@ AppendResult appendBatch(MessageBase& base, int64_t brdSize, AppendBatch& batch,
   plan.brdSize = brdSize;
   plan.slotPosition = batch.firstSlot;
   size_t written = 0;
-  if (!dosWriteAt(base.brd, brdSize, {{batch.brd.data(), batch.brd.size()}}, written).ok()) {
-    takeBack(base, plan, static_cast<int64_t>(written));
-    return AppendResult::MessageNotWritten;
-  }
+  if (DosResult wrote =
+          dosWriteAt(base.brd, brdSize, {{batch.brd.data(), batch.brd.size()}}, written);
+      !wrote.ok())
+    return notWritten(AppendResult::MessageNotWritten, std::move(wrote),
+                      takeBack(base, plan, static_cast<int64_t>(written)));
   int64_t slot = static_cast<int64_t>(batch.firstSlot) * INDEX_RECORD_SIZE;
-  if (!dosWriteAt(base.mix, slot, {{batch.mix.data(), batch.mix.size()}}, written).ok()) {
-    takeBack(base, plan, static_cast<int64_t>(batch.brd.size()),
-             static_cast<uint32_t>(batch.count()));
-    return AppendResult::IndexNotWritten;
-  }
+  if (DosResult wrote = dosWriteAt(base.mix, slot, {{batch.mix.data(), batch.mix.size()}}, written);
+      !wrote.ok())
+    return notWritten(AppendResult::IndexNotWritten, std::move(wrote),
+                      takeBack(base, plan, static_cast<int64_t>(batch.brd.size()),
+                               static_cast<uint32_t>(batch.count())));
   int64_t end = slot + static_cast<int64_t>(batch.mix.size());
   base.known.mixSize = std::max(base.known.mixSize, end);
   indexCount = batch.firstSlot + static_cast<uint32_t>(batch.count());
-  return AppendResult::Appended;
+  return {};
 }
 
 bool readIndexRecord(MessageBase& base, uint32_t position, IndexRecord& index) {

@@ -185,6 +185,17 @@ enum class AppendResult {
   IndexNotWritten,
 };
 
+// What an append came to: Appended, or the file it did not write and the
+// failure that stopped it. That is the failure of taking the message back
+// when that failed too (the later of the two), and ok() when nothing
+// failed in the files: the message would not fit in the base, or the
+// slot's record read short.
+struct [[nodiscard]] AppendOutcome {
+  AppendResult result = AppendResult::Appended;
+  DosResult cause;
+  bool appended() const { return result == AppendResult::Appended; }
+};
+
 // Where appendMessage is about to put a message, worked out before a byte
 // is written, so that a caller can note it first (DOVRECAL's journal): the
 // .BRD's end (re-read for every message, since the BBS may append while
@@ -196,14 +207,15 @@ struct AppendPlan {
   bool slotWasInside = false;
   IndexRecord slot;
 };
-// False (with the result appendMessage would give) when the files cannot
-// be measured, the slot cannot be read, or the message would not fit.
-bool planAppend(MessageBase& base, uint32_t indexCount, size_t textLength, AppendPlan& plan,
-                AppendResult& refused);
+// Appended when planned; otherwise the outcome appendMessage would give,
+// when the files cannot be measured, the slot cannot be read, or the
+// message would not fit.
+AppendOutcome planAppend(MessageBase& base, uint32_t indexCount, size_t textLength,
+                         AppendPlan& plan);
 // appendMessage at a place planAppend gave for the same indexCount.
-AppendResult appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& indexCount,
-                           MessageHeaderRecord& header, const uint8_t* text, size_t textLength,
-                           IndexRecord& index);
+AppendOutcome appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& indexCount,
+                            MessageHeaderRecord& header, const uint8_t* text, size_t textLength,
+                            IndexRecord& index);
 
 // Appends one message: the header goes at the end of the .BRD (its
 // position becomes headerOffset, position + 333 textOffset, textLength),
@@ -217,11 +229,11 @@ AppendResult appendPlanned(MessageBase& base, const AppendPlan& plan, uint32_t& 
 // cut only while it still ends where our bytes end: when another program
 // appended behind them meanwhile, our partial message stays as unused
 // bytes, for no index record points at it.
-AppendResult appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
-                           const uint8_t* text, size_t textLength, IndexRecord& index);
-inline AppendResult appendMessage(MessageBase& base, uint32_t& indexCount,
-                                  MessageHeaderRecord& header, const Bytes& text,
-                                  IndexRecord& index) {
+AppendOutcome appendMessage(MessageBase& base, uint32_t& indexCount, MessageHeaderRecord& header,
+                            const uint8_t* text, size_t textLength, IndexRecord& index);
+inline AppendOutcome appendMessage(MessageBase& base, uint32_t& indexCount,
+                                   MessageHeaderRecord& header, const Bytes& text,
+                                   IndexRecord& index) {
   return appendMessage(base, indexCount, header, text.data(), text.size(), index);
 }
 
@@ -259,8 +271,8 @@ bool planBatch(MessageBase& base, const AppendBatch& batch, int64_t& brdSize);
 // or not at all: when a write fails, the .BRD is cut back to brdSize (only
 // while it still ends where our bytes end, as appendMessage does) and the
 // .MIX to the batch's first slot.
-AppendResult appendBatch(MessageBase& base, int64_t brdSize, AppendBatch& batch,
-                         uint32_t& indexCount);
+AppendOutcome appendBatch(MessageBase& base, int64_t brdSize, AppendBatch& batch,
+                          uint32_t& indexCount);
 
 // Reading for export: the index record at position k, or the next one from
 // the current position of the .MIX (false at the end or on a short

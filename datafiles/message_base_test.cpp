@@ -148,7 +148,7 @@ class MessageBaseFiles : public InScratchDirectory {
     IndexRecord index = tossedIndexRecord(serial, fixedClock());
     Bytes text;
     appendLineRecord(text, line);
-    return appendMessage(base, count, header, text, index) == AppendResult::Appended;
+    return appendMessage(base, count, header, text, index).appended();
   }
 
   MessageBase base;
@@ -292,7 +292,7 @@ TEST_F(MessageBaseFiles, AMessageThatCannotBeWrittenWholeIsTakenBack) {
     IndexRecord index = tossedIndexRecord(2, fixedClock());
     Bytes text;
     appendLineRecord(text, "Hello");
-    EXPECT_EQ(c.result, appendMessage(base, count, header, text, index)) << c.fullFile;
+    EXPECT_EQ(c.result, appendMessage(base, count, header, text, index).result) << c.fullFile;
     configureHost(HostSetup{});
     closeMessageBase(base);
     EXPECT_EQ(1u, count) << c.fullFile;

@@ -137,7 +137,8 @@ void localMessageWaiting(const std::string& msgsPath) {
   DosDateTime written{2026, 12, 30, 3, 18, 5, 12, 0};
   IndexRecord index = tossedIndexRecord(0, written);
   setIndexStatus(index, MIX_LIVE);  // written by the BBS, waiting to be sent
-  appendMessage(base, count, header, text, index);
+  ignoreFailure(
+      appendMessage(base, count, header, text, index).cause);  // a demo without it still runs
   closeMessageBase(base);
 }
 

@@ -8,15 +8,14 @@
 #include "mailproc/journal_replay.h"
 #include "mailproc/mail_run.h"
 #include "platform/dos_errors.h"
-#include "platform/dos_failure.h"
 #include "platform/dos_sync.h"
 
 namespace {
 
-AreaFault writeFault(const AreaContext& area, AppendResult result) {
+AreaFault writeFault(const AreaContext& area, const AppendOutcome& outcome) {
   return AreaFault{formatMessage("Error occurred while writing %s.%s", area.name.c_str(),
-                                 result == AppendResult::IndexNotWritten ? "MIX" : "BRD"),
-                   lastDosFailure()};
+                                 outcome.result == AppendResult::IndexNotWritten ? "MIX" : "BRD"),
+                   outcome.cause};
 }
 
 // After a clearing that failed: whether the slot still holds the step
@@ -40,10 +39,9 @@ std::optional<AreaFault> append(MailRun& run, AreaContext& area, LocalPost& post
                                 PostedMessage& posted, MessageBase& base) {
   uint32_t indexCount = countIndexRecords(base);
   AppendPlan plan;
-  AppendResult refused;
-  forgetDosFailure();
-  if (!planAppend(base, indexCount, post.text.size(), plan, refused))
-    return writeFault(area, refused);
+  if (AppendOutcome planned = planAppend(base, indexCount, post.text.size(), plan);
+      !planned.appended())
+    return writeFault(area, planned);
   int64_t mixSize = 0;
   if (DosResult measured = dosFileSize(base.mix, mixSize); !measured.ok())
     return AreaFault{formatMessage("Error occurred while reading %s.MIX", area.name.c_str()),
@@ -63,13 +61,12 @@ std::optional<AreaFault> append(MailRun& run, AreaContext& area, LocalPost& post
   if (DosResult recorded = writeStep(run, step); !recorded.ok())
     return AreaFault{"Error occurred while writing DOVRECAL.JNL", recorded};
   putUnsignedLong(post.index.bytes.data(), INDEX_SERIAL, serial);
-  forgetDosFailure();
-  AppendResult result = appendPlanned(base, plan, indexCount, post.header, post.text.data(),
-                                      post.text.size(), post.index);
-  if (result != AppendResult::Appended) {
+  AppendOutcome outcome = appendPlanned(base, plan, indexCount, post.header, post.text.data(),
+                                        post.text.size(), post.index);
+  if (!outcome.appended()) {
     // Taken back by the append itself; what it cut is put on the disk
     // before the step goes.
-    AreaFault fault = writeFault(area, result);
+    AreaFault fault = writeFault(area, outcome);
     AreaEnd end;
     end.base = &base;
     if (!storeAreaEnd(run, area, end).has_value()) ignoreFailure(clearStep(run));

@@ -11,15 +11,14 @@
 #include "mailproc/run_fault.h"
 #include "platform/clock.h"
 #include "platform/dos_errors.h"
-#include "platform/dos_failure.h"
 
 namespace {
 
-void reportWriteError(AreaToss& toss, const char* extension) {
-  reportAreaFault(
-      toss.run,
-      formatMessage("Error occurred while writing %s.%s", toss.area.name.c_str(), extension),
-      lastDosFailure());
+void reportWriteError(AreaToss& toss, const AppendOutcome& outcome) {
+  reportAreaFault(toss.run,
+                  formatMessage("Error occurred while writing %s.%s", toss.area.name.c_str(),
+                                outcome.result == AppendResult::IndexNotWritten ? "MIX" : "BRD"),
+                  outcome.cause);
 }
 
 // What is stored so far goes to the disk as an area's end would put it,
@@ -90,24 +89,17 @@ void stored(AreaToss& toss, int number, uint32_t serial) {
 // its serial.
 bool storeOne(AreaToss& toss, int number, MessageHeaderRecord& header, const uint8_t* text,
               size_t textLength, IndexRecord& index) {
-  forgetDosFailure();
   AppendPlan plan;
-  AppendResult result;
-  if (planAppend(toss.base, toss.indexCount, textLength, plan, result)) {
+  AppendOutcome outcome = planAppend(toss.base, toss.indexCount, textLength, plan);
+  if (outcome.appended()) {
     if (!claimAppend(toss, plan.brdSize, MESSAGE_HEADER_SIZE + textLength, plan.slotPosition, 1,
                      !plan.slotWasInside, number, number))
       return false;
-    result = appendPlanned(toss.base, plan, toss.indexCount, header, text, textLength, index);
+    outcome = appendPlanned(toss.base, plan, toss.indexCount, header, text, textLength, index);
   }
-  switch (result) {
-    case AppendResult::Appended:
-      break;
-    case AppendResult::MessageNotWritten:
-      reportWriteError(toss, "BRD");
-      return false;
-    case AppendResult::IndexNotWritten:
-      reportWriteError(toss, "MIX");
-      return false;
+  if (!outcome.appended()) {
+    reportWriteError(toss, outcome);
+    return false;
   }
   stored(toss, number, indexSerial(index));
   return true;
@@ -196,7 +188,6 @@ bool writeWaiting(AreaToss& toss) {
     clearWaiting(toss);
     return true;
   }
-  forgetDosFailure();
   int64_t brdSize = 0;
   if (!planBatch(toss.base, toss.batch, brdSize)) return storeOneByOne(toss);
   if (!claimAppend(toss, brdSize, toss.batch.brd.size(), toss.batch.firstSlot,
@@ -213,7 +204,7 @@ bool writeWaiting(AreaToss& toss) {
     return false;
   }
   uint32_t indexCount = toss.indexCount;
-  if (appendBatch(toss.base, brdSize, toss.batch, indexCount) != AppendResult::Appended)
+  if (!appendBatch(toss.base, brdSize, toss.batch, indexCount).appended())
     return storeOneByOne(toss);
   // On its way to the disk while the next batch is read: the commit at the
   // area's end finds little left to wait for.

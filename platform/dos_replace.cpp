@@ -116,14 +116,14 @@ DosResult keepOldTail(DosFile& file) {
   int old = ::open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (old < 0) {
     if (errno == ENOENT) return {};
-    return hostFailure("read", file.hostPath, errno);
+    return dosHostFailure("read", file.hostPath, errno);
   }
   struct stat info;
   off_t end = ::lseek(file.fd, 0, SEEK_END);
   if (fstat(old, &info) != 0 || end < 0) {
     int saved = errno;
     ::close(old);
-    return hostFailure("read", file.hostPath, saved);
+    return dosHostFailure("read", file.hostPath, saved);
   }
   DosResult result;
   if (info.st_size > end && ::lseek(old, end, SEEK_SET) == end) {
@@ -132,7 +132,7 @@ DosResult keepOldTail(DosFile& file) {
       ssize_t n = ::read(old, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        result = hostFailure("read", file.hostPath, errno);
+        result = dosHostFailure("read", file.hostPath, errno);
         break;
       }
       if (n == 0) break;
@@ -165,7 +165,7 @@ DosResult writeOutRest(DosFile& file) {
 // The whole content on the disk, then under the old file's name.
 DosResult putInPlace(DosFile& file) {
   if (::fsync(file.fd) != 0) {
-    DosResult failed = hostFailure("write", file.hostPath, errno);
+    DosResult failed = dosHostFailure("write", file.hostPath, errno);
     giveUp(file);
     return failed;
   }
@@ -174,12 +174,12 @@ DosResult putInPlace(DosFile& file) {
   file.fd = -1;
   if (closed != 0) {
     giveUp(file);
-    return hostFailure("close", file.hostPath, saved);
+    return dosHostFailure("close", file.hostPath, saved);
   }
   if (::rename(file.replacementPath.c_str(), file.hostPath.c_str()) != 0) {
     saved = errno;
     giveUp(file);
-    return hostFailure("rename", file.hostPath, saved);
+    return dosHostFailure("rename", file.hostPath, saved);
   }
   forgetTemporary(file.replacementPath);
   file.replacementPath.clear();
@@ -221,7 +221,7 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath, OldTail t
     if (realpath(target.c_str(), resolved)) target = resolved;
   }
   bool existed = stat(target.c_str(), &info) == 0;
-  if (!existed && errno != ENOENT) return hostFailure("create", hostPath, errno);
+  if (!existed && errno != ENOENT) return dosHostFailure("create", hostPath, errno);
   if (existed && S_ISDIR(info.st_mode))
     return DosResult{DOS_ACCESS_DENIED, "create", hostPath, std::strerror(EISDIR)};
   if (existed && (info.st_mode & S_IWUSR) == 0)
@@ -242,7 +242,7 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath, OldTail t
     if (saved == ENOENT)
       return DosResult{DOS_PATH_NOT_FOUND, "create", hostPath, std::strerror(saved)};
     // The directory refuses new entries: name the file that could not be made.
-    return hostFailure("create a temporary file", temporary, saved);
+    return dosHostFailure("create a temporary file", temporary, saved);
   }
   struct stat made;
   if (existed) {
@@ -258,7 +258,7 @@ DosResult hostBeginReplace(DosFile& file, const std::string& hostPath, OldTail t
       int saved = errno;
       ::close(fd);
       ::unlink(temporary.c_str());
-      return hostFailure("create", hostPath, saved);
+      return dosHostFailure("create", hostPath, saved);
     }
   }
   if (fstat(fd, &made) != 0) made = {};

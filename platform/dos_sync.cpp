@@ -40,7 +40,7 @@ int openDirectory(std::string_view dosPrefix, std::string& hostPath, DosResult& 
     return -1;
   }
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) failure = hostFailure("sync directory", hostPath, errno);
+  if (fd < 0) failure = dosHostFailure("sync directory", hostPath, errno);
   return fd;
 }
 
@@ -48,7 +48,8 @@ DosResult syncOpenDirectory(int fd, const std::string& hostPath) {
   DosResult result;
   // Some file systems do not sync directories (EINVAL): their entries are
   // then as sure as the host makes them.
-  if (::fsync(fd) != 0 && errno != EINVAL) result = hostFailure("sync directory", hostPath, errno);
+  if (::fsync(fd) != 0 && errno != EINVAL)
+    result = dosHostFailure("sync directory", hostPath, errno);
   ::close(fd);
   return result;
 }
@@ -57,14 +58,14 @@ DosResult syncOpenDirectory(int fd, const std::string& hostPath) {
 
 DosResult dosCommitData(DosFile& file) {
   if (!file.isOpen()) return DosResult{DOS_FILE_NOT_OPEN, "commit", file.hostPath, ""};
-  if (::fdatasync(file.fd) != 0) return hostFailure("commit", file.hostPath, errno);
+  if (::fdatasync(file.fd) != 0) return dosHostFailure("commit", file.hostPath, errno);
   return {};
 }
 
 DosResult dosSyncDirectoryOf(const DosFile& file) {
   std::string directory = hostDirectoryOf(file.hostPath);
   int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return hostFailure("sync directory", directory, errno);
+  if (fd < 0) return dosHostFailure("sync directory", directory, errno);
   return syncOpenDirectory(fd, directory);
 }
 
@@ -108,7 +109,7 @@ DosResult dosSyncFileSystem(std::string_view dosPrefix) {
   int fd = openDirectory(dosPrefix, hostPath, failure);
   if (fd < 0) return failure;
   DosResult result;
-  if (::syncfs(fd) != 0) result = hostFailure("sync file system", hostPath, errno);
+  if (::syncfs(fd) != 0) result = dosHostFailure("sync file system", hostPath, errno);
   ::close(fd);
   return result;
 }

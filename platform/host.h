@@ -28,7 +28,7 @@
 //                                  case-blind
 //   directory_lookups              what the lookups in host directories found
 //   test_hooks  dos_failure        what a test injects, read in one place;
-//                                  the last failure of a file service
+//                                  how a file service reports a failure
 //   host                           this seam
 //   dos_date_time  dos_result  dos_errors  program_exit  screen_model  ascii
 //   terminal_io  output_buffer  host_file  own_executable  cp437  colours
