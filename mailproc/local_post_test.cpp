@@ -1,12 +1,14 @@
 // A local message into an area's base under the journal: its bytes as the
 // layouts give them, the next serial on, and a post cut short taken back
-// by the next one.
+// by the next one, a full disk told with its cause.
 #include "mailproc/local_post.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "platform/dos_errors.h"
 #include "platform/host.h"
+#include "platform/test_hooks.h"
 #include "testsupport/dovrecal_home.h"
 #include "testsupport/record_bytes.h"
 
@@ -101,6 +103,36 @@ TEST_F(LocalPostTest, APostCutShortIsTakenBackBeforeTheNext) {
   EXPECT_EQ(345u, site.base("GROUP", "BRD").size());
   EXPECT_EQ(indexRecordBytes(0, 5, when, 0x01), site.base("GROUP", "MIX"));
   EXPECT_EQ(6u, nextSerial());
+}
+
+TEST_F(LocalPostTest, AFullDiskNamesTheFileAndItsCauseAndLeavesTheBaseAsItWas) {
+  struct Case {
+    const char* fullFile;
+    const char* text;
+  } cases[] = {
+      {"GROUP.BRD", "Error occurred while writing GROUP.BRD"},
+      {"GROUP.MIX", "Error occurred while writing GROUP.MIX"},
+  };
+  for (const Case& c : cases) {
+    writeFileBytes(site.file("MSGS/GROUP.BRD"), Bytes(333, 0xEE));
+    writeFileBytes(site.file("MSGS/GROUP.MIX"), indexRecordBytes(0, 4, when, 0x01));
+    HostSetup full;
+    full.drives.push_back({'C', site.scratch().path()});
+    full.testHooks.diskFullAfterBytes = 0;
+    full.testHooks.diskFullPathPart = c.fullFile;
+    configureHost(full);
+    resetDiskFullCounter();
+    LocalPost p = post("Full");
+    PostedMessage posted;
+    std::optional<AreaFault> fault = postLocalMessage(p, posted);
+    ASSERT_TRUE(fault) << c.fullFile;
+    EXPECT_EQ(c.text, fault->text);
+    EXPECT_EQ(DOS_DISK_FULL, fault->cause.error) << c.fullFile;
+    EXPECT_NE(std::string::npos, fault->cause.hostPath.find(c.fullFile)) << c.fullFile;
+    EXPECT_EQ(Bytes(333, 0xEE), site.base("GROUP", "BRD")) << c.fullFile;
+    EXPECT_EQ(indexRecordBytes(0, 4, when, 0x01), site.base("GROUP", "MIX")) << c.fullFile;
+    EXPECT_EQ(5u, nextSerial()) << c.fullFile;
+  }
 }
 
 TEST_F(LocalPostTest, ARecordThatNoLongerHasTheAreasNameIsRefused) {
