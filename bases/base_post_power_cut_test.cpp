@@ -87,13 +87,6 @@ void PrintTo(const PostCut& c, std::ostream* out) {
        << (c.afterANight ? " after a night" : "") << (c.postedAgain ? ", posted again" : "");
 }
 
-uint32_t nextSerial(const DovrecalHome& home, int record) {
-  Bytes boards = home.boards();
-  return static_cast<size_t>(record + 1) * 256 > boards.size()
-             ? 0
-             : readLe32(boards, record * 256 + 50);
-}
-
 // The *.MSG in the area's holding directory that carry the subject.
 int sentCopies(const DovrecalHome& home, const std::string& area, const std::string& subject) {
   int copies = 0;
@@ -147,7 +140,7 @@ std::vector<std::string> brokenAfterScan(const DovrecalHome& home, const PostCut
   if (sent != stored)
     fail("sent and stored differ",
          "stored " + std::to_string(stored) + ", sent " + std::to_string(sent));
-  uint32_t next = nextSerial(home, c.record);
+  uint32_t next = home.nextSerial(c.record);
   if (next < c.serialBefore + static_cast<uint32_t>(stored + storedAgain))
     fail("serial reused", "next serial " + std::to_string(next) + " with the post stored");
   return broken;

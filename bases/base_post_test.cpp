@@ -42,11 +42,6 @@ void writePostSite(DovrecalHome& home) {
   writeFileBytes(home.holdingFile("GENERAL", "HI-WATER.MRK"), {1, 0});
 }
 
-uint32_t nextSerial(const DovrecalHome& home) {
-  Bytes boards = home.boards();
-  return boards[50] | boards[51] << 8 | boards[52] << 16 | static_cast<uint32_t>(boards[53]) << 24;
-}
-
 std::vector<std::string> exported(const DovrecalHome& home) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(home.file("MAIL/GENERAL")))
@@ -82,7 +77,7 @@ TEST(BasePost, TheNextScanSendsItByteForByteAsAMessageTheBbsWrote) {
   brd += baseHeaderBytes(header) + text;
   EXPECT_EQ(posted.base("GENERAL", "BRD"), brd);
   EXPECT_EQ(posted.base("GENERAL", "MIX"), mix);
-  EXPECT_EQ(nextSerial(posted), 6u);
+  EXPECT_EQ(posted.nextSerial(), 6u);
   writeFileBytes(written.file("MSGS/GENERAL.BRD"), brd);
   writeFileBytes(written.file("MSGS/GENERAL.MIX"), mix);
 
@@ -213,8 +208,8 @@ std::string postInvariants(const DovrecalHome& home, Expected expected) {
   if (!allowed) return "stored " + std::to_string(stored) + " times\n";
   size_t sent = exported(home).size();
   if (sent != static_cast<size_t>(stored)) return "sent " + std::to_string(sent) + " times\n";
-  if (nextSerial(home) != 5u + static_cast<uint32_t>(stored))
-    return "next serial " + std::to_string(nextSerial(home)) + "\n";
+  if (home.nextSerial() != 5u + static_cast<uint32_t>(stored))
+    return "next serial " + std::to_string(home.nextSerial()) + "\n";
   return "";
 }
 
@@ -271,7 +266,7 @@ TEST(BasePost, AFullDiskAtAnyByteOfAPostLosesAndDoublesNothing) {
 }
 
 TEST(BasePost, AKillAtAnyMomentOfAPostLosesAndDoublesNothing) {
-  auto postRun = [](const DovrecalHome& home) {
+  auto killablePost = [](const DovrecalHome& home) {
     BinaryRun run;
     run.program = "talvenor-base";
     run.args = {"post", "GENERAL", "--from", "Sysop", "--subject", SUBJECT};
@@ -284,14 +279,14 @@ TEST(BasePost, AKillAtAnyMomentOfAPostLosesAndDoublesNothing) {
   {
     DovrecalHome calibration;
     writePostSite(calibration);
-    span = timeRun(postRun(calibration));
+    span = timeRun(killablePost(calibration));
   }
   std::string failures;
   int killed = 0;
   for (int64_t delay : killDelays(killTrials(24), span, 7)) {
     DovrecalHome home;
     writePostSite(home);
-    KillOutcome outcome = runAndKill(postRun(home), delay);
+    KillOutcome outcome = runAndKill(killablePost(home), delay);
     killed += outcome.killed;
     std::string broken = postInvariants(home, expectedOf(outcome.killed, outcome.exitCode));
     if (!broken.empty() && failures.size() < 2000)

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "testsupport/record_bytes.h"
+
 DovrecalHome::DovrecalHome(HomeLayout layout) : layout_(layout) {
   makeDirectories(file("DATA"));
   makeDirectories(file("MSGS"));
@@ -74,6 +76,12 @@ bool DovrecalHome::exists(const std::string& relative) const {
 
 Bytes DovrecalHome::boards() const {
   return readFileBytes(file("DATA/BOARDS.DAT"));
+}
+
+uint32_t DovrecalHome::nextSerial(int record) const {
+  Bytes records = boards();
+  size_t at = static_cast<size_t>(record) * 256 + 50;
+  return at + 4 > records.size() ? 0 : readLe32(records, at);
 }
 
 Bytes DovrecalHome::base(const std::string& fileName, const std::string& extension) const {

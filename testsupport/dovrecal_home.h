@@ -50,6 +50,8 @@ class DovrecalHome {
   bool exists(const std::string& relative) const;
 
   Bytes boards() const;
+  // The next serial of BOARDS.DAT's record (offset 50); 0 past its end.
+  uint32_t nextSerial(int record = 0) const;
   Bytes base(const std::string& fileName, const std::string& extension) const;
   int16_t mark(const std::string& areaName) const;  // HI-WATER.MRK, -32768 when missing
   std::string log() const;                          // DOVRECAL.LOG of the home
