@@ -11,20 +11,10 @@
 #include "platform/dos_errors.h"
 #include "platform/host.h"
 #include "platform/io_check.h"
+#include "testsupport/mail_fixtures.h"
 #include "testsupport/scratch.h"
 
 namespace {
-
-DosDateTime at(int year, int month, int day, int hour, int minute, int second) {
-  DosDateTime when;
-  when.year = year;
-  when.month = month;
-  when.day = day;
-  when.hour = hour;
-  when.minute = minute;
-  when.second = second;
-  return when;
-}
 
 Bytes textField(const std::string& text, size_t width) {
   Bytes field(text.begin(), text.end());
@@ -49,12 +39,12 @@ TEST(FidoMessageTest, NumberFromNameReadsLeadingDigits) {
 }
 
 TEST(FidoMessageTest, DateTextHasTwoDigitFieldsAndTwoBlanks) {
-  EXPECT_EQ("05 Feb 96  13:45:30", formatFidoDate(at(1996, 2, 5, 13, 45, 30)));
-  EXPECT_EQ("31 Dec 99  23:59:59", formatFidoDate(at(1999, 12, 31, 23, 59, 59)));
+  EXPECT_EQ("05 Feb 96  13:45:30", formatFidoDate(dosDateTime(1996, 2, 5, 13, 45, 30)));
+  EXPECT_EQ("31 Dec 99  23:59:59", formatFidoDate(dosDateTime(1999, 12, 31, 23, 59, 59)));
   // The twenty-first century keeps a two-digit year.
-  EXPECT_EQ("01 Jan 00  00:00:00", formatFidoDate(at(2000, 1, 1, 0, 0, 0)));
-  EXPECT_EQ("09 Jul 24  08:05:03", formatFidoDate(at(2024, 7, 9, 8, 5, 3)));
-  EXPECT_EQ(19u, formatFidoDate(at(2024, 7, 9, 8, 5, 3)).size());
+  EXPECT_EQ("01 Jan 00  00:00:00", formatFidoDate(dosDateTime(2000, 1, 1, 0, 0, 0)));
+  EXPECT_EQ("09 Jul 24  08:05:03", formatFidoDate(dosDateTime(2024, 7, 9, 8, 5, 3)));
+  EXPECT_EQ(19u, formatFidoDate(dosDateTime(2024, 7, 9, 8, 5, 3)).size());
 }
 
 TEST(FidoMessageTest, CapitaliseNameWordByWord) {
@@ -135,7 +125,7 @@ TEST(FidoMessageTest, NewMarkMessageBytes) {
       "NOECHO\r\n\r\nIgnore this message!\r\rIt is only used by EchoMail processors.\r\r";
   expected += Bytes(body.begin(), body.end());
   expected.push_back(0);
-  EXPECT_EQ(expected, markMessageFile(298, at(1996, 2, 5, 13, 45, 30)));
+  EXPECT_EQ(expected, markMessageFile(298, dosDateTime(1996, 2, 5, 13, 45, 30)));
 }
 
 // A holding directory on drive C: and the clock at 5 February 1996, 13:45:30.
@@ -145,7 +135,7 @@ class MarkMessageTest : public ::testing::Test {
     makeDirectories(scratch.file("ECHO"));
     HostSetup setup;
     setup.drives = {{'C', scratch.path()}};
-    setup.fixedClock = at(1996, 2, 5, 13, 45, 30);
+    setup.fixedClock = dosDateTime(1996, 2, 5, 13, 45, 30);
     configureHost(setup);
   }
   void TearDown() override { configureHost(HostSetup{}); }
@@ -155,7 +145,7 @@ class MarkMessageTest : public ::testing::Test {
 
 TEST_F(MarkMessageTest, CreatesTheHighWaterMessageWhenMissing) {
   EXPECT_TRUE(writeMarkMessage("C:\\ECHO\\", 1).ok());
-  EXPECT_EQ(markMessageFile(1, at(1996, 2, 5, 13, 45, 30)),
+  EXPECT_EQ(markMessageFile(1, dosDateTime(1996, 2, 5, 13, 45, 30)),
             readFileBytes(scratch.file("ECHO/1.MSG")));
 }
 
@@ -206,7 +196,7 @@ TEST_F(MarkMessageTest, AFullDiskIsAFailureAndLeavesNoPartOfAHeader) {
     if (c.existing) writeFileBytes(path, own);
     HostSetup setup;
     setup.drives = {{'C', scratch.path()}};
-    setup.fixedClock = at(1996, 2, 5, 13, 45, 30);
+    setup.fixedClock = dosDateTime(1996, 2, 5, 13, 45, 30);
     setup.testHooks.diskFullAfterBytes = c.room;
     setup.testHooks.diskFullPathPart = "1.MSG";
     configureHost(setup);

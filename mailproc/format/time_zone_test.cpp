@@ -8,18 +8,9 @@
 #include <string>
 #include <utility>
 
-namespace {
+#include "testsupport/mail_fixtures.h"
 
-DosDateTime at(int year, int month, int day, int hour, int minute, int second) {
-  DosDateTime when;
-  when.year = year;
-  when.month = month;
-  when.day = day;
-  when.hour = hour;
-  when.minute = minute;
-  when.second = second;
-  return when;
-}
+namespace {
 
 // Sets TZ for its lifetime (unset when value is null).
 class ScopedTimeZone {
@@ -49,48 +40,50 @@ class ScopedTimeZone {
 // from this code (date -u -d '1996-02-05 18:45:30' +%s is 0x3116504a).
 TEST(TimeZoneTest, SerialUnderEasternTimeWhenTzIsUnset) {
   ScopedTimeZone tz(nullptr);
-  EXPECT_EQ(0x3116504au, msgidSerial(at(1996, 2, 5, 13, 45, 30)));  // EST, UTC-5
-  EXPECT_EQ(0x31dbea80u, msgidSerial(at(1996, 7, 4, 12, 0, 0)));    // EDT, UTC-4
+  EXPECT_EQ(0x3116504au, msgidSerial(dosDateTime(1996, 2, 5, 13, 45, 30)));  // EST, UTC-5
+  EXPECT_EQ(0x31dbea80u, msgidSerial(dosDateTime(1996, 7, 4, 12, 0, 0)));    // EDT, UTC-4
 }
 
 TEST(TimeZoneTest, DaylightTimeFromFirstSundayOfAprilToLastSundayOfOctober) {
   ScopedTimeZone tz("EST5EDT");
   // 7 April 1996 is the first Sunday of April, 27 October the last of October.
-  EXPECT_EQ(0x316767efu, msgidSerial(at(1996, 4, 7, 1, 59, 59)));    // still EST
-  EXPECT_EQ(0x316767f0u, msgidSerial(at(1996, 4, 7, 3, 0, 0)));      // EDT
-  EXPECT_EQ(0x3272fa5fu, msgidSerial(at(1996, 10, 27, 1, 59, 59)));  // still EDT
-  EXPECT_EQ(0x32730870u, msgidSerial(at(1996, 10, 27, 2, 0, 0)));    // EST again
+  EXPECT_EQ(0x316767efu, msgidSerial(dosDateTime(1996, 4, 7, 1, 59, 59)));    // still EST
+  EXPECT_EQ(0x316767f0u, msgidSerial(dosDateTime(1996, 4, 7, 3, 0, 0)));      // EDT
+  EXPECT_EQ(0x3272fa5fu, msgidSerial(dosDateTime(1996, 10, 27, 1, 59, 59)));  // still EDT
+  EXPECT_EQ(0x32730870u, msgidSerial(dosDateTime(1996, 10, 27, 2, 0, 0)));    // EST again
 }
 
 TEST(TimeZoneTest, PosixRuleFromTz) {
   ScopedTimeZone tz("CET-1CEST,M3.5.0,M10.5.0/3");
-  EXPECT_EQ(0x66827e20u, msgidSerial(at(2024, 7, 1, 12, 0, 0)));  // CEST, UTC+2
+  EXPECT_EQ(0x66827e20u, msgidSerial(dosDateTime(2024, 7, 1, 12, 0, 0)));  // CEST, UTC+2
 }
 
 TEST(TimeZoneTest, UtcAndFixedOffsets) {
   {
     ScopedTimeZone tz("UTC0");
-    EXPECT_EQ(0x3116504au, msgidSerial(at(1996, 2, 5, 18, 45, 30)));
+    EXPECT_EQ(0x3116504au, msgidSerial(dosDateTime(1996, 2, 5, 18, 45, 30)));
   }
   ScopedTimeZone tz("<+0530>-5:30");
-  EXPECT_EQ(0x3116504au, msgidSerial(at(1996, 2, 6, 0, 15, 30)));
+  EXPECT_EQ(0x3116504au, msgidSerial(dosDateTime(1996, 2, 6, 0, 15, 30)));
 }
 
 TEST(TimeZoneTest, SerialKeepsTheLow32Bits) {
   ScopedTimeZone tz("EST5EDT");
   // 2106-02-07 06:28:16 UTC is exactly 2^32 seconds.
-  EXPECT_EQ(0u, msgidSerial(at(2106, 2, 7, 1, 28, 16)));
+  EXPECT_EQ(0u, msgidSerial(dosDateTime(2106, 2, 7, 1, 28, 16)));
 }
 
 TEST(TimeZoneTest, DifferentDatesGiveDifferentSerials) {
   ScopedTimeZone tz(nullptr);
-  EXPECT_NE(msgidSerial(at(1996, 2, 5, 13, 45, 30)), msgidSerial(at(1996, 2, 5, 13, 45, 31)));
-  EXPECT_NE(msgidSerial(at(1996, 2, 5, 13, 45, 30)), msgidSerial(at(1996, 2, 6, 13, 45, 30)));
+  EXPECT_NE(msgidSerial(dosDateTime(1996, 2, 5, 13, 45, 30)),
+            msgidSerial(dosDateTime(1996, 2, 5, 13, 45, 31)));
+  EXPECT_NE(msgidSerial(dosDateTime(1996, 2, 5, 13, 45, 30)),
+            msgidSerial(dosDateTime(1996, 2, 6, 13, 45, 30)));
 }
 
 TEST(TimeZoneTest, AnUnsetTzStaysUnsetForTheProgramsOwnClock) {
   ScopedTimeZone tz(nullptr);
-  msgidSerial(at(1996, 2, 5, 13, 45, 30));
+  msgidSerial(dosDateTime(1996, 2, 5, 13, 45, 30));
   EXPECT_EQ(nullptr, std::getenv("TZ"));
 }
 
@@ -119,7 +112,7 @@ TEST(TimeZoneTest, EverySecondOfTheDaysTheClockMovesFollowsTheRule) {
         int64_t local = days * 86400 + second;
         uint32_t expected =
             static_cast<uint32_t>(local - (zone.standardOffset + (daylight ? 1 : 0)) * 3600);
-        DosDateTime when = at(1996, month, day, hour, second / 60 % 60, second % 60);
+        DosDateTime when = dosDateTime(1996, month, day, hour, second / 60 % 60, second % 60);
         ASSERT_EQ(expected, msgidSerial(when))
             << month << "/" << day << " " << when.hour << ":" << when.minute << ":" << when.second;
       }
