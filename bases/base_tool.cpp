@@ -1,6 +1,5 @@
 #include "bases/base_tool.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include "bases/post_text.h"
 #include "bases/text_output.h"
 #include "datafiles/message_base.h"
+#include "platform/host_file.h"
 #include "platform/program_exit.h"
 #include "viewer/rendering.h"
 
@@ -145,24 +145,21 @@ int checkCommand(const Options& options, std::string& out) {
 // The text to post: a host file, or standard input for none or "-".
 std::string readPostText(const Options& options) {
   bool fromStdin = options.words.size() < 3 || options.words[2] == "-";
-  std::string name = fromStdin ? "standard input" : options.words[2];
-  int fd = fromStdin ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) failTool("cannot read " + name + ": " + std::strerror(errno));
+  if (!fromStdin) {
+    std::basic_string<uint8_t> bytes;
+    if (!readHostFile(options.words[2], bytes))
+      failTool("cannot read " + options.words[2] + ": " + std::strerror(errno));
+    return std::string(bytes.begin(), bytes.end());
+  }
   std::string text;
   char buffer[65536];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int saved = errno;
-      if (!fromStdin) ::close(fd);
-      failTool("cannot read " + name + ": " + std::strerror(saved));
-    }
-    if (got == 0) break;
+    if (got < 0) failTool(std::string("cannot read standard input: ") + std::strerror(errno));
+    if (got == 0) return text;
     text.append(buffer, static_cast<size_t>(got));
   }
-  if (!fromStdin) ::close(fd);
-  return text;
 }
 
 int postCommand(const Options& options, std::string& out) {
