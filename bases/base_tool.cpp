@@ -142,13 +142,11 @@ int checkCommand(const Options& options, std::string& out) {
   return damaged > 0 ? EXIT_DAMAGED : 0;
 }
 
-// The text to post: a host file, or standard input for none or "-".
-std::string readPostText(const Options& options) {
-  bool fromStdin = options.words.size() < 3 || options.words[2] == "-";
-  if (!fromStdin) {
+// The text to post: a host file, or standard input when file is empty.
+std::string readPostText(const std::string& file) {
+  if (!file.empty()) {
     std::basic_string<uint8_t> bytes;
-    if (!readHostFile(options.words[2], bytes))
-      failTool("cannot read " + options.words[2] + ": " + std::strerror(errno));
+    if (!readHostFile(file, bytes)) failTool("cannot read " + file + ": " + std::strerror(errno));
     return std::string(bytes.begin(), bytes.end());
   }
   std::string text;
@@ -172,11 +170,14 @@ int postCommand(const Options& options, std::string& out) {
   request.subject = postedField(options.subject, MSG_SUBJECT.capacity);
   if (request.from.empty()) failTool("--from needs a name");
   if (request.to.empty()) failTool("--to needs a name");
-  std::vector<std::string> lines = postedLines(readPostText(options));
-  if (lines.empty()) failTool("the text is empty; nothing was posted");
+  // None or "-": standard input.
+  std::string file = options.words.size() < 3 || options.words[2] == "-" ? "" : options.words[2];
+  std::string source = file.empty() ? "standard input" : file;
+  std::vector<std::string> lines = postedLines(readPostText(file));
+  if (lines.empty()) failTool("the text is empty (" + source + "); nothing was posted");
   request.text = lineRecordsOf(lines);
   if (request.text.size() > MAX_POST_TEXT)
-    failTool("the text takes " + std::to_string(request.text.size()) +
+    failTool("the text of " + source + " takes " + std::to_string(request.text.size()) +
              " bytes in the base, more than the " + std::to_string(MAX_POST_TEXT) +
              " dovrecal sends; nothing was posted");
   BoardSite site = locateSite();
