@@ -104,6 +104,7 @@ struct CutNight {
   int deliveredAfter;  // inbound messages the mailer brings before the next night
   int inboundPerArea = 4;
   int tossBatch = 0;  // messages a batch of TOSS takes, when not the default
+  const char* suffix = "";  // tells apart two cuts of the same function
 };
 
 BinaryRun withEnv(BinaryRun run, const std::vector<std::pair<std::string, std::string>>& env) {
@@ -206,10 +207,15 @@ INSTANTIATE_TEST_SUITE_P(EachFunction, DovrecalCutTest,
                                          CutNight{"ALL", {}, 0},
                                          // More than one batch of a toss: 70
                                          // messages an area in batches of 64.
-                                         CutNight{"TOSS", {}, 0, 70, 64}),
+                                         CutNight{"TOSS", {}, 0, 70, 64},
+                                         // SCAN with inbound waiting above the mark
+                                         // writes WAITING.MRK; the TOSS after it
+                                         // takes the kept mark up and removes it.
+                                         CutNight{"SCAN", {}, 0, 4, 0, "BeforeToss"},
+                                         CutNight{"TOSS", {{"SCAN"}}, 0, 4, 0, "AfterScan"}),
                          [](const testing::TestParamInfo<CutNight>& info) {
                            return std::string(info.param.cut) +
-                                  (info.param.tossBatch ? "OfTwoBatches" : "");
+                                  (info.param.tossBatch ? "OfTwoBatches" : "") + info.param.suffix;
                          });
 
 }  // namespace
