@@ -103,7 +103,7 @@ struct CutNight {
   std::vector<std::vector<std::string>> before;
   int deliveredAfter;  // inbound messages the mailer brings before the next night
   int inboundPerArea = 4;
-  int tossBatch = 0;  // messages a batch of TOSS takes, when not the default
+  int tossBatch = 0;        // messages a batch of TOSS takes, when not the default
   const char* suffix = "";  // tells apart two cuts of the same function
 };
 
