@@ -177,13 +177,7 @@ bool takeUpWaitingInbound(MailRun& run, AreaContext& area, WaitingInbound& waiti
   if (waiting.tossMark < area.mark) {
     area.mark = static_cast<int16_t>(waiting.tossMark);
     // saveMark has it on the disk (and a new file's name) when it returns.
-    DosResult stored = saveMark(area);
-    if (!stored.ok()) {
-      reportAreaFault(
-          run, formatMessage("Could not store the mark in %sHI-WATER.MRK", area.holding.c_str()),
-          stored);
-      return false;
-    }
+    if (!saveMarkOrReport(run, area)) return false;
   }
   waiting.tossMark = NO_TOSS_MARK;
   DosResult saved = saveWaitingInbound(area, waiting);
