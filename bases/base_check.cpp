@@ -6,6 +6,7 @@
 #include "bases/text_output.h"
 #include "datafiles/message_base.h"
 #include "mailproc/holding_directory.h"
+#include "mailproc/run_fault.h"
 #include "platform/dos_open.h"
 
 namespace {
@@ -173,7 +174,7 @@ void checkMark(Checker& checker, const BaseArea& area) {
   if (!listing.ok()) {
     checker.fault("the holding directory " + area.holding +
                   " cannot be listed: DOVRECAL can neither toss nor send this area's mail (" +
-                  listing.hostMessage + ")");
+                  describeCause(listing) + ")");
     dosCloseQuietly(file);
     return;
   }

@@ -24,11 +24,7 @@ std::vector<FixtureMessage> threeMessages() {
   first.text = lineRecordBytes("Hello world");
   first.serial = 0;
   first.status = 0x80;
-  FixtureMessage second;
-  second.header.fromName3 = "Arne Voss";
-  second.header.receivedDateText = "04 Feb 96  22:10:00";
-  second.text = lineRecordBytes("Second") + colouredLineRecordBytes(3, "> quote");
-  second.serial = 1;
+  FixtureMessage second = receivedQuotedReply(1);
   FixtureMessage third;
   third.header.subject = "To send";
   third.text = lineRecordBytes("Third");

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bases/base_walk.h"
 #include "bases/text_output.h"
 #include "datafiles/message_base.h"
+#include "mailproc/run_fault.h"
 
 namespace {
 
@@ -27,15 +29,15 @@ AreaStats areaStats(const BoardSite& site, const BaseArea& area) {
   for (int64_t at = 0;; at += MIX_BLOCK) {
     size_t got = 0;
     DosResult read = dosReadAt(base.mix, at, block.data(), block.size(), got);
-    if (!read.ok()) failTool("cannot read " + base.mixName + " (" + read.hostMessage + ")");
+    if (!read.ok()) failTool("cannot read " + base.mixName + " (" + describeCause(read) + ")");
     for (size_t k = 0; k + INDEX_RECORD_SIZE <= got; k += INDEX_RECORD_SIZE) {
       const uint8_t* record = block.data() + k;
       if (getUnsignedLong(record, INDEX_HEADER_OFFSET) == FREE_SLOT) continue;
       ++stats.messages;
-      uint8_t status = record[INDEX_STATUS];
-      if (status & MIX_HELD)
+      MessageState state = messageState(record[INDEX_STATUS], nullptr);
+      if (state == MessageState::Held)
         ++stats.held;
-      else if ((status & MIX_LIVE) && !(status & MIX_DONE))
+      else if (state == MessageState::Waiting)
         ++stats.waiting;
     }
     if (got < block.size()) break;

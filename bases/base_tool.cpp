@@ -1,6 +1,5 @@
 #include "bases/base_tool.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include "bases/post_text.h"
 #include "bases/text_output.h"
 #include "datafiles/message_base.h"
+#include "platform/host_file.h"
 #include "platform/program_exit.h"
 #include "viewer/rendering.h"
 
@@ -142,27 +142,22 @@ int checkCommand(const Options& options, std::string& out) {
   return damaged > 0 ? EXIT_DAMAGED : 0;
 }
 
-// The text to post: a host file, or standard input for none or "-".
-std::string readPostText(const Options& options) {
-  bool fromStdin = options.words.size() < 3 || options.words[2] == "-";
-  std::string name = fromStdin ? "standard input" : options.words[2];
-  int fd = fromStdin ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) failTool("cannot read " + name + ": " + std::strerror(errno));
+// The text to post: a host file, or standard input when file is empty.
+std::string readPostText(const std::string& file) {
+  if (!file.empty()) {
+    std::basic_string<uint8_t> bytes;
+    if (!readHostFile(file, bytes)) failTool("cannot read " + file + ": " + std::strerror(errno));
+    return std::string(bytes.begin(), bytes.end());
+  }
   std::string text;
   char buffer[65536];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int saved = errno;
-      if (!fromStdin) ::close(fd);
-      failTool("cannot read " + name + ": " + std::strerror(saved));
-    }
-    if (got == 0) break;
+    if (got < 0) failTool(std::string("cannot read standard input: ") + std::strerror(errno));
+    if (got == 0) return text;
     text.append(buffer, static_cast<size_t>(got));
   }
-  if (!fromStdin) ::close(fd);
-  return text;
 }
 
 int postCommand(const Options& options, std::string& out) {
@@ -175,11 +170,14 @@ int postCommand(const Options& options, std::string& out) {
   request.subject = postedField(options.subject, MSG_SUBJECT.capacity);
   if (request.from.empty()) failTool("--from needs a name");
   if (request.to.empty()) failTool("--to needs a name");
-  std::vector<std::string> lines = postedLines(readPostText(options));
-  if (lines.empty()) failTool("the text is empty; nothing was posted");
+  // None or "-": standard input.
+  std::string file = options.words.size() < 3 || options.words[2] == "-" ? "" : options.words[2];
+  std::string source = file.empty() ? "standard input" : file;
+  std::vector<std::string> lines = postedLines(readPostText(file));
+  if (lines.empty()) failTool("the text is empty (" + source + "); nothing was posted");
   request.text = lineRecordsOf(lines);
   if (request.text.size() > MAX_POST_TEXT)
-    failTool("the text takes " + std::to_string(request.text.size()) +
+    failTool("the text of " + source + " takes " + std::to_string(request.text.size()) +
              " bytes in the base, more than the " + std::to_string(MAX_POST_TEXT) +
              " dovrecal sends; nothing was posted");
   BoardSite site = locateSite();

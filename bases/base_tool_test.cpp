@@ -24,11 +24,7 @@ std::vector<FixtureMessage> messages() {
   first.text = lineRecordBytes(std::string("Clear \x1b[31m\0!", 13));
   first.serial = 7;
   first.status = 0x80;
-  FixtureMessage second;
-  second.header.fromName3 = "Arne Voss";
-  second.header.receivedDateText = "04 Feb 96  22:10:00";
-  second.text = lineRecordBytes("Second") + colouredLineRecordBytes(3, "> quote");
-  second.serial = 8;
+  FixtureMessage second = receivedQuotedReply(8);
   second.postedAt = dosDateTime(2026, 12, 31, 2, 30, 0);
   FixtureMessage third;
   third.header.subject = "Held back";

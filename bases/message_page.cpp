@@ -34,17 +34,14 @@ ColourLine labelled(const std::string& label, const std::string& value) {
 
 std::vector<ColourLine> messageTextLines(const uint8_t* text, size_t length, uint8_t normalColour) {
   std::vector<ColourLine> lines;
-  size_t at = 0;
-  while (at + 2 <= length && text[at] == LINE_MARK && at + 2 + text[at + 1] <= length) {
-    const uint8_t* content = text + at + 2;
-    size_t size = text[at + 1];
-    at += 2 + size;
+  for (const std::string& content : readLineRecords(text, length)) {
     ColourLine line;
     int colour = viewerColour(normalColour);
-    for (size_t i = 0; i < size; ++i) {
-      uint8_t b = content[i];
-      if ((b == 0x03 || b == '^') && i + 1 < size && isColourDigit(content[i + 1])) {
-        colour = viewerColour(content[++i]);
+    for (size_t i = 0; i < content.size(); ++i) {
+      uint8_t b = static_cast<uint8_t>(content[i]);
+      if ((b == 0x03 || b == '^') && i + 1 < content.size() &&
+          isColourDigit(static_cast<uint8_t>(content[i + 1]))) {
+        colour = viewerColour(static_cast<uint8_t>(content[++i]));
         continue;
       }
       if (line.empty() || line.back().colour != colour) line.push_back({colour, {}});

@@ -3,6 +3,15 @@
 #include "testsupport/record_bytes.h"
 #include "testsupport/scratch.h"
 
+FixtureMessage receivedQuotedReply(uint32_t serial) {
+  FixtureMessage reply;
+  reply.header.fromName3 = "Arne Voss";
+  reply.header.receivedDateText = "04 Feb 96  22:10:00";
+  reply.text = lineRecordBytes("Second") + colouredLineRecordBytes(3, "> quote");
+  reply.serial = serial;
+  return reply;
+}
+
 FixtureBase buildFixtureBase(const std::vector<FixtureMessage>& messages) {
   FixtureBase base;
   for (const FixtureMessage& message : messages) {

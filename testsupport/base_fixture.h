@@ -25,6 +25,10 @@ struct FixtureBase {
   std::vector<uint32_t> headerAt;  // of each message
 };
 
+// A received reply from Arne Voss of two line records, "Second" and the
+// quote "> quote" in colour 3: 21 bytes of text.
+FixtureMessage receivedQuotedReply(uint32_t serial);
+
 FixtureBase buildFixtureBase(const std::vector<FixtureMessage>& messages);
 // Writes GENERAL.BRD and .MIX (or another name's) into the home's MSGS.
 void writeFixtureBase(const DovrecalHome& home, const std::string& name, const FixtureBase& base);
