@@ -207,6 +207,12 @@ const StepArea* stepArea(const JournalStep& step) {
   return nullptr;
 }
 
+AreaFault baseNotOpened(const MailRun& run, const AreaContext& area, const DosResult& cause) {
+  return AreaFault{formatMessage("Could not open the message base %s%s.BRD / .MIX",
+                                 run.msgsPath.c_str(), area.name.c_str()),
+                   cause};
+}
+
 std::string pendingMessageName(const std::string& holding, int number) {
   return holding + std::to_string(number) + ".MS~";
 }

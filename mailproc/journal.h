@@ -180,6 +180,9 @@ struct AreaFault {
   DosResult cause;
 };
 
+// "Could not open the message base MSGS\AREA.BRD / .MIX", with its cause.
+AreaFault baseNotOpened(const MailRun& run, const AreaContext& area, const DosResult& cause);
+
 // The temporary name of message number under holding: "N.MS~".
 std::string pendingMessageName(const std::string& holding, int number);
 

@@ -20,12 +20,6 @@
 
 namespace {
 
-AreaFault baseNotOpened(const MailRun& run, const AreaContext& area, const DosResult& cause) {
-  return AreaFault{formatMessage("Could not open the message base %s%s.BRD / .MIX",
-                                 run.msgsPath.c_str(), area.name.c_str()),
-                   cause};
-}
-
 // The mark stored as value, unless it holds it already: a mark file that
 // cannot be written (read-only) then does not keep a finished step.
 AreaEnd markEnd(AreaContext& area, int16_t value, bool markMessage) {

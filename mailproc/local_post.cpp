@@ -102,9 +102,7 @@ std::optional<AreaFault> postLocalMessage(LocalPost& post, PostedMessage& posted
   if (std::optional<AreaFault> fault = openJournalForArea(run, area)) return fault;
   MessageBase base;
   if (DosResult opened = openMessageBase(base, run.msgsPath, area.name); !opened.ok())
-    return AreaFault{formatMessage("Could not open the message base %s%s.BRD / .MIX",
-                                   run.msgsPath.c_str(), area.name.c_str()),
-                     opened};
+    return baseNotOpened(run, area, opened);
   std::optional<AreaFault> fault = append(run, area, post, posted, base);
   closeMessageBase(base);
   return fault;

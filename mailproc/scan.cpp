@@ -214,10 +214,8 @@ void scanArea(MailRun& run, AreaContext& area, ScanState& scan) {
   DosResult openedBase = listed ? openMessageBase(base, run.msgsPath, area.name) : DosResult{};
   bool opened = listed && openedBase.ok();
   if (!openedBase.ok()) {
-    reportAreaFault(run,
-                    formatMessage("Could not open the message base %s%s.BRD / .MIX",
-                                  run.msgsPath.c_str(), area.name.c_str()),
-                    openedBase);
+    AreaFault fault = baseNotOpened(run, area, openedBase);
+    reportAreaFault(run, fault.text, fault.cause);
   }
   bool held = false;
   if (opened) {

@@ -280,10 +280,8 @@ void tossArea(MailRun& run, AreaContext& area, TossTotals& totals) {
   DosResult openedBase = found > 0 ? openMessageBase(base, run.msgsPath, area.name) : DosResult{};
   bool opened = found > 0 && openedBase.ok();
   if (!openedBase.ok()) {
-    reportAreaFault(run,
-                    formatMessage("Could not open the message base %s%s.BRD / .MIX",
-                                  run.msgsPath.c_str(), area.name.c_str()),
-                    openedBase);
+    AreaFault fault = baseNotOpened(run, area, openedBase);
+    reportAreaFault(run, fault.text, fault.cause);
   }
   // The end of the area: the base on the disk before the mark that says
   // its messages are stored, then the record with the next serial, then
