@@ -21,7 +21,9 @@
 // appends what each cut found (and the operations of each recorded run) to
 // FILE; TALVENOR_TEST_BIN_DIR=DIR runs DIR/dovrecal (a build under way) in
 // place of this build's.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,8 +105,18 @@ struct CutNight {
   std::vector<std::vector<std::string>> before;
   int deliveredAfter;  // inbound messages the mailer brings before the next night
   int inboundPerArea = 4;
-  int tossBatch = 0;  // messages a batch of TOSS takes, when not the default
+  int tossBatch = 0;        // messages a batch of TOSS takes, when not the default
+  const char* suffix = "";  // tells apart two cuts of the same function
+  bool damaged = false;     // AREA1 holds a damaged 6.MSG, long unchanged
 };
+
+// AREA1's 6.MSG (when there) dated 1970: all zero bytes and long unchanged,
+// TOSS sets it aside as 6.BAD.
+void datedLongAgo(MailNight& night) {
+  std::string path = night.site().holdingFile("AREA1", "6.MSG");
+  timespec old[2] = {{0, 0}, {0, 0}};
+  utimensat(AT_FDCWD, path.c_str(), old, 0);
+}
 
 BinaryRun withEnv(BinaryRun run, const std::vector<std::pair<std::string, std::string>>& env) {
   run.env.insert(run.env.end(), env.begin(), env.end());
@@ -127,9 +139,12 @@ PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sam
     BinaryResult result = recorded.site().run(args, env);
     if (result.exitCode != 0) throw std::runtime_error("the night before failed: " + result.out);
   }
+  if (c.damaged) writeFileBytes(recorded.site().holdingFile("AREA1", "6.MSG"), Bytes(300, 0));
+  if (c.damaged) datedLongAgo(recorded);
   PowerCutRecording recording = recordPowerCuts(recorded.site().scratch().path(),
                                                 withEnv(recorded.binaryRun({c.cut}), env), model);
-  if (recording.run.result.exitCode != 0)
+  // A damaged message is a fault of its night (exit 2), and of that one alone.
+  if (recording.run.result.exitCode != (c.damaged ? 2 : 0))
     throw std::runtime_error(std::string("the recorded ") + c.cut +
                              " failed: " + recording.run.result.out);
   if (std::getenv("TALVENOR_POWER_CUT_REPORT") && !model.fsyncIgnored)
@@ -142,6 +157,8 @@ PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sam
     if (taken && !taken(state)) continue;
     MailNight night(shape);
     writeDiskImage(state.disk, realPathOf(night.site().scratch().path()));
+    // The image keeps no times: the damaged file has stood unchanged since.
+    if (c.damaged) datedLongAgo(night);
     if (c.deliveredAfter) night.deliver(c.deliveredAfter);
     BinaryResult next = night.site().run({"ALL"}, env);
     MailViolations v = night.check(true, true);
@@ -157,7 +174,8 @@ PowerCutTally cutNight(const CutNight& c, const PowerCutModel& model, size_t sam
     };
     more("serial reused", serialsAhead(night));
     more("empty *.MSG handed on", handedOnEmpty(night));
-    if (next.exitCode != 0) {
+    // A damaged message the cut kept from being set aside is set aside now.
+    if (next.exitCode != 0 && !(c.damaged && next.exitCode == 2)) {
       broken.push_back("next night failed");
       detail += "next night ended with " + std::to_string(next.exitCode) + ": " +
                 next.err.substr(0, next.err.find('\n')) + "\n";
@@ -206,10 +224,17 @@ INSTANTIATE_TEST_SUITE_P(EachFunction, DovrecalCutTest,
                                          CutNight{"ALL", {}, 0},
                                          // More than one batch of a toss: 70
                                          // messages an area in batches of 64.
-                                         CutNight{"TOSS", {}, 0, 70, 64}),
+                                         CutNight{"TOSS", {}, 0, 70, 64},
+                                         // SCAN with inbound waiting above the mark
+                                         // writes WAITING.MRK; the TOSS after it
+                                         // takes the kept mark up and removes it.
+                                         CutNight{"SCAN", {}, 0, 4, 0, "BeforeToss"},
+                                         CutNight{"TOSS", {{"SCAN"}}, 0, 4, 0, "AfterScan"},
+                                         // A damaged *.MSG renamed to 6.BAD.
+                                         CutNight{"TOSS", {}, 0, 4, 0, "OfADamagedMessage", true}),
                          [](const testing::TestParamInfo<CutNight>& info) {
                            return std::string(info.param.cut) +
-                                  (info.param.tossBatch ? "OfTwoBatches" : "");
+                                  (info.param.tossBatch ? "OfTwoBatches" : "") + info.param.suffix;
                          });
 
 }  // namespace

@@ -31,6 +31,19 @@ AreaFixture xmailArea(DovrecalHome& site, const std::string& name) {
   return area;
 }
 
+// Area RO, behind areasBefore empty ones (enough of them scroll the
+// screen), with 4 messages and a read-only HI-WATER.MRK; NEXT behind it.
+void readOnlyMarkBehind(DovrecalHome& site, int areasBefore) {
+  std::vector<AreaFixture> areas;
+  for (int k = 0; k < areasBefore; ++k) areas.push_back(xmailArea(site, "A" + std::to_string(k)));
+  areas.push_back(xmailArea(site, "RO"));
+  areas.push_back(xmailArea(site, "NEXT"));
+  site.writeBoards(areas);
+  for (int n = 1; n <= 4; ++n) site.writeMessage("RO", n, FidoFixture{});
+  writeFileBytes(site.holdingFile("RO", "HI-WATER.MRK"), Bytes{4, 0});
+  chmod(site.holdingFile("RO", "HI-WATER.MRK").c_str(), 0444);
+}
+
 struct Case {
   const char* name;
   std::vector<std::string> args;
@@ -45,28 +58,14 @@ std::vector<Case> cases() {
   return {
       {"PURGE with a read-only mark",
        {"PURGE"},
-       [](DovrecalHome& site) {
-         site.writeBoards({xmailArea(site, "RO"), xmailArea(site, "NEXT")});
-         for (int n = 1; n <= 4; ++n) site.writeMessage("RO", n, FidoFixture{});
-         writeFileBytes(site.holdingFile("RO", "HI-WATER.MRK"), Bytes{4, 0});
-         chmod(site.holdingFile("RO", "HI-WATER.MRK").c_str(), 0444);
-       },
+       [](DovrecalHome& site) { readOnlyMarkBehind(site, 0); },
        "Could not store the mark in C:\\BBS\\MAIL\\RO\\HI-WATER.MRK",
        ": error 5: open for writing (read-only file) /",
        "Area: RO        Type: XMail      Purged: 3 of 4 messages",
        "Purge totals: 3 of 4 messages purged"},
       {"PURGE with a read-only mark, once the screen has scrolled",
        {"PURGE"},
-       [](DovrecalHome& site) {
-         std::vector<AreaFixture> areas;
-         for (int k = 0; k < 30; ++k) areas.push_back(xmailArea(site, "A" + std::to_string(k)));
-         areas.push_back(xmailArea(site, "RO"));
-         areas.push_back(xmailArea(site, "NEXT"));
-         site.writeBoards(areas);
-         for (int n = 1; n <= 4; ++n) site.writeMessage("RO", n, FidoFixture{});
-         writeFileBytes(site.holdingFile("RO", "HI-WATER.MRK"), Bytes{4, 0});
-         chmod(site.holdingFile("RO", "HI-WATER.MRK").c_str(), 0444);
-       },
+       [](DovrecalHome& site) { readOnlyMarkBehind(site, 30); },
        "Could not store the mark in C:\\BBS\\MAIL\\RO\\HI-WATER.MRK",
        ": error 5: open for writing (read-only file) /",
        "Area: RO        Type: XMail      Purged: 3 of 4 messages",

@@ -12,6 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
 #include "platform/dos_open.h"
+#include "platform/dos_sync.h"
 
 namespace {
 
@@ -84,9 +85,13 @@ DosResult setAsideDamaged(const std::string& holding, const std::string& fileNam
   for (int k = 0; k <= 9; ++k) {
     asName = std::to_string(number) + (k == 0 ? ".BAD" : ".BA" + std::to_string(k));
     renamed = dosRename(from, holding + asName);
+    // The new name on the disk before the mark passes the number: a rename
+    // a power cut undid would leave the damaged N.MSG below the mark, where
+    // the next TOSS never looks and an echo utility takes it.
+    if (renamed.ok()) return dosSyncDirectory(holding);
     // Refused because the name is taken: the next one.
     uint8_t attributes = 0;
-    if (renamed.ok() || !dosGetAttributes(holding + asName, attributes).ok()) return renamed;
+    if (!dosGetAttributes(holding + asName, attributes).ok()) return renamed;
   }
   return renamed;
 }

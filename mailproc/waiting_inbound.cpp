@@ -46,17 +46,6 @@ bool exists(const std::string& dosPath) {
   return dosGetAttributes(dosPath, attributes).ok();
 }
 
-// HI-WATER.MRK on the disk itself, before anything that counts on it.
-DosResult commitMark(const AreaContext& area) {
-  DosFile file;
-  DosResult opened = dosOpen(file, area.holding + "HI-WATER.MRK", OpenAccess::ReadOnly);
-  if (!opened.ok()) return opened;
-  DosResult committed = dosCommit(file);
-  dosCloseQuietly(file);
-  // A mark just created has its name only once the directory is synced.
-  return committed.ok() ? dosSyncDirectory(area.holding) : committed;
-}
-
 Bytes encode(const WaitingInbound& waiting) {
   Bytes bytes(W_EXPORTS + waiting.exports.size() * EXPORT_SIZE + SUM_SIZE, 0);
   std::copy(TAG, TAG + 4, bytes.begin() + W_TAG);
@@ -187,14 +176,8 @@ bool takeUpWaitingInbound(MailRun& run, AreaContext& area, WaitingInbound& waiti
   if (!waiting.present || waiting.tossMark == NO_TOSS_MARK) return true;
   if (waiting.tossMark < area.mark) {
     area.mark = static_cast<int16_t>(waiting.tossMark);
-    DosResult stored = saveMark(area);
-    if (stored.ok()) stored = commitMark(area);
-    if (!stored.ok()) {
-      reportAreaFault(
-          run, formatMessage("Could not store the mark in %sHI-WATER.MRK", area.holding.c_str()),
-          stored);
-      return false;
-    }
+    // saveMark has it on the disk (and a new file's name) when it returns.
+    if (!saveMarkOrReport(run, area)) return false;
   }
   waiting.tossMark = NO_TOSS_MARK;
   DosResult saved = saveWaitingInbound(area, waiting);
@@ -211,9 +194,9 @@ void settleWaitingInbound(const AreaContext& area, WaitingInbound& waiting) {
   size_t before = waiting.exports.size();
   waiting.exports.erase(std::remove_if(waiting.exports.begin(), waiting.exports.end(), passed),
                         waiting.exports.end());
+  // The mark that passed them is on the disk (saveMark, at the area's end)
+  // before the record of them goes.
   if (waiting.exports.size() == before) return;
-  // The mark that passed them on the disk before the record of them goes.
-  if (!commitMark(area).ok()) return;
   ignoreFailure(saveWaitingInbound(area, waiting));
 }
 
